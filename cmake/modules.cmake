@@ -1,0 +1,20 @@
+# One static library per module folder; sources are every *.cpp in the folder except tests,
+# benchmarks and fuzz entry points. Tests beside the code (*_test.cpp) become one test program.
+include_guard(GLOBAL)
+
+function(sr_module target)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "(_test|_bench|_fuzz)\\.cpp$")
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests AND SR_BUILD_TESTS)
+    add_executable(${target}_tests ${tests})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} engine_testing
+                          GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 120
+                         PROPERTIES ENVIRONMENT "SR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  endif()
+endfunction()

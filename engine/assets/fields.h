@@ -1,0 +1,168 @@
+#pragma once
+// Field descriptions: each component type lists its template fields once,
+//   void Bullet::Describe(Fields<Bullet>& f) { f.Add("speed", &Bullet::speed); }
+// and the loader, Instantiate of a live object and the tools all use that description.
+// Supported values: bool, int, float, std::string, Vec2/Vec3/Vec4, enums (number or name when the
+// enum has a name table), Ref<SceneObject>, Ref<AnyComponent>, and std::vector of those.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Resolves {"ref": "path"} values once the whole tree exists.
+class RefResolver {
+ public:
+  using Assign = std::function<void(SceneObject*)>;
+  void Defer(const Json& value, Assign assign);
+  // `find` maps a path of the file to its object; unresolved paths are logged with `where`.
+  void ResolveAll(const std::function<SceneObject*(std::string_view)>& find,
+                  std::string_view where);
+
+ private:
+  struct Pending {
+    std::string path;
+    Assign assign;
+  };
+  std::vector<Pending> pending_;
+};
+
+// Original → copy, for references inside a copied tree.
+struct CopyMap {
+  std::map<const SceneObject*, SceneObject*> objects;
+  std::map<const Component*, Component*> components;
+  SceneObject* Map(SceneObject* o) const {
+    auto it = objects.find(o);
+    return it == objects.end() ? o : it->second;
+  }
+  Component* Map(Component* c) const {
+    auto it = components.find(c);
+    return it == components.end() ? c : it->second;
+  }
+};
+
+namespace json_access {
+bool IsArray(const Json& j);
+size_t Size(const Json& j);
+const Json& At(const Json& j, size_t i);
+bool IsString(const Json& j);
+std::string String(const Json& j);
+long long Integer(const Json& j);
+}  // namespace json_access
+
+// How an enum's members are named in files; specialise to allow names as well as numbers.
+template <typename E>
+struct EnumNames {
+  static constexpr bool kHasNames = false;
+  static bool Parse(std::string_view, E&) { return false; }
+};
+
+template <typename V>
+struct FieldCodec {
+  static_assert(std::is_enum_v<V>, "no codec for this field type");
+  static void Read(V& v, const Json& j, RefResolver&) {
+    if (json_access::IsString(j)) {
+      if (!EnumNames<V>::Parse(json_access::String(j), v))
+        throw std::invalid_argument("unknown enum name " + json_access::String(j));
+      return;
+    }
+    v = static_cast<V>(json_access::Integer(j));
+  }
+  static void Copy(V& dst, const V& src, const CopyMap&) { dst = src; }
+};
+
+#define SR_PLAIN_CODEC(T)                                          \
+  template <>                                                      \
+  struct FieldCodec<T> {                                           \
+    static void Read(T& v, const Json& j, RefResolver&);           \
+    static void Copy(T& dst, const T& src, const CopyMap&) { dst = src; } \
+  };
+SR_PLAIN_CODEC(bool)
+SR_PLAIN_CODEC(int)
+SR_PLAIN_CODEC(float)
+SR_PLAIN_CODEC(std::string)
+SR_PLAIN_CODEC(Vec2)
+SR_PLAIN_CODEC(Vec3)
+SR_PLAIN_CODEC(Vec4)
+#undef SR_PLAIN_CODEC
+
+template <typename U>
+struct FieldCodec<Ref<U>> {
+  static void Read(Ref<U>& v, const Json& j, RefResolver& r) {
+    r.Defer(j, [&v](SceneObject* o) {
+      if constexpr (std::is_same_v<U, SceneObject>) {
+        v = o;
+      } else {
+        v = o ? o->Get<U>() : nullptr;
+      }
+    });
+  }
+  static void Copy(Ref<U>& dst, const Ref<U>& src, const CopyMap& map) {
+    if constexpr (std::is_same_v<U, SceneObject>) {
+      dst = map.Map(src.get());
+    } else {
+      dst = src ? static_cast<U*>(map.Map(static_cast<Component*>(src.get()))) : nullptr;
+    }
+  }
+};
+
+template <typename V>
+struct FieldCodec<std::vector<V>> {
+  static void Read(std::vector<V>& v, const Json& j, RefResolver& r) {
+    if (!json_access::IsArray(j)) throw std::invalid_argument("expected an array");
+    v.clear();
+    v.resize(json_access::Size(j));
+    for (size_t i = 0; i < v.size(); ++i) FieldCodec<V>::Read(v[i], json_access::At(j, i), r);
+  }
+  static void Copy(std::vector<V>& dst, const std::vector<V>& src, const CopyMap& map) {
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldCodec<V>::Copy(dst[i], src[i], map);
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, RefResolver&)> read;
+  std::function<void(Component& dst, const Component& src, const CopyMap&)> copy;
+};
+
+template <typename T>
+class Fields {
+ public:
+  template <typename V>
+  Fields& Add(std::string name, V T::*member) {
+    list_.push_back(FieldInfo{
+        std::move(name),
+        [member](Component& c, const Json& j, RefResolver& r) {
+          FieldCodec<V>::Read(static_cast<T&>(c).*member, j, r);
+        },
+        [member](Component& dst, const Component& src, const CopyMap& map) {
+          FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
+                              map);
+        }});
+    return *this;
+  }
+  // Fields of a base class, described by the base's own Describe.
+  template <typename B>
+  Fields& Inherit() {
+    Fields<B> base;
+    B::Describe(base);
+    for (auto& f : base.list()) list_.push_back(f);
+    return *this;
+  }
+  const std::vector<FieldInfo>& list() const { return list_; }
+
+ private:
+  std::vector<FieldInfo> list_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Component: behaviour attached to a scene object. The engine calls its hooks; a component is
+// active when it is enabled and its object is active in the hierarchy.
+
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+struct Contact;
+class Collider;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool created() const { return created_; }
+  bool started() const { return started_; }
+  // True from the moment Destroy is called on it or its object.
+  bool destroying() const;
+
+  // The C++ class name without namespaces; templates and logs know component types by it.
+  std::string TypeName() const;
+
+  // Hooks, in the order they can run.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnCollision(const Contact&) {}
+  virtual void OnTrigger(Collider&) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable has run without a matching OnDisable
+  bool listed_ = false;  // in the World's update list
+  bool destroyPending_ = false;
+};
+
+std::string DemangledTypeName(const std::type_info& type);
+
+// The C++ name of T without namespaces ("SoundMgr").
+template <typename T>
+constexpr std::string_view TypeNameOf() {
+  std::string_view f = __PRETTY_FUNCTION__;
+  auto start = f.find("T = ") + 4;
+  auto end = f.find_first_of(";]", start);
+  std::string_view full = f.substr(start, end - start);
+  auto colon = full.rfind("::", full.find('<'));
+  return colon == std::string_view::npos ? full : full.substr(colon + 2);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The platform log: level-tagged lines to the console, to a log file in the data folder, and to
+// any LogCapture alive at the time (tests read exact texts through it).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+class Log {
+ public:
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  static void Write(LogLevel level, std::string_view text);
+
+  // Also writes every line to this file (created or appended). Returns false when it cannot.
+  static bool OpenFile(const std::string& path);
+  static void SetConsole(bool enabled);
+};
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+  bool operator==(const LogLine&) const = default;
+};
+
+// Records every line logged while it is alive. Captures nest; each sees every line.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  std::vector<std::string> Texts(LogLevel level) const;
+  bool Has(LogLevel level, std::string_view text) const;
+  bool HasPrefix(LogLevel level, std::string_view prefix) const;
+  size_t Count(LogLevel level) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// SceneObject: a named node of a scene with a tag, a layer, an active flag, a Transform, its
+// components and its ordered children. Scenes own their root objects; objects own their children.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+class SceneObject : public Tracked {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  // Tags must be listed in the settings; an unknown tag is a programming fault and throws.
+  void SetTag(std::string tag);
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  Scene* scene() const { return scene_; }
+  World& world() const;
+  SceneObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  SceneObject* child(size_t index) const { return children_.at(index).get(); }
+  int siblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+
+  // Moves this object under `parent` (nullptr: a root of its scene). With keepWorldPose the world
+  // pose stays as it was; otherwise the local placement does.
+  void SetParent(SceneObject* parent, bool keepWorldPose = true);
+  bool IsDescendantOf(const SceneObject& ancestor) const;
+  // For building a tree outside any scene (World::Adopt takes it in): appends a child, no hooks.
+  void AppendChild(std::unique_ptr<SceneObject> child);
+
+  // The descendant at a slash-separated path ("a/b/c"); empty segments are skipped.
+  SceneObject* Find(std::string_view path) const;
+  // Path from `root` (exclusive) to this object, or empty if this is not below root.
+  std::string PathFrom(const SceneObject& root) const;
+
+  // Components.
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <typename T>
+  T* Get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+    return out;
+  }
+  // This object's and its descendants' components of type T, depth first.
+  template <typename T>
+  std::vector<T*> GetInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <typename T>
+  T* GetInParents() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (T* t = o->Get<T>()) return t;
+    return nullptr;
+  }
+  template <typename T, typename... Args>
+  T* Add(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  // Attaches a component; runs OnCreate and OnEnable when this object is active.
+  Component* Attach(std::unique_ptr<Component> component);
+
+  // True once Destroy was called on this object or an ancestor.
+  bool destroying() const;
+
+ private:
+  friend class Scene;
+  friend class World;
+  friend class Transform;
+  friend class Component;
+
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+    for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  std::unique_ptr<SceneObject> Detach();
+  void SetSceneRecursive(Scene* scene);
+  // Brings every component's hook state in line with the current activation.
+  void RefreshActivation();
+  void MarkTransformChanged();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  Transform transform_{*this};
+  Scene* scene_ = nullptr;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

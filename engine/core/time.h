@@ -1,0 +1,27 @@
+#pragma once
+// Frame time: scaled and unscaled, the time scale, the frame count and the target frame rate.
+
+namespace engine {
+
+struct Time {
+  static constexpr float kMaxDelta = 1.0f / 3.0f;  // a long stall never turns into a huge step
+
+  float deltaTime = 0;          // scaled, capped at kMaxDelta
+  float unscaledDeltaTime = 0;  // capped at kMaxDelta
+  double time = 0;              // scaled seconds since start
+  double unscaledTime = 0;
+  float timeScale = 1;
+  long frameCount = 0;
+  int targetFrameRate = 60;
+
+  void Advance(float wallDelta) {
+    float d = wallDelta < 0 ? 0 : (wallDelta > kMaxDelta ? kMaxDelta : wallDelta);
+    unscaledDeltaTime = d;
+    deltaTime = d * timeScale;
+    time += deltaTime;
+    unscaledTime += d;
+    ++frameCount;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+
+template <typename F>
+void Guarded(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(c.TypeName() + "." + hook + " failed: " + e.what());
+  }
+}
+
+void CollectDepthFirst(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (auto& ch : o.children()) CollectDepthFirst(*ch, out);
+}
+
+}  // namespace
+
+World::World(WorldOptions options)
+    : previous_(current_), options_(std::move(options)), random_(options_.seed) {
+  current_ = this;
+  if (!options_.assetsDir.empty()) settings_.Load(options_.assetsDir + "/settings.json");
+  persistent_ = std::make_unique<Scene>(*this, "Persistent");
+  loaded_.push_back(std::make_unique<Scene>(*this, "Untitled"));
+}
+
+World::~World() {
+  // Objects go first, while the systems they unregister from still exist.
+  for (auto& scene : loaded_)
+    while (!scene->roots().empty()) DestroyNow(scene->roots().back().get());
+  while (!persistent_->roots().empty()) DestroyNow(persistent_->roots().back().get());
+  loaded_.clear();
+  persistent_.reset();
+  systems_.clear();
+  if (current_ == this) current_ = previous_;
+}
+
+World& World::Get() {
+  if (!current_) throw std::logic_error("no World exists");
+  return *current_;
+}
+
+Scene& World::activeScene() { return *loaded_.back(); }
+
+std::vector<Scene*> World::scenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : loaded_) out.push_back(s.get());
+  out.push_back(persistent_.get());
+  return out;
+}
+
+Scene& World::ReplaceScenes(std::string name) {
+  for (auto& scene : loaded_)
+    while (!scene->roots().empty()) DestroyNow(scene->roots().back().get());
+  loaded_.clear();
+  loaded_.push_back(std::make_unique<Scene>(*this, std::move(name)));
+  return *loaded_.back();
+}
+
+void World::KeepAcrossLoads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  if (root->scene() == persistent_.get()) return;
+  auto owned = root->scene()->RemoveRoot(root);
+  if (owned) persistent_->AddRoot(std::move(owned));
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(std::move(name));
+  SceneObject* raw = owned.get();
+  activeScene().AddRoot(std::move(owned));
+  if (parent) raw->SetParent(parent, false);
+  return raw;
+}
+
+SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+  SceneObject* raw = tree.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->SetSceneRecursive(parent->scene_);
+    parent->children_.push_back(std::move(tree));
+  } else {
+    activeScene().AddRoot(std::move(tree));
+  }
+  raw->MarkTransformChanged();
+  raw->RefreshActivation();
+  return raw;
+}
+
+void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
+  std::vector<Ref<SceneObject>> added;
+  for (auto& r : roots) {
+    added.emplace_back(r.get());
+    r->MarkTransformChanged();
+    activeScene().AddRoot(std::move(r));
+  }
+  for (auto& r : added)
+    if (r) r->RefreshActivation();
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->destroyPending_) return;
+  object->destroyPending_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyPending_) return;
+  component->destroyPending_ = true;
+  componentDestroyQueue_.emplace_back(component);
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+  for (Scene* scene : scenes())
+    for (auto& root : scene->roots()) {
+      std::vector<SceneObject*> all;
+      CollectDepthFirst(*root, all);
+      for (SceneObject* o : all)
+        if (o->name() == name && o->activeInHierarchy()) return o;
+    }
+  return nullptr;
+}
+
+void World::ComponentBecameLive(Component& c) {
+  if (!c.started_) pendingStart_.emplace_back(&c);
+  // Each component enters the update list once, at its first enabling.
+  if (!c.listed_) {
+    c.listed_ = true;
+    updatables_.emplace_back(&c);
+  }
+}
+
+void World::Tick(float wallDelta) {
+  time_.Advance(options_.fixedDt > 0 ? options_.fixedDt : wallDelta);
+  for (auto& s : systems_) s->Input(*this);
+  RunStarts();
+  fixedAccumulator_ += time_.deltaTime;
+  const float step = settings_.fixedStep;
+  // A small tolerance keeps float sums such as 0.02 + 0.02 + ... from losing a step.
+  while (fixedAccumulator_ + 1e-6 >= step) {
+    fixedAccumulator_ -= step;
+    for (auto& s : systems_) s->FixedStep(*this, step);
+  }
+  RunUpdates();
+  for (auto& s : systems_) s->Routines(*this);
+  for (auto& s : systems_) s->Tweens(*this);
+  for (auto& s : systems_) s->Render(*this);
+  for (auto& s : systems_) s->FrameEnd(*this);
+  RemoveDestroyed();
+}
+
+void World::RunStarts() {
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto& ref : pending) {
+    Component* c = ref.get();
+    if (!c || c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      pendingStart_.push_back(ref);  // starts when it is next enabled
+      continue;
+    }
+    c->started_ = true;
+    Guarded(*c, "OnStart", [&] { c->OnStart(); });
+  }
+}
+
+void World::RunUpdates() {
+  size_t count = updatables_.size();  // components added during updates wait for the next frame
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updatables_[i].get();
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
+  }
+}
+
+void World::DestroyNow(SceneObject* object) {
+  std::vector<SceneObject*> all;
+  CollectDepthFirst(*object, all);
+  for (SceneObject* o : all) o->destroyPending_ = true;
+  for (SceneObject* o : all)
+    for (auto& c : o->components_)
+      if (c->live_) {
+        c->live_ = false;
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+  for (SceneObject* o : all)
+    for (auto& c : o->components_)
+      if (c->created_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  auto owned = object->Detach();
+  owned.reset();
+}
+
+void World::RemoveDestroyed() {
+  while (!componentDestroyQueue_.empty()) {
+    auto queue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& ref : queue) {
+      Component* c = ref.get();
+      if (!c) continue;
+      if (c->live_) {
+        c->live_ = false;
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->created_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      auto& list = c->object_->components_;
+      std::erase_if(list, [&](auto& p) { return p.get() == c; });
+    }
+  }
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : queue)
+      if (SceneObject* o = ref.get()) DestroyNow(o);
+  }
+  std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+}
+
+}  // namespace engine

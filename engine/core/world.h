@@ -1,0 +1,119 @@
+#pragma once
+// World: the loaded scenes, the frame loop and the engine-wide services (time, random numbers,
+// settings, installed systems). There is one current World; tests make a fresh one each.
+//
+// One frame (Tick): input systems; OnStart of components not started yet; fixed physics steps
+// from the accumulated scaled time; OnUpdate; routines; tweens; render; routines waiting for the
+// frame's end; removal of the objects destroyed this frame.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "engine/core/world_system.h"
+
+namespace engine {
+
+struct WorldOptions {
+  std::string assetsDir;  // the resource folder
+  std::vector<std::string> extraAssetDirs;  // generated assets (sounds made by the build)
+  std::string dataDir;    // saves, logs, reports
+  bool headless = true;
+  float fixedDt = 0;  // > 0: every frame advances by exactly this
+  uint64_t seed = 0x5eed5eedULL;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Get();  // the current World; throws when none exists
+  static World* TryGet() { return current_; }
+
+  const WorldOptions& options() const { return options_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Settings& settings() { return settings_; }
+
+  // Systems: installed once; found by type.
+  template <typename T>
+  T* Install(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <typename T>
+  T* System() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Scenes. The active scene receives new root objects.
+  Scene& activeScene();
+  Scene& persistentScene() { return *persistent_; }
+  std::vector<Scene*> scenes() const;  // loaded scenes, then the persistent one
+  // Unloads every loaded scene (objects marked to survive stay) and makes an empty one active.
+  Scene& ReplaceScenes(std::string name);
+  void KeepAcrossLoads(SceneObject& object);
+
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Takes a tree built outside any scene into the active scene (or under `parent`, keeping its
+  // local placement), then runs its creation and enable hooks, parents before children.
+  SceneObject* Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+  // Several roots at once: all are in the scene before any of their hooks run.
+  void Adopt(std::vector<std::unique_ptr<SceneObject>> roots);
+  // Takes effect at the end of the frame.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+
+  // Search of the loaded scenes for an active component of type T.
+  template <typename T>
+  T* FindActive() const {
+    for (Scene* scene : scenes())
+      for (auto& root : scene->roots())
+        for (T* t : root->GetInChildren<T>(false))
+          if (t->isActiveAndEnabled()) return t;
+    return nullptr;
+  }
+  SceneObject* FindObject(std::string_view name) const;
+
+  void Tick(float wallDelta);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Component bookkeeping used by SceneObject.
+  void ComponentBecameLive(Component& c);
+
+ private:
+  void RunStarts();
+  void RunUpdates();
+  void RemoveDestroyed();
+  void DestroyNow(SceneObject* object);
+
+  static World* current_;
+  World* previous_ = nullptr;
+  WorldOptions options_;
+  Time time_;
+  Random random_;
+  Settings settings_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<Scene>> loaded_;
+  std::vector<Ref<Component>> updatables_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  double fixedAccumulator_ = 0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/testing/stage.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/runtime/engine_runtime.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+std::string Stage::DefaultAssetsDir() {
+  if (const char* env = std::getenv("SR_ASSETS")) return env;
+  return SR_SOURCE_ASSETS;
+}
+
+Stage::Stage(Options options) {
+  Log::SetConsole(std::getenv("SR_TEST_LOG") != nullptr);
+  std::string pattern = (fs::temp_directory_path() / "shieldrush-test-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) dataDir_ = made;
+  WorldOptions w;
+  w.assetsDir = options.assetsDir;
+  w.dataDir = dataDir_;
+  w.headless = true;
+  w.fixedDt = options.dt;
+  w.seed = options.seed;
+  world_ = std::make_unique<World>(w);
+  InstallEngine(*world_);
+  if (options.setup) options.setup(*world_);
+}
+
+Stage::~Stage() {
+  world_.reset();
+  std::error_code ec;
+  if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
+}
+
+void Stage::Tick(int frames) {
+  for (int i = 0; i < frames; ++i) world_->Tick(world_->options().fixedDt);
+}
+
+bool Stage::TickUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Tick();
+  }
+  return done();
+}
+
+}  // namespace engine

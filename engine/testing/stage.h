@@ -1,0 +1,44 @@
+#pragma once
+// The headless stage for tests: a World with the engine installed and no window, frames ticked
+// with a fixed step, a fresh data folder, and every log line captured.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+class Stage {
+ public:
+  struct Options {
+    std::string assetsDir = DefaultAssetsDir();
+    float dt = 1.0f / 60.0f;
+    uint64_t seed = 1;
+    // Runs after the engine is installed: game component registration and the like.
+    std::function<void(World&)> setup;
+  };
+
+  Stage() : Stage(Options{}) {}
+  explicit Stage(Options options);
+  ~Stage();
+
+  World& world() { return *world_; }
+  LogCapture& log() { return log_; }
+  const std::string& dataDir() const { return dataDir_; }
+  void Tick(int frames = 1);
+  // Ticks until `done` is true or `maxFrames` pass; returns whether it became true.
+  bool TickUntil(const std::function<bool()>& done, int maxFrames = 600);
+
+  // The repository's assets folder (SR_ASSETS in the environment overrides it).
+  static std::string DefaultAssetsDir();
+
+ private:
+  LogCapture log_;
+  std::string dataDir_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace engine

@@ -26,6 +26,8 @@ struct WorldOptions {
   bool headless = true;
   float fixedDt = 0;  // > 0: every frame advances by exactly this
   uint64_t seed = 0x5eed5eedULL;
+  int windowWidth = 540;  // --size WxH
+  int windowHeight = 960;
 };
 
 class World {

@@ -11,7 +11,7 @@ struct Time {
   double time = 0;              // scaled seconds since start
   double unscaledTime = 0;
   float timeScale = 1;
-  long frameCount = 0;
+  long frameCount = 0;  // index of the current frame, from 0; the World counts it at frame end
   int targetFrameRate = 60;
 
   void Advance(float wallDelta) {
@@ -20,7 +20,6 @@ struct Time {
     deltaTime = d * timeScale;
     time += deltaTime;
     unscaledTime += d;
-    ++frameCount;
   }
 };
 

@@ -158,6 +158,7 @@ void World::Tick(float wallDelta) {
   for (auto& s : systems_) s->Render(*this);
   for (auto& s : systems_) s->FrameEnd(*this);
   RemoveDestroyed();
+  ++time_.frameCount;
 }
 
 void World::RunStarts() {

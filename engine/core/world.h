@@ -77,13 +77,14 @@ class World {
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
 
-  // Search of the loaded scenes for an active component of type T.
+  // Search of the loaded scenes for an active component of type T: enabled, not being
+  // destroyed, on an object active in the hierarchy (also while its creation hooks run).
   template <typename T>
   T* FindActive() const {
     for (Scene* scene : scenes())
       for (auto& root : scene->roots())
         for (T* t : root->GetInChildren<T>(false))
-          if (t->isActiveAndEnabled()) return t;
+          if (t->enabled()) return t;
     return nullptr;
   }
   SceneObject* FindObject(std::string_view name) const;

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of shieldrush.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace app {
+
+struct AppOptions {
+  engine::WorldOptions world;
+  long frames = -1;  // quit after this many frames; -1 runs until the window closes
+  bool traceBus = false;
+  std::string scene = "scenes/Main";
+};
+
+// Parses argv; on a bad argument writes a one-line reason to `error` and returns nullopt.
+std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error);
+std::string Usage();
+
+}  // namespace app

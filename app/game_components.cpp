@@ -1,0 +1,11 @@
+#include "app/game_components.h"
+
+#include "game/framework/framework_components.h"
+
+namespace app {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  game::RegisterFrameworkComponents(registry);
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#include "app/game_runner.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "app/game_components.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/object_builder.h"
+#include "engine/core/log.h"
+#include "engine/runtime/engine_runtime.h"
+#include "game/framework/send.h"
+
+namespace app {
+
+namespace {
+
+void PrepareDataDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    engine::Log::Error("cannot create the data folder " + dir + ": " + ec.message());
+    return;
+  }
+  engine::Log::OpenFile(dir + "/shieldrush.log");
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+  if (!options.world.headless) {
+    std::cerr << "shieldrush: only headless runs exist yet; pass --headless\n";
+    return 2;
+  }
+  PrepareDataDir(options.world.dataDir);
+  engine::World world(options.world);
+  engine::InstallEngine(world);
+  RegisterGameComponents(engine::ComponentRegistry::Of(world));
+  game::Send::Instance().trace = options.traceBus;
+  if (!engine::LoadScene(world, options.scene)) return 1;
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long frame = 0; !world.quitRequested() && (options.frames < 0 || frame < options.frames);
+       ++frame) {
+    auto now = Clock::now();
+    float wall = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // Headless runs simulate at the target frame rate as fast as they can.
+    float dt = options.world.headless ? 1.0f / world.time().targetFrameRate : wall;
+    world.Tick(dt);
+  }
+  return 0;
+}
+
+}  // namespace app

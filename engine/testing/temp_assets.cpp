@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/testing/stage.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -13,6 +15,10 @@ TempAssets::TempAssets() {
   std::string pattern = (fs::temp_directory_path() / "shieldrush-assets-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   dir_ = pattern;
+  // Tests share the game's tags and layers unless they write their own settings.
+  std::error_code ec;
+  fs::copy_file(fs::path(Stage::DefaultAssetsDir()) / "settings.json",
+                fs::path(dir_) / "settings.json", ec);
 }
 
 TempAssets::~TempAssets() {

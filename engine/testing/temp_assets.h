@@ -1,5 +1,6 @@
 #pragma once
 // A throwaway resource folder for tests: write the files a test needs, point a Stage at it.
+// It starts with a copy of the game's settings.json.
 
 #include <string>
 

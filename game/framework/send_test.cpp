@@ -1,0 +1,95 @@
+// The bus: registration by (object, method) identity, copy-before-send, faults to the sender.
+#include "game/framework/send.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/stage.h"
+
+namespace game {
+namespace {
+
+struct Listener {
+  std::vector<std::string>* journal;
+  std::string id;
+  void OnRestart(Args& a) {
+    journal->push_back(id);
+    if (selfRemove) Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(this));
+    if (recruit) Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(recruit));
+    if (!a.empty()) a[0] = std::any(std::any_cast<int>(a[0]) + 1);
+  }
+  void OnFail(Args&) { throw std::runtime_error("handler fault"); }
+  bool selfRemove = false;
+  Listener* recruit = nullptr;
+};
+
+Args Restart() {
+  Args a;
+  Send::SendMsg(SendType::Restart, a);
+  return a;
+}
+
+TEST(Send, EqualHandlersRegisterOnceAndRemoveWithAFreshHandler) {
+  std::vector<std::string> j;
+  Listener a{&j, "a"};
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&a));
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&a));
+  Restart();
+  EXPECT_EQ(j, std::vector<std::string>{"a"});
+  Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&a));
+  Restart();
+  EXPECT_EQ(j.size(), 1u);
+  EXPECT_TRUE(Send::Instance().broadcastTable.contains(SendType::Restart)) << "the list stays";
+  Send::SendMsg(SendType::HPMove);  // nobody ever registered: a silent no-op
+}
+
+TEST(Send, ASendCallsACopyOfTheListInRegistrationOrder) {
+  std::vector<std::string> j;
+  Listener a{&j, "a"}, b{&j, "b"}, late{&j, "late"};
+  a.selfRemove = true;
+  a.recruit = &late;
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&a));
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&b));
+  Restart();
+  EXPECT_EQ(j, (std::vector<std::string>{"a", "b"})) << "the recruit waits for the next send";
+  j.clear();
+  Restart();
+  EXPECT_EQ(j, (std::vector<std::string>{"b", "late"}));
+
+  // Re-adding moves a handler to the end.
+  Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&b));
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&b));
+  j.clear();
+  Restart();
+  EXPECT_EQ(j, (std::vector<std::string>{"late", "b"}));
+}
+
+TEST(Send, HandlersShareTheArgumentsAndAFaultStopsTheSend) {
+  std::vector<std::string> j;
+  Listener a{&j, "a"}, b{&j, "b"}, after{&j, "after"};
+  Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&Listener::OnRestart>(&a));
+  Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&Listener::OnRestart>(&b));
+  Args args{std::any(1)};
+  Send::SendMsg(SendType::GoldChange, args);
+  EXPECT_EQ(std::any_cast<int>(args[0]), 3);
+
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnFail>(&a));
+  Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&after));
+  EXPECT_THROW(Restart(), std::runtime_error);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "after"), 0);
+}
+
+TEST(Send, TraceLogsFrameNameAndArguments) {
+  engine::Stage stage;
+  Send::Instance().trace = true;
+  stage.Tick(3);
+  Send::SendMsg(SendType::GoldChange, Args{std::any(5), std::any(105)});
+  Send::SendMsg(SendType::TaskValueChange, Args{std::any(SendType::Restart), std::any(0.5f)});
+  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, "bus frame=3 GoldChange [5, 105]"));
+  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, "bus frame=3 TaskValueChange [Restart, 0.5]"));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,107 @@
+// Singletons and component singletons: created on first use, duplicates removed.
+#include "game/framework/singleton_component.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/object_builder.h"
+#include "engine/testing/stage.h"
+#include "engine/testing/temp_assets.h"
+#include "game/framework/co_delegator.h"
+#include "game/framework/framework_components.h"
+#include "game/framework/launch.h"
+#include "game/framework/singleton.h"
+#include "game/framework/util.h"
+
+namespace game {
+namespace {
+
+struct Counter : Singleton<Counter> {
+  Counter() { ++constructed; }
+  static inline int constructed = 0;
+};
+
+TEST(Singleton, CreatedOnceOnFirstUse) {
+  EXPECT_EQ(Counter::constructed, 0);
+  EXPECT_EQ(&Counter::Instance(), &Counter::Instance());
+  EXPECT_EQ(Counter::constructed, 1);
+}
+
+TEST(SingletonComponent, MissingInstanceIsCreatedOnAnObjectNamedAfterTheType) {
+  engine::Stage stage;
+  CoDelegator* host = CoDelegator::Instance();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->object().name(), "CoDelegator");
+  EXPECT_EQ(CoDelegator::Instance(), host);
+  EXPECT_EQ(stage.world().activeScene().roots().size(), 1u);
+}
+
+TEST(SingletonComponent, ADuplicateRemovesItselfAndItsObject) {
+  engine::Stage stage;
+  CoDelegator* first = CoDelegator::Instance();
+  engine::SceneObject* other = stage.world().CreateObject("other");
+  other->Add<CoDelegator>();
+  engine::Ref<engine::SceneObject> ref(other);
+  stage.Tick();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(CoDelegator::Instance(), first);
+  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Warning, "has instance destory CoDelegator"));
+}
+
+TEST(SingletonComponent, ADestroyedInstanceIsReplaced) {
+  engine::Stage stage;
+  CoDelegator* first = CoDelegator::Instance();
+  engine::Ref<CoDelegator> firstRef(first);
+  stage.world().Destroy(&first->object());
+  stage.Tick();
+  ASSERT_FALSE(firstRef);
+  CoDelegator* second = CoDelegator::Instance();
+  EXPECT_NE(second, nullptr);
+  EXPECT_TRUE(engine::Ref<CoDelegator>(second));
+}
+
+TEST(Launch, BootObjectKeepsItsHostAndASecondLaunchIsNotRemoved) {
+  engine::TempAssets files;
+  files.Write("scenes/Boot.json", R"({"kind": "scene", "objects": [
+      {"name": "Boot", "components": [{"type": "CoDelegator"}, {"type": "Launch"}]}]})");
+  engine::Stage stage(engine::Stage::Options{
+      .assetsDir = files.dir(),
+      .setup = [](engine::World& w) { RegisterFrameworkComponents(engine::ComponentRegistry::Of(w)); }});
+  ASSERT_TRUE(engine::LoadScene(stage.world(), "scenes/Boot"));
+  engine::SceneObject* boot = stage.world().FindObject("Boot");
+  ASSERT_NE(boot, nullptr);
+  EXPECT_EQ(boot->GetAll<CoDelegator>().size(), 1u);
+  EXPECT_EQ(boot->scene(), &stage.world().persistentScene());
+  EXPECT_EQ(stage.world().time().targetFrameRate, 60);
+  auto lines = stage.log().Texts(engine::LogLevel::Info);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], " Launch Awake Begin......");
+  EXPECT_EQ(lines[1], " ZembraFrameWork Version:0.1.0");
+
+  // A second boot component passes no duplicate check of its own; the task host it adds is the
+  // duplicate that goes, taking its object along.
+  stage.world().CreateObject("second")->Add<Launch>();
+  stage.Tick();
+  EXPECT_FALSE(stage.log().Has(engine::LogLevel::Warning, "has instance destory Launch"));
+  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Warning, "has instance destory CoDelegator"));
+  EXPECT_EQ(boot->GetAll<CoDelegator>().size(), 1u);
+}
+
+TEST(Util, ChildControlsAndMissingComponents) {
+  engine::Stage stage;
+  engine::World& w = stage.world();
+  engine::SceneObject* root = w.CreateObject("root");
+  engine::SceneObject* a = w.CreateObject("a", root);
+  engine::SceneObject* b = w.CreateObject("b", a);
+  auto* host = b->Add<CoDelegator>();
+  EXPECT_EQ(Util::GetChildControl<CoDelegator>(root, "a/b"), host);
+  EXPECT_EQ(Util::GetChildControl<CoDelegator>(root, "a"), nullptr);
+  EXPECT_EQ(Util::GetChildControl<CoDelegator>(root, "a/nowhere"), nullptr);
+  EXPECT_EQ(Util::AddMissingComponent<CoDelegator>(b), host);
+  EXPECT_EQ(b->GetAll<CoDelegator>().size(), 1u);
+  EXPECT_EQ(Util::AddMissingComponent<CoDelegator>(static_cast<engine::Component*>(nullptr)),
+            nullptr);
+}
+
+}  // namespace
+}  // namespace game

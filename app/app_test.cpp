@@ -1,0 +1,64 @@
+// The program from the outside: flags, the boot's first lines, exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/app_options.h"
+
+namespace app {
+namespace {
+
+struct RunResult {
+  std::string output;
+  int status;
+};
+
+RunResult RunGameProcess(const std::string& args) {
+  std::string cmd = std::string(SHIELDRUSH_BIN) + " " + args + " 2>&1";
+  RunResult r{"", -1};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+  r.status = WEXITSTATUS(pclose(pipe));
+  return r;
+}
+
+TEST(App, HeadlessRunBootsAndExitsCleanly) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  RunResult r = RunGameProcess(std::string("--headless --frames 120 --data-dir ") + dir);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("[info]  Launch Awake Begin......"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("[info]  ZembraFrameWork Version:0.1.0"), std::string::npos);
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(App, BadArgumentsExitWithTwoAndSayWhy) {
+  for (const char* args : {"--frames", "--frames ten", "--fixed-dt -1", "--bogus"}) {
+    RunResult r = RunGameProcess(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.output.find("usage: shieldrush"), std::string::npos) << args;
+  }
+}
+
+TEST(AppOptions, ParsesTheRunFlags) {
+  const char* argv[] = {"shieldrush", "--headless", "--frames", "5",   "--seed",
+                        "9",          "--fixed-dt", "0.02",     "--data-dir", "/x", "--trace-bus"};
+  std::string error;
+  auto o = ParseArgs(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->world.headless);
+  EXPECT_EQ(o->frames, 5);
+  EXPECT_EQ(o->world.seed, 9u);
+  EXPECT_FLOAT_EQ(o->world.fixedDt, 0.02f);
+  EXPECT_EQ(o->world.dataDir, "/x");
+  EXPECT_TRUE(o->traceBus);
+}
+
+}  // namespace
+}  // namespace app

@@ -101,13 +101,13 @@ void LocalAssetMgr::Load_Scene(const std::string& name) {
   engine::LoadScene(engine::World::Get(), "scenes/" + name);
 }
 
-void LocalAssetMgr::CreateOrOpenFile(const std::string& name, const std::string& text) {
+void LocalAssetMgr::WriteEditorFile(const std::string& fileName, const std::string& bytes) {
   try {
     fs::create_directories(EditorFilePath);
-    std::string file = EditorFilePath + "//" + name + ".dp";
+    std::string file = EditorFilePath + "//" + fileName;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + file);
-    out << text << '\n';
+    out << bytes;
     out.close();
     if (!out) throw std::runtime_error("cannot write " + file);
   } catch (const std::exception& e) {
@@ -115,18 +115,12 @@ void LocalAssetMgr::CreateOrOpenFile(const std::string& name, const std::string&
   }
 }
 
+void LocalAssetMgr::CreateOrOpenFile(const std::string& name, const std::string& text) {
+  WriteEditorFile(name + ".dp", text + "\n");
+}
+
 void LocalAssetMgr::CreatPng(const std::string& name, const engine::ImageData& texture) {
-  try {
-    fs::create_directories(EditorFilePath);
-    std::string file = EditorFilePath + "//" + name + ".png";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + file);
-    out << texture.EncodePng();
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file);
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
-  }
+  WriteEditorFile(name + ".png", texture.EncodePng());
 }
 
 void LocalAssetMgr::LoadFile(const std::string& folder, const std::string& name,

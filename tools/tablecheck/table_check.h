@@ -1,0 +1,27 @@
+#pragma once
+// tablecheck: reads one table text as the game does and shows the designer what it read.
+//
+//   tablecheck [--field-line N] [--content-line N] [--schema sign|shop|task] FILE
+//
+// Standard output: one line per row (the row key, then a tab and NAME=VALUE per field), or, with
+// --schema, one line per typed record (the key, then a tab and Field=VALUE per schema field).
+// Standard error: every message the parser and the readers logged, as "LEVEL: TEXT".
+// Exit status: 0 clean, 1 when an error was logged, 2 for wrong arguments or an unreadable file.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+class TableCheck {
+ public:
+  static constexpr int kClean = 0;
+  static constexpr int kErrors = 1;
+  static constexpr int kUsage = 2;
+
+  // `args` are the arguments after the program name.
+  static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace tools

@@ -30,11 +30,26 @@ float ToFloat(const std::string& flag, const std::string& v) {
   return f;
 }
 
+// "540x960": whole positive numbers of desktop points.
+void ToSize(const std::string& v, int& width, int& height) {
+  auto isWhole = [](const std::string& part) {
+    return !part.empty() && part.size() <= 5 &&
+           part.find_first_not_of("0123456789") == std::string::npos && std::stoi(part) > 0;
+  };
+  auto x = v.find('x');
+  std::string w = v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
+  if (!isWhole(w) || !isWhole(h))
+    throw std::invalid_argument("--size expects WIDTHxHEIGHT, such as 540x960, not " + v);
+  width = std::stoi(w);
+  height = std::stoi(h);
+}
+
 }  // namespace
 
 std::string Usage() {
   return "usage: shieldrush [--headless] [--frames N] [--seed N] [--assets DIR] [--data-dir DIR]\n"
-         "                  [--fixed-dt S] [--trace-bus]\n";
+         "                  [--fixed-dt S] [--trace-bus] [--reset-save] [--scene PATH]\n"
+         "                  [--size WxH] [--screenshot FILE] [--at-frame N] [--input FILE]\n";
 }
 
 std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
@@ -44,17 +59,29 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
   o.world.dataDir = DefaultDataDir();
   o.world.headless = false;
 
+  bool atFrameGiven = false;
   using Handler = std::function<void(const std::string&)>;
   const std::map<std::string, Handler> withValue = {
       {"--frames", [&](const std::string& v) { o.frames = ToLong("--frames", v); }},
       {"--seed", [&](const std::string& v) { o.world.seed = ToLong("--seed", v); }},
       {"--assets", [&](const std::string& v) { o.world.assetsDir = v; }},
+      {"--scene", [&](const std::string& v) { o.scene = v; }},
+      {"--input", [&](const std::string& v) { o.inputFile = v; }},
       {"--data-dir", [&](const std::string& v) { o.world.dataDir = v; }},
       {"--fixed-dt", [&](const std::string& v) { o.world.fixedDt = ToFloat("--fixed-dt", v); }},
+      {"--size", [&](const std::string& v) {
+         ToSize(v, o.world.windowWidth, o.world.windowHeight);
+       }},
+      {"--screenshot", [&](const std::string& v) { o.world.screenshotFile = v; }},
+      {"--at-frame", [&](const std::string& v) {
+         o.world.screenshotFrame = ToLong("--at-frame", v);
+         atFrameGiven = true;
+       }},
   };
   const std::map<std::string, std::function<void()>> flags = {
       {"--headless", [&] { o.world.headless = true; }},
       {"--trace-bus", [&] { o.traceBus = true; }},
+      {"--reset-save", [&] { o.resetSave = true; }},
   };
   try {
     for (int i = 1; i < argc; ++i) {
@@ -72,6 +99,8 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
     error = e.what();
     return std::nullopt;
   }
+  // A screenshot without a frame is of the last frame of a bounded run.
+  if (!atFrameGiven && o.frames > 0) o.world.screenshotFrame = o.frames - 1;
   return o;
 }
 

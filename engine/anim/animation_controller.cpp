@@ -1,0 +1,135 @@
+#include "engine/anim/animation_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void AnimationController::Describe(Fields<AnimationController>& f) {
+  f.Add("controller", &AnimationController::controller);
+  f.Add("speed", &AnimationController::speed);
+}
+
+const std::string& AnimationController::stateName() const {
+  static const std::string kNone;
+  return state_ ? state_->name : kNone;
+}
+
+void AnimationController::SetTrigger(std::string_view name) {
+  const AnimTrigger* trigger = graph_ ? graph_->Trigger(name) : nullptr;
+  if (!trigger) return;
+  const AnimState* target = graph_->State(trigger->state);
+  // A looping state that is already playing goes on; a once-clip plays again from its start
+  // (each shot replays the recoil).
+  if (target == state_ && target->loop) return;
+  Enter(*target, trigger->fade);
+}
+
+void AnimationController::OnCreate() {
+  if (controller.empty()) {
+    Log::Error("AnimationController on " + object().name() + " names no controller");
+    return;
+  }
+  graph_ = ControllerGraph::Load(Resources::Of(world()), controller);
+  if (!graph_) return;
+  Bind();
+  if (const AnimState* start = graph_->defaultState()) {
+    Enter(*start, 0);
+    ApplyPose();
+  }
+}
+
+void AnimationController::OnEnable() {
+  if (!resumeWithFade_ || !state_) return;
+  resumeWithFade_ = false;
+  // Others (a ragdoll) may have moved the bones meanwhile: blend from wherever they are.
+  SnapshotPose();
+  fadeTime_ = 0;
+  fadeLength_ = graph_->fade();
+}
+
+void AnimationController::OnDisable() { resumeWithFade_ = true; }
+
+void AnimationController::OnUpdate() {
+  if (!state_) return;
+  Advance(world().time().deltaTime * speed);
+  ApplyPose();
+}
+
+void AnimationController::Bind() {
+  bones_.clear();
+  for (const std::string& path : graph_->BonePaths()) {
+    SceneObject* bone = object().Find(path);
+    if (!bone) {
+      Log::Error("AnimationController on " + object().name() + ": no bone at " + path + " (" +
+                 controller + ")");
+      continue;
+    }
+    const Transform& t = bone->transform();
+    bones_.push_back({path, bone, t.localPosition(), t.localRotation(), t.localPosition(),
+                      t.localRotation(), -1});
+  }
+}
+
+void AnimationController::Enter(const AnimState& state, float fade) {
+  SnapshotPose();
+  state_ = &state;
+  time_ = 0;
+  fadeTime_ = 0;
+  fadeLength_ = fade;
+  for (Bone& bone : bones_) bone.track = state.clip->TrackIndex(bone.path);
+}
+
+void AnimationController::SnapshotPose() {
+  for (Bone& bone : bones_) {
+    SceneObject* o = bone.object.get();
+    if (!o) continue;
+    bone.fadeFromPosition = o->transform().localPosition();
+    bone.fadeFromRotation = o->transform().localRotation();
+  }
+}
+
+void AnimationController::Advance(float dt) {
+  fadeTime_ += dt;
+  time_ += dt * state_->speed;
+  float length = state_->clip->length();
+  if (state_->loop) {
+    time_ = length > 0 ? std::fmod(time_, length) : 0;
+    return;
+  }
+  if (time_ < length) return;
+  if (const AnimState* next = graph_->State(state_->next)) {
+    Enter(*next, graph_->fade());
+    return;
+  }
+  time_ = length;
+}
+
+void AnimationController::ApplyPose() {
+  const KeyframeClip& clip = *state_->clip;
+  float blend = fading() ? fadeTime_ / fadeLength_ : 1;
+  for (const Bone& bone : bones_) {
+    SceneObject* o = bone.object.get();
+    if (!o) continue;
+    Quat rotation = bone.restRotation;
+    Vec3 position = bone.restPosition;
+    if (bone.track >= 0) {
+      const BoneTrack& track = clip.tracks()[bone.track];
+      if (!track.rotation.empty()) rotation = clip.SampleRotation(track, time_, state_->loop);
+      if (!track.position.empty()) position = clip.SamplePosition(track, time_, state_->loop);
+    }
+    if (blend < 1) {
+      rotation = glm::slerp(bone.fadeFromRotation, rotation, blend);
+      position = glm::mix(bone.fadeFromPosition, position, blend);
+    }
+    o->transform().SetLocalRotation(rotation);
+    o->transform().SetLocalPosition(position);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// AnimationController: plays a ControllerGraph on the bones below its object. The bones are the
+// objects at the clips' paths, found when the component is created; their pose at that moment
+// is the rest pose, which a bone takes wherever the playing clip does not animate it.
+//
+// SetTrigger moves to the trigger's state and cross-fades from the pose the bones have then. A
+// trigger the graph does not have changes nothing and logs nothing, so a figure without a state
+// simply ignores it. While the component is disabled the bones stay wherever others put them (a
+// ragdoll, say); when it is enabled again it fades from there back into its state.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/controller_graph.h"
+#include "engine/assets/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class AnimationController : public Component {
+ public:
+  static void Describe(Fields<AnimationController>& f);
+
+  std::string controller;  // resource path of the animator file ("Anim/Hero")
+  float speed = 1;         // playback rate of every state
+
+  void SetTrigger(std::string_view name);
+
+  // The playing state's name, empty when the graph could not be loaded.
+  const std::string& stateName() const;
+  // Seconds of the playing state's clip, after its speed.
+  float stateTime() const { return time_; }
+  bool fading() const { return fadeLength_ > 0 && fadeTime_ < fadeLength_; }
+  const ControllerGraph* graph() const { return graph_.get(); }
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  struct Bone {
+    std::string path;  // as the clips name it
+    Ref<SceneObject> object;
+    Vec3 restPosition;
+    Quat restRotation;
+    Vec3 fadeFromPosition;
+    Quat fadeFromRotation;
+    int track = -1;  // the playing clip's track for this bone
+  };
+
+  void Bind();
+  void Enter(const AnimState& state, float fade);
+  void SnapshotPose();
+  void Advance(float dt);
+  void ApplyPose();
+
+  std::shared_ptr<const ControllerGraph> graph_;
+  std::vector<Bone> bones_;
+  const AnimState* state_ = nullptr;
+  float time_ = 0;
+  float fadeTime_ = 0;
+  float fadeLength_ = 0;
+  bool resumeWithFade_ = false;
+};
+
+}  // namespace engine

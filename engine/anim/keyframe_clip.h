@@ -1,0 +1,71 @@
+#pragma once
+// KeyframeClip: an animation of bones given by their slash paths below the animated object. Each
+// track holds keyframes of the bone's local rotation and, optionally, its local position.
+//
+// Clip file: { "kind": "clip", "length": seconds (default: the last key's time),
+//   "easing": "smooth" (default: each segment eases in and out) or "linear",
+//   "tracks": { "Skelet.c/root/pelvis": { "rotation": [[t, x, y, z], ...],
+//                                         "position": [[t, x, y, z], ...] }, ... } }
+// Rotations are Euler degrees; times are seconds from the clip's start. A looping clip runs from
+// its last key back to its first over the time left before `length`.
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Resources;
+
+template <typename V>
+struct Keyframe {
+  float time = 0;
+  V value{};
+};
+
+struct BoneTrack {
+  std::string path;
+  std::vector<Keyframe<Quat>> rotation;  // empty: the clip leaves the rotation at rest
+  std::vector<Keyframe<Vec3>> position;  // empty: the clip leaves the position at rest
+};
+
+class KeyframeClip {
+ public:
+  enum class Easing { Linear, Smooth };
+
+  // Builds a clip from its file. Faulty keys and tracks are logged with `where` and skipped.
+  static KeyframeClip Parse(const nlohmann::json& file, std::string_view where);
+  // The clip at a resource path, parsed once and kept with the asset; nullptr, after logging,
+  // when there is no clip there.
+  static std::shared_ptr<const KeyframeClip> Load(Resources& resources, std::string_view path);
+
+  float length() const { return length_; }
+  Easing easing() const { return easing_; }
+  const std::vector<BoneTrack>& tracks() const { return tracks_; }
+  // Index of the track for a bone path, -1 when the clip does not animate it.
+  int TrackIndex(std::string_view path) const;
+
+  // Samples at `time` in [0, length]; `loop` joins the last key back to the first.
+  Quat SampleRotation(const BoneTrack& track, float time, bool loop) const;
+  Vec3 SamplePosition(const BoneTrack& track, float time, bool loop) const;
+
+ private:
+  struct Span {
+    size_t from = 0;
+    size_t to = 0;
+    float t = 0;  // 0 at `from`, 1 at `to`
+  };
+  template <typename V>
+  Span Locate(const std::vector<Keyframe<V>>& keys, float time, bool loop) const;
+  float Ease(float t) const;
+
+  float length_ = 0;
+  Easing easing_ = Easing::Smooth;
+  std::vector<BoneTrack> tracks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/anim/keyframe_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+float Yaw(const Quat& q) {
+  Vec3 e = EulerFromQuat(q);
+  return e.y > 180 ? e.y - 360 : e.y;
+}
+
+KeyframeClip YawClip(const char* easing, float length) {
+  json file = {{"easing", easing},
+               {"tracks", {{"a", {{"rotation", {{0, 0, 0, 0}, {1, 0, 90, 0}}}}}}}};
+  if (length > 0) file["length"] = length;
+  return KeyframeClip::Parse(file, "test");
+}
+
+TEST(KeyframeClipTest, SamplesBetweenKeysWithTheClipsEasing) {
+  struct Case {
+    const char* easing;
+    float time;
+    float yaw;
+  };
+  // Smooth easing: 90 * (3t^2 - 2t^3).
+  for (Case c :
+       {Case{"linear", 0.25f, 22.5f}, Case{"linear", 0.5f, 45}, Case{"smooth", 0.25f, 14.0625f},
+        Case{"smooth", 0.5f, 45}, Case{"smooth", 1, 90}}) {
+    KeyframeClip clip = YawClip(c.easing, 0);
+    EXPECT_NEAR(Yaw(clip.SampleRotation(clip.tracks()[0], c.time, false)), c.yaw, 1e-3)
+        << c.easing << " at " << c.time;
+  }
+}
+
+TEST(KeyframeClipTest, LoopingRunsFromTheLastKeyBackToTheFirst) {
+  KeyframeClip clip = YawClip("linear", 2);
+  const BoneTrack& track = clip.tracks()[0];
+  EXPECT_FLOAT_EQ(clip.length(), 2);
+  // One second from 90 back to 0: halfway at 1.5 s. Without looping the last key holds.
+  EXPECT_NEAR(Yaw(clip.SampleRotation(track, 1.5f, true)), 45, 1e-3);
+  EXPECT_NEAR(Yaw(clip.SampleRotation(track, 1.5f, false)), 90, 1e-3);
+  EXPECT_NEAR(Yaw(clip.SampleRotation(track, 2, true)), 0, 1e-3);
+}
+
+TEST(KeyframeClipTest, RotationsTakeTheShortWayRound) {
+  json file = {{"easing", "linear"},
+               {"tracks", {{"a", {{"rotation", {{0, 0, 170, 0}, {1, 0, -170, 0}}}}}}}};
+  KeyframeClip clip = KeyframeClip::Parse(file, "test");
+  EXPECT_NEAR(std::abs(Yaw(clip.SampleRotation(clip.tracks()[0], 0.5f, false))), 180, 1e-2);
+}
+
+TEST(KeyframeClipTest, PositionsInterpolateAndLengthDefaultsToTheLastKey) {
+  json file = {{"easing", "linear"},
+               {"tracks",
+                {{"a", {{"rotation", {{0.5, 0, 0, 0}}}}},
+                 {"b", {{"position", {{0, 0, 1, 0}, {2, 0, 3, 0}}}}}}}};
+  KeyframeClip clip = KeyframeClip::Parse(file, "test");
+  EXPECT_FLOAT_EQ(clip.length(), 2);
+  int b = clip.TrackIndex("b");
+  ASSERT_GE(b, 0);
+  EXPECT_TRUE(clip.tracks()[b].rotation.empty());
+  EXPECT_FLOAT_EQ(clip.SamplePosition(clip.tracks()[b], 1, false).y, 2);
+  EXPECT_EQ(clip.TrackIndex("c"), -1);
+}
+
+TEST(KeyframeClipTest, FaultyKeysAreLoggedAndSkippedAndStrayKeysSorted) {
+  LogCapture log;
+  json file = {
+      {"easing", "linear"},
+      {"tracks",
+       {{"a", {{"rotation", {{1, 0, 90, 0}, {"x", 0, 0, 0}, {0, 0, 0, 0}, {0.5, 1}}}}}, {"b", 3}}}};
+  KeyframeClip clip = KeyframeClip::Parse(file, "Anim/T");
+  ASSERT_EQ(clip.tracks().size(), 1u);
+  const BoneTrack& track = clip.tracks()[0];
+  ASSERT_EQ(track.rotation.size(), 2u);
+  EXPECT_FLOAT_EQ(track.rotation[0].time, 0);
+  EXPECT_NEAR(Yaw(clip.SampleRotation(track, 0.5f, false)), 45, 1e-3);
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"Anim/T a: rotation key 1 is not [time, x, y, z]",
+                                      "Anim/T a: rotation key 3 is not [time, x, y, z]",
+                                      "Anim/T b: a track must hold rotation and position keys"}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -8,7 +8,10 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
+#include "engine/platform/prefs_folder.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
+#include "engine/ui/input_script.h"
 #include "game/framework/send.h"
 
 namespace app {
@@ -28,15 +31,23 @@ void PrepareDataDir(const std::string& dir) {
 }  // namespace
 
 int RunGame(const AppOptions& options) {
-  if (!options.world.headless) {
-    std::cerr << "shieldrush: only headless runs exist yet; pass --headless\n";
-    return 2;
-  }
   PrepareDataDir(options.world.dataDir);
+  if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
   engine::World world(options.world);
   engine::InstallEngine(world);
   RegisterGameComponents(engine::ComponentRegistry::Of(world));
   game::Send::Instance().trace = options.traceBus;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    engine::InputScript* script = engine::InputScript::Install(world, options.inputFile, error);
+    if (!script) {
+      std::cerr << "shieldrush: " << error << "\n";
+      return 2;
+    }
+    script->screenshot = [&world](const std::string& file) {
+      engine::Renderer::Of(world).RequestScreenshot(file);
+    };
+  }
   if (!engine::LoadScene(world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;

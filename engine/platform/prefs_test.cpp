@@ -1,0 +1,129 @@
+// What every preference store promises, checked on both backends.
+
+#include "engine/platform/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "engine/platform/memory_prefs.h"
+#include "engine/platform/sqlite_prefs.h"
+#include "engine/testing/stage.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+struct Backend {
+  const char* name;
+  std::function<std::unique_ptr<Prefs>(const std::string& dir)> make;
+};
+
+class PrefsContract : public testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override { prefs_ = GetParam().make(stage_.dataDir()); }
+  Stage stage_;
+  std::unique_ptr<Prefs> prefs_;
+};
+
+TEST_P(PrefsContract, MissingKeysYieldTheDefault) {
+  EXPECT_EQ(prefs_->GetInt("Gold", 7), 7);
+  EXPECT_EQ(prefs_->GetFloat("Speed", 1.5f), 1.5f);
+  EXPECT_EQ(prefs_->GetString("LastSignedTime", "none"), "none");
+  EXPECT_FALSE(prefs_->HasKey("Gold"));
+}
+
+TEST_P(PrefsContract, ValuesComeBackExactly) {
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float big = std::numeric_limits<float>::max();
+  const std::string withNul("a\0b", 3);
+  prefs_->SetInt("min", INT_MIN);
+  prefs_->SetInt("max", INT_MAX);
+  prefs_->SetFloat("tiny", tiny);
+  prefs_->SetFloat("big", -big);
+  prefs_->SetFloat("third", 1.0f / 3.0f);
+  prefs_->SetString("empty", "");
+  prefs_->SetString("nul", withNul);
+  prefs_->SetString("utf8", "签到 2026-12-23 00:00:00");
+  EXPECT_EQ(prefs_->GetInt("min", 0), INT_MIN);
+  EXPECT_EQ(prefs_->GetInt("max", 0), INT_MAX);
+  EXPECT_EQ(prefs_->GetFloat("tiny", 0), tiny);
+  EXPECT_EQ(prefs_->GetFloat("big", 0), -big);
+  EXPECT_EQ(prefs_->GetFloat("third", 0), 1.0f / 3.0f);
+  EXPECT_EQ(prefs_->GetString("empty", "x"), "");
+  EXPECT_EQ(prefs_->GetString("nul", ""), withNul);
+  EXPECT_EQ(prefs_->GetString("utf8", ""), "签到 2026-12-23 00:00:00");
+}
+
+TEST_P(PrefsContract, AKeyOfAnotherKindReadsAsTheDefault) {
+  prefs_->SetInt("k", 3);
+  EXPECT_EQ(prefs_->GetFloat("k", 0.5f), 0.5f);
+  EXPECT_EQ(prefs_->GetString("k", "d"), "d");
+  prefs_->SetFloat("k", 2.0f);  // a whole float stays a float
+  EXPECT_EQ(prefs_->GetInt("k", -1), -1);
+  EXPECT_EQ(prefs_->GetFloat("k", 0), 2.0f);
+  prefs_->SetString("k", "12");  // a text of digits stays a text
+  EXPECT_EQ(prefs_->GetInt("k", -1), -1);
+  EXPECT_EQ(prefs_->GetString("k", ""), "12");
+}
+
+TEST_P(PrefsContract, DeleteOneAndDeleteAll) {
+  prefs_->SetInt("a", 1);
+  prefs_->SetInt("b", 0);  // a stored 0 is a key like any other
+  EXPECT_TRUE(prefs_->HasKey("b"));
+  prefs_->DeleteKey("a");
+  prefs_->DeleteKey("never-set");
+  EXPECT_FALSE(prefs_->HasKey("a"));
+  EXPECT_EQ(prefs_->GetInt("b", 9), 0);
+  prefs_->DeleteAll();
+  EXPECT_FALSE(prefs_->HasKey("b"));
+  prefs_->SetInt("a", 2);  // the store still works after DeleteAll
+  EXPECT_EQ(prefs_->GetInt("a", 0), 2);
+}
+
+TEST_P(PrefsContract, KeysAreDataNeverSql) {
+  const std::vector<std::string> keys = {
+      "",   "'", "\"", "x' OR '1'='1",  "a'); DROP TABLE prefs; --",
+      "?1", "%", "_",  "UnLockItemId0", "UnLockItemId00"};
+  for (size_t i = 0; i < keys.size(); ++i) prefs_->SetInt(keys[i], static_cast<int>(i) + 100);
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(prefs_->GetInt(keys[i], -1), static_cast<int>(i) + 100) << "key " << keys[i];
+  prefs_->DeleteKey("%");
+  prefs_->DeleteKey("x' OR '1'='1");
+  EXPECT_FALSE(prefs_->HasKey("%"));
+  EXPECT_TRUE(prefs_->HasKey("_"));
+  EXPECT_TRUE(prefs_->HasKey("'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, PrefsContract,
+    testing::Values(Backend{"Memory",
+                            [](const std::string&) { return std::make_unique<MemoryPrefs>(); }},
+                    Backend{"Sqlite",
+                            [](const std::string& dir) -> std::unique_ptr<Prefs> {
+                              std::string error;
+                              auto prefs = SqlitePrefs::Open(dir + "/contract.sqlite", &error);
+                              EXPECT_TRUE(prefs) << error;
+                              return prefs;
+                            }}),
+    [](const testing::TestParamInfo<Backend>& info) { return info.param.name; });
+
+// Usage: the engine gives every World a store; prefs.sqlite in its data folder.
+TEST(Prefs, HelloEveryWorldHasAStoreInItsDataFolder) {
+  Stage stage;
+  Prefs& prefs = Prefs::Of(stage.world());
+  prefs.SetInt("Gold", 250);
+  EXPECT_EQ(&Prefs::Of(stage.world()), &prefs);
+  EXPECT_NE(dynamic_cast<SqlitePrefs*>(&prefs), nullptr);
+  EXPECT_TRUE(fs::exists(stage.dataDir() + "/prefs.sqlite"));
+
+  Prefs& memory = Prefs::Use(stage.world(), std::make_unique<MemoryPrefs>());
+  EXPECT_EQ(&Prefs::Of(stage.world()), &memory);
+  EXPECT_EQ(memory.GetInt("Gold", 0), 0);
+}
+
+}  // namespace
+}  // namespace engine

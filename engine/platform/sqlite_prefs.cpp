@@ -1,0 +1,276 @@
+#include "engine/platform/sqlite_prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kGet = "SELECT value FROM prefs WHERE key = ?1 AND typeof(value) = ?2";
+constexpr const char* kSet = "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)";
+constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+// Side files that belong to a database: its write-ahead log, the log's index and a rollback
+// journal. They move with the database, or a fresh database would replay a stale log.
+constexpr std::initializer_list<const char*> kSideSuffixes = {"-wal", "-shm", "-journal"};
+
+// Failures that say the file itself is not a usable database. Busy, read-only, full or failing
+// storage are not the file's fault: moving a sound save aside for them would lose progress.
+bool FileAtFault(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_ERROR:  // a `prefs` table of another shape
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string ErrorOf(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a statement that answers one text (a pragma); `out` receives it.
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    *out = text ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void BindKey(sqlite3_stmt* st, std::string_view key) {
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+std::string DatedName(const std::string& path, std::string_view reason) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + "." + std::string(reason) + "-" + stamp;
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
+    name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// A file that plainly is not a database is set aside before SQLite opens it: SQLite would drop
+// the side files of a file it cannot read when it closes it, and they belong with the evidence.
+bool PlainlyNotADatabase(const std::string& path, std::string* reason) {
+  std::error_code ec;
+  auto status = fs::status(path, ec);
+  if (!fs::exists(status)) return false;
+  if (!fs::is_regular_file(status)) {
+    *reason = "not a file";
+    return true;
+  }
+  if (fs::file_size(path, ec) == 0) return false;        // SQLite makes an empty file a database
+  static constexpr char kMagic[16] = "SQLite format 3";  // with its closing zero byte
+  char head[16] = {};
+  std::ifstream(path, std::ios::binary).read(head, sizeof head);
+  if (std::memcmp(head, kMagic, sizeof head) == 0) return false;
+  *reason = "not a database file";
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error) {
+  bool unusable = false;
+  std::string reason;
+  if (PlainlyNotADatabase(path, &reason)) {
+    unusable = true;
+  } else if (auto prefs = TryOpen(path, &unusable, &reason)) {
+    return prefs;
+  }
+  if (!unusable) {
+    *error = reason;
+    return nullptr;
+  }
+  std::string moveError;
+  std::string aside = MoveAside(path, "corrupt", &moveError);
+  if (aside.empty()) {
+    *error = reason + "; it could not be moved aside: " + moveError;
+    return nullptr;
+  }
+  Log::Error("Preferences: " + path + " could not be opened (" + reason + "); moved it to " +
+             aside + " and started an empty store");
+  auto fresh = TryOpen(path, &unusable, &reason);
+  if (!fresh) *error = reason;
+  return fresh;
+}
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::TryOpen(const std::string& path, bool* unusable,
+                                                  std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    *error = ErrorOf(db, rc);
+    *unusable = FileAtFault(rc);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(db, path));
+  rc = prefs->Prepare(error);
+  if (rc != SQLITE_OK) {
+    *unusable = FileAtFault(rc);
+    return nullptr;
+  }
+  return prefs;
+}
+
+int SqlitePrefs::Prepare(std::string* error) {
+  sqlite3_extended_result_codes(db_, 1);
+  // A reader such as the sqlite3 shell may hold the database for a moment.
+  sqlite3_busy_timeout(db_, 2000);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    *error = "the file is read-only";
+    return SQLITE_READONLY;
+  }
+  std::string answer;
+  int rc = QueryText(db_, "PRAGMA journal_mode=WAL", &answer);
+  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA synchronous=FULL");
+  if (rc == SQLITE_OK) rc = QueryText(db_, "PRAGMA quick_check", &answer);
+  if (rc == SQLITE_OK && answer != "ok") {
+    // The check's report runs over several lines; the log keeps one.
+    std::replace(answer.begin(), answer.end(), '\n', ' ');
+    *error = "damaged: " + answer.substr(0, 160);
+    return SQLITE_CORRUPT;
+  }
+  if (rc == SQLITE_OK) rc = Exec(db_, kSchema);
+  for (auto [sql, st] : {std::pair{kGet, &get_},
+                         {kSet, &set_},
+                         {kHas, &has_},
+                         {kDelete, &delete_},
+                         {kDeleteAll, &deleteAll_}}) {
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+  }
+  if (rc != SQLITE_OK) *error = ErrorOf(db_, rc);
+  return rc;
+}
+
+SqlitePrefs::~SqlitePrefs() {
+  for (sqlite3_stmt* st : {get_, set_, has_, delete_, deleteAll_}) sqlite3_finalize(st);
+  sqlite3_close(db_);
+}
+
+std::string SqlitePrefs::MoveAside(const std::string& path, std::string_view reason,
+                                   std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return "";
+  std::string aside = DatedName(path, reason);
+  fs::rename(path, aside, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    return "";
+  }
+  for (const char* suffix : kSideSuffixes) {
+    std::error_code sideEc;
+    if (fs::exists(path + suffix, sideEc)) fs::rename(path + suffix, aside + suffix, sideEc);
+  }
+  return aside;
+}
+
+bool SqlitePrefs::Find(std::string_view key, std::string_view kind) {
+  BindKey(get_, key);
+  sqlite3_bind_text(get_, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
+  return sqlite3_step(get_) == SQLITE_ROW;
+}
+
+int SqlitePrefs::GetInt(std::string_view key, int defaultValue) {
+  int value = defaultValue;
+  if (Find(key, "integer")) {
+    sqlite3_int64 stored = sqlite3_column_int64(get_, 0);
+    // A value edited in from outside that no 32-bit integer can hold is not an integer of ours.
+    if (stored >= INT_MIN && stored <= INT_MAX) value = static_cast<int>(stored);
+  }
+  sqlite3_reset(get_);
+  return value;
+}
+
+float SqlitePrefs::GetFloat(std::string_view key, float defaultValue) {
+  float value = defaultValue;
+  if (Find(key, "real")) value = static_cast<float>(sqlite3_column_double(get_, 0));
+  sqlite3_reset(get_);
+  return value;
+}
+
+std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::string value(defaultValue);
+  if (Find(key, "text")) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+    value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(get_, 0))) : "";
+  }
+  sqlite3_reset(get_);
+  return value;
+}
+
+void SqlitePrefs::SetInt(std::string_view key, int value) {
+  BindKey(set_, key);
+  sqlite3_bind_int(set_, 2, value);
+  Write(set_, key);
+}
+
+void SqlitePrefs::SetFloat(std::string_view key, float value) {
+  BindKey(set_, key);
+  sqlite3_bind_double(set_, 2, value);
+  Write(set_, key);
+}
+
+void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
+  BindKey(set_, key);
+  sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  Write(set_, key);
+}
+
+bool SqlitePrefs::HasKey(std::string_view key) {
+  BindKey(has_, key);
+  bool found = sqlite3_step(has_) == SQLITE_ROW;
+  sqlite3_reset(has_);
+  return found;
+}
+
+void SqlitePrefs::DeleteKey(std::string_view key) {
+  BindKey(delete_, key);
+  Write(delete_, key);
+}
+
+void SqlitePrefs::DeleteAll() { Write(deleteAll_, "*"); }
+
+void SqlitePrefs::Write(sqlite3_stmt* statement, std::string_view key) {
+  int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE)
+    Log::Error("Preferences: could not write \"" + std::string(key) + "\" to " + path_ + ": " +
+               sqlite3_errmsg(db_));
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "game/logic/grade_mgr.h"
+
+#include <any>
+
+#include "game/framework/send.h"
+#include "game/logic/local_save.h"
+#include "game/logic/wrapping_int.h"
+
+namespace game {
+
+void GradeMgr::Init() {
+  m_curGrade = LocalSave::GetInt(GRADE, 1);
+  MaxExpCalculation();
+  m_curExp = 0;
+}
+
+void GradeMgr::MaxExpCalculation() {
+  m_maxExp = WrappingAdd(WrappingMul(m_curGrade, GradeMaxExp), DefaultMaxExp);
+}
+
+void GradeMgr::SetCurGrade(int value) {
+  int old = m_curGrade;
+  m_curGrade = value;
+  LocalSave::SetInt(GRADE, value);
+  MaxExpCalculation();
+  Send::SendMsg(SendType::GradeChange, {WrappingSub(value, old), value});
+}
+
+void GradeMgr::SetCurExp(int value) {
+  int old = m_curExp;
+  int maxExp = m_maxExp;
+  m_curExp = value;
+  if (value >= maxExp) {
+    m_curExp = WrappingSub(value, maxExp);
+    SetCurGrade(WrappingAdd(m_curGrade, 1));
+  }
+  Send::SendMsg(SendType::ExpChange, {WrappingSub(value, old), m_curExp, m_maxExp});
+}
+
+void GradeMgr::OnExpAdd(Args& objs) {
+  SetCurExp(WrappingAdd(m_curExp, std::any_cast<int>(objs.at(0))));
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/logic/score_mgr.h"
+
+#include "game/framework/send.h"
+#include "game/logic/local_save.h"
+#include "game/logic/wrapping_int.h"
+#include "game/refdata/task_type.h"
+
+namespace game {
+
+void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+
+void ScoreMgr::SetScore(int value) {
+  int old = m_score;
+  m_score = value;
+  Send::SendMsg(SendType::ScoreChange, {WrappingSub(value, old), value});
+}
+
+void ScoreMgr::SetBestScore(int value) {
+  m_bestScore = value;
+  LocalSave::SetInt(TaskType::BestScore, value);
+  Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
+}
+
+}  // namespace game

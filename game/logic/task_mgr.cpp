@@ -1,0 +1,54 @@
+#include "game/logic/task_mgr.h"
+
+#include <any>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/framework/send.h"
+#include "game/logic/local_save.h"
+
+namespace game {
+
+void TaskMgr::Init() {
+  InitList();
+  Send::RegisterMsg(SendType::TaskValueChange,
+                    BroadcastCallBack::Of<&TaskMgr::OnTaskValueChange>(this));
+}
+
+void TaskMgr::Clear() {
+  Send::UnregisterMsg(SendType::TaskValueChange,
+                      BroadcastCallBack::Of<&TaskMgr::OnTaskValueChange>(this));
+}
+
+void TaskMgr::InitList() {
+  taskInfoList.clear();
+  for (auto& [id, ref] : RefTask::cacheMap) taskInfoList.push_back(std::make_unique<TaskInfo>(ref));
+}
+
+void TaskMgr::OnTaskValueChange(Args& objs) {
+  TaskType type = std::any_cast<TaskType>(objs.at(0));
+  for (auto& task : taskInfoList)
+    if (task->refTask->TaskType == type) task->Refresh();
+}
+
+void TaskMgr::TaskValueChange(TaskType taskType, int value) {
+  LocalSave::SetInt(taskType, value);
+  Send::SendMsg(SendType::TaskValueChange, {taskType});
+}
+
+bool TaskMgr::TaskHasComplete(int taskId) {
+  TaskInfo* task = GetTaskInfo(taskId);
+  if (!task) {
+    engine::Log::Error("taskinfo is null:" + std::to_string(taskId));
+    return false;
+  }
+  return task->taskState == TaskState::Complete;
+}
+
+TaskInfo* TaskMgr::GetTaskInfo(int taskId) {
+  for (auto& task : taskInfoList)
+    if (task->refTask->TaskId == taskId) return task.get();
+  return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// TaskMgr: one TaskInfo per row of the task table, in row order. When a counter's owner announces
+// its task type (SendType::TaskValueChange), every task of that type reads its counter again.
+
+#include <memory>
+#include <vector>
+
+#include "game/framework/broadcast_call_back.h"
+#include "game/framework/singleton.h"
+#include "game/logic/task_info.h"
+#include "game/refdata/task_type.h"
+
+namespace game {
+
+class TaskMgr : public Singleton<TaskMgr> {
+ public:
+  std::vector<std::unique_ptr<TaskInfo>> taskInfoList;
+
+  void Init();
+  void Clear();
+  // Building a task refreshes it, so a counter that already meets its target completes here.
+  void InitList();
+  // objs[0]: the TaskType whose counter changed.
+  void OnTaskValueChange(Args& objs);
+  // Replaces the counter of the type (it is not added to) and announces the type.
+  void TaskValueChange(TaskType taskType, int value);
+  // False, after "taskinfo is null:<id>", when no task has the id.
+  bool TaskHasComplete(int taskId);
+  TaskInfo* GetTaskInfo(int taskId);
+};
+
+}  // namespace game

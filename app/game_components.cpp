@@ -1,11 +1,13 @@
 #include "app/game_components.h"
 
 #include "game/framework/framework_components.h"
+#include "game/ui/ui_components.h"
 
 namespace app {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   game::RegisterFrameworkComponents(registry);
+  game::RegisterUiComponents(registry);
 }
 
 }  // namespace app

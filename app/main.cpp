@@ -10,5 +10,11 @@ int main(int argc, char** argv) {
     std::cerr << "shieldrush: " << error << "\n" << app::Usage();
     return 2;
   }
-  return app::RunGame(*options);
+  try {
+    return app::RunGame(*options);
+  } catch (const std::exception& e) {
+    // No window, no GL context, a shader the driver refuses: one line, and a failing status.
+    std::cerr << "shieldrush: " << e.what() << "\n";
+    return 1;
+  }
 }

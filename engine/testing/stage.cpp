@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/runtime/engine_runtime.h"
+#include "engine/platform/input_state.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -44,6 +45,18 @@ bool Stage::TickUntil(const std::function<bool()>& done, int maxFrames) {
     Tick();
   }
   return done();
+}
+
+void Stage::Press(const Vec2& point) {
+  InputState::Of(*world_).Push(InputEvent::Pointer(InputEventType::PointerDown, point));
+}
+
+void Stage::Drag(const Vec2& point) {
+  InputState::Of(*world_).Push(InputEvent::Pointer(InputEventType::PointerMove, point));
+}
+
+void Stage::Release(const Vec2& point) {
+  InputState::Of(*world_).Push(InputEvent::Pointer(InputEventType::PointerUp, point));
 }
 
 }  // namespace engine

@@ -31,6 +31,11 @@ class Stage {
   void Tick(int frames = 1);
   // Ticks until `done` is true or `maxFrames` pass; returns whether it became true.
   bool TickUntil(const std::function<bool()>& done, int maxFrames = 600);
+  // Pointer input at screen points (pixels from the bottom-left, Y up), routed at the start of
+  // the next Tick like a finger's.
+  void Press(const Vec2& point);
+  void Drag(const Vec2& point);
+  void Release(const Vec2& point);
 
   // The repository's assets folder (SR_ASSETS in the environment overrides it).
   static std::string DefaultAssetsDir();

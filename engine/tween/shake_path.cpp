@@ -1,0 +1,39 @@
+#include "engine/tween/shake_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ShakePath::ShakePath(const ShakeSettings& s, Random& random) {
+  int jumps = std::max(2, static_cast<int>(s.vibration * s.duration));
+  points_.push_back(Vec3(0));
+  Vec3 dir = glm::normalize(
+      Vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)) +
+      Vec3(1e-4f, 0, 0));
+  for (int i = 0; i < jumps - 1; ++i) {
+    float size = s.fadeOut ? static_cast<float>(jumps - i) / jumps : 1.0f;
+    points_.push_back(dir * s.strength * size);
+    dir = TurnAway(dir, std::clamp(s.randomness, 0.0f, 180.0f), random);
+  }
+  points_.push_back(Vec3(0));
+}
+
+Vec3 ShakePath::TurnAway(const Vec3& previous, float maxDegrees, Random& random) {
+  Vec3 back = -previous;
+  Vec3 any(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+  Vec3 axis = glm::cross(back, any);
+  if (glm::length(axis) < 1e-5f) axis = glm::cross(back, std::abs(back.y) < 0.9f ? kUp : kRight);
+  float angle = glm::radians(random.Range(-maxDegrees, maxDegrees));
+  return glm::normalize(glm::angleAxis(angle, glm::normalize(axis)) * back);
+}
+
+Vec3 ShakePath::At(float t) const {
+  float segments = static_cast<float>(points_.size() - 1);
+  float x = std::clamp(t, 0.0f, 1.0f) * segments;
+  size_t i = std::min(static_cast<size_t>(x), points_.size() - 2);
+  Vec3 p = glm::mix(points_[i], points_[i + 1], x - static_cast<float>(i));
+  return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Tweens: animations of a value over a duration, advanced by the TweenSystem once per frame.
+//
+//   MoveLocal      local position to a point (optionally snapped to whole units)
+//   ScaleLocal     local scale to a value
+//   RotateTo       world rotation to Euler angles, turning the shortest way
+//   LookAt         world rotation to face a point, with an up direction
+//   Fade           alpha of an AlphaGroup to a value
+//   Shake  local position shaken about where it stands, back there at the end
+//   Animate        any float, through a setter, for a given owner
+//
+// Each starts from the value at the call, returns a Tween handle and runs on the options' clock
+// (scaled game time by default) with the options' easing (out-quad by default). A tween ends
+// silently when what it moves is destroyed.
+
+#include <functional>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/tween/shake_path.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+class AlphaGroup;
+class World;
+
+namespace tween {
+
+Tween MoveLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options = {},
+                bool snapping = false);
+Tween ScaleLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options = {});
+Tween RotateTo(Transform& transform, const Vec3& eulerDegrees, float duration,
+               TweenOptions options = {});
+Tween LookAt(Transform& transform, const Vec3& point, float duration, const Vec3& up = kUp,
+             TweenOptions options = {});
+Tween Fade(AlphaGroup& group, float to, float duration, TweenOptions options = {});
+// The shake's own path sets the pace; the options' easing is not used.
+Tween Shake(Transform& transform, const ShakeSettings& shake, TweenOptions options = {});
+Tween Animate(World& world, const Tracked& owner, float from, float to, float duration,
+              std::function<void(float)> set, TweenOptions options = {});
+
+}  // namespace tween
+}  // namespace engine

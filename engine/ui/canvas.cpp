@@ -1,0 +1,72 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+bool EnumNames<CanvasSpace>::Parse(std::string_view name, CanvasSpace& out) {
+  if (name == "Screen")
+    out = CanvasSpace::Screen;
+  else if (name == "World")
+    out = CanvasSpace::World;
+  else
+    return false;
+  return true;
+}
+
+void Canvas::Describe(Fields<Canvas>& f) {
+  f.Add("space", &Canvas::space)
+      .Add("order", &Canvas::order)
+      .Add("referenceResolution", &Canvas::referenceResolution)
+      .Add("followHeight", &Canvas::followHeight);
+}
+
+Vec2 Canvas::reference() const {
+  if (referenceResolution.x > 0 && referenceResolution.y > 0) return referenceResolution;
+  return world().settings().referenceResolution;
+}
+
+float Canvas::scaleFactor() const {
+  if (space == CanvasSpace::World) return 1;
+  Vec2 screen = UiSystem::Of(world()).screenSize();
+  Vec2 ref = reference();
+  if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
+  // Blending in log space keeps the factor between the two ratios in a way that treats
+  // doubling and halving alike.
+  float byWidth = std::log2(screen.x / ref.x);
+  float byHeight = std::log2(screen.y / ref.y);
+  return std::exp2(byWidth + (byHeight - byWidth) * followHeight);
+}
+
+Vec2 Canvas::worldSize() const {
+  const UiRect* r = object().Get<UiRect>();
+  return r ? r->size : Vec2(0, 0);
+}
+
+Vec2 Canvas::worldPivot() const {
+  const UiRect* r = object().Get<UiRect>();
+  return r ? r->pivot : Vec2(0.5f, 0.5f);
+}
+
+Vec2 Canvas::rectMin() const {
+  if (space == CanvasSpace::World) return -worldSize() * worldPivot();
+  return {0, 0};
+}
+
+Vec2 Canvas::rectMax() const {
+  if (space == CanvasSpace::World) return worldSize() * (Vec2(1, 1) - worldPivot());
+  return UiSystem::Of(world()).screenSize() / scaleFactor();
+}
+
+Vec3 Canvas::ToWorld(const Vec2& p) const { return transform().TransformPoint(Vec3(p, 0)); }
+
+void Canvas::OnEnable() { UiSystem::Of(world()).AddCanvas(*this); }
+
+void Canvas::OnDisable() { UiSystem::Of(world()).RemoveCanvas(*this); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// PointerRouter: turns the platform's pointer events (press, move while pressed, release, in
+// screen pixels) into UI events, as the input phase delivers them.
+//
+// A press goes to the topmost element under the pointer that accepts hits, searched from the
+// last-drawn screen canvas down and, inside a canvas, from the last-drawn element down. Its
+// handler is the nearest object, from that element up, with a live EventTrigger or Button; that
+// object gets the press (Down), the release (Up) and, when the release lands on the same
+// handler, the click (a Button clicks, a trigger gets Click). Moves while pressed go as Drag to
+// the nearest EventTrigger above the pressed element, one Drag per move event.
+
+#include <map>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/world_system.h"
+#include "engine/platform/input_event.h"
+#include "engine/ui/pointer_event.h"
+
+namespace engine {
+
+class World;
+
+class PointerRouter : public WorldSystem {
+ public:
+  // Listens to the World's InputState from now on.
+  explicit PointerRouter(World& world);
+  // The World's router, installed on first use.
+  static PointerRouter& Of(World& world);
+
+  void Route(const InputEvent& event);
+
+  // The topmost element under the screen point that accepts hits, or nullptr.
+  SceneObject* HitTest(const Vec2& screen) const;
+  bool isDown(int pointerId = 0) const { return down_.contains(pointerId); }
+
+ private:
+  struct Pointer {
+    PointerEvent event;
+    Ref<SceneObject> dragTarget;
+  };
+
+  void RoutePress(int pointerId, const Vec2& position);
+  void RouteMove(int pointerId, const Vec2& position);
+  void RouteRelease(int pointerId, const Vec2& position);
+  void Update(PointerEvent& event, const Vec2& position) const;
+
+  World& world_;
+  std::map<int, Pointer> down_;
+};
+
+}  // namespace engine

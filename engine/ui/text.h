@@ -1,0 +1,55 @@
+#pragma once
+// Text: a UTF-8 label drawn in its box at a size (canvas units of line height) and alignment.
+// With rich text on, <color=#RRGGBB>…</color> (or #RRGGBBAA) colours a run; runs nest, and a
+// tag that does not parse is shown as written.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/ui_element.h"
+
+namespace engine {
+
+enum class LabelAlign {
+  TopLeft = 0,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
+};
+
+template <>
+struct EnumNames<LabelAlign> {
+  static constexpr bool kHasNames = true;
+  static bool Parse(std::string_view name, LabelAlign& out);
+};
+
+// A stretch of text in one colour; colours are the label's colour or a markup colour.
+struct TextRun {
+  std::string text;
+  Color color;
+  bool operator==(const TextRun&) const = default;
+};
+
+class Text : public UiElement {
+ public:
+  std::string text;
+  float fontSize = 40;
+  LabelAlign align = LabelAlign::Center;
+  bool markup = true;
+
+  static void Describe(Fields<Text>& f);
+
+  // The text split into coloured runs, markup removed; alpha is the label colour's alpha
+  // unless a markup colour gives its own.
+  std::vector<TextRun> Runs() const;
+  // The same for any text with a given base colour.
+  static std::vector<TextRun> ParseRuns(std::string_view text, const Color& base);
+};
+
+}  // namespace engine

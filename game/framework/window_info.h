@@ -1,0 +1,53 @@
+#pragma once
+// A window's settings, set per window template: its canvas layer, its opening and closing
+// animations, the optional closer and mask, and its group.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/assets/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+// The canvas layer a window is placed on.
+enum class WindowType : int32_t { Normal = 0, Modal = 1, Tips = 2, System = 3 };
+
+enum class OpenAnimType : int32_t {
+  None = 0,
+  Position = 1,
+  Scale = 2,
+  Alpha = 3,
+  ScaleAndAlpha = 4,
+  Custom = 5,
+};
+
+class WindowInfo : public engine::Component {
+ public:
+  WindowType windowType = WindowType::Normal;
+  OpenAnimType animType = OpenAnimType::None;
+  OpenAnimType closeAnimType = OpenAnimType::None;
+  float animTime = 0.3f;
+  bool closeOnEmpty = false;
+  bool mask = false;
+  engine::Vec3 defaultPos{0, 0, 0};
+  engine::Vec3 openPos{0, 0, 0};
+  int32_t group = 0;
+
+  static void Describe(engine::Fields<WindowInfo>& f);
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::WindowType> {
+  static constexpr bool kHasNames = true;
+  static bool Parse(std::string_view name, game::WindowType& out);
+};
+
+template <>
+struct engine::EnumNames<game::OpenAnimType> {
+  static constexpr bool kHasNames = true;
+  static bool Parse(std::string_view name, game::OpenAnimType& out);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// GameOverWindow: the screen of a lost game. It has no content of its own yet; the base window's
+// behaviour is all it does.
+
+#include "game/framework/base_window_wrapper.h"
+
+namespace game {
+
+class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {};
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/ui/main_window.h"
+
+#include "game/framework/send.h"
+#include "game/framework/util.h"
+#include "game/framework/util_ui.h"
+
+#if __has_include("game/battle/camera_follow_proxy.h")
+#include "game/battle/camera_follow_proxy.h"
+#define SR_HAS_CAMERA_RIG 1
+#endif
+
+namespace game {
+
+using engine::PointerEventType;
+
+void MainWindow::InitCtrl() {
+  imgCtrl = Util::GetChildControl<engine::EventTrigger>(&object(), "imgCtrl");
+  btnRestart = Util::GetChildControl<engine::Button>(&object(), "btnRestart");
+  btnEnd = Util::GetChildControl<engine::Button>(&object(), "btnEnd");
+  ShowPlayButtons(true);
+}
+
+void MainWindow::InitMsg() {
+  if (imgCtrl) {
+    UtilUi::AddListener(*imgCtrl, PointerEventType::Down,
+                        PointerListener::Of<&MainWindow::OnPointDown>(this));
+    UtilUi::AddListener(*imgCtrl, PointerEventType::Up,
+                        PointerListener::Of<&MainWindow::OnPointUp>(this));
+    UtilUi::AddListener(*imgCtrl, PointerEventType::Drag,
+                        PointerListener::Of<&MainWindow::OnDrag>(this));
+  }
+  if (btnRestart) btnRestart->AddClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
+  if (btnEnd) btnEnd->AddClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
+  Send::RegisterMsg(SendType::LevelComplete,
+                    BroadcastCallBack::Of<&MainWindow::OnLevelComplete>(this));
+}
+
+void MainWindow::ClearMsg() {
+  if (imgCtrl) {
+    UtilUi::RemoveListener(*imgCtrl, PointerEventType::Down,
+                           PointerListener::Of<&MainWindow::OnPointDown>(this));
+    UtilUi::RemoveListener(*imgCtrl, PointerEventType::Up,
+                           PointerListener::Of<&MainWindow::OnPointUp>(this));
+    UtilUi::RemoveListener(*imgCtrl, PointerEventType::Drag,
+                           PointerListener::Of<&MainWindow::OnDrag>(this));
+  }
+  if (btnRestart)
+    btnRestart->RemoveClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
+  if (btnEnd) btnEnd->RemoveClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
+  Send::UnregisterMsg(SendType::LevelComplete,
+                      BroadcastCallBack::Of<&MainWindow::OnLevelComplete>(this));
+}
+
+void MainWindow::OnPointDown(engine::PointerEvent& data) {
+  Send::SendMsg(SendType::CtrlDown, Args{data});
+}
+
+void MainWindow::OnPointUp(engine::PointerEvent& data) {
+  Send::SendMsg(SendType::CtrlUp, Args{data});
+}
+
+void MainWindow::OnDrag(engine::PointerEvent& data) {
+  Send::SendMsg(SendType::CtrlDrag, Args{data});
+}
+
+void MainWindow::Restart() {
+  Send::SendMsg(SendType::Restart, Args{});
+  ShowPlayButtons(true);
+#ifdef SR_HAS_CAMERA_RIG
+  CameraFollowProxy::Instance()->isChangeView = true;
+#endif
+}
+
+void MainWindow::OnLevelComplete(Args&) { ShowPlayButtons(false); }
+
+void MainWindow::ShowPlayButtons(bool playing) {
+  if (btnRestart) btnRestart->object().SetActive(playing);
+  if (btnEnd) btnEnd->object().SetActive(!playing);
+}
+
+}  // namespace game

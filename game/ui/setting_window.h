@@ -1,0 +1,11 @@
+#pragma once
+// SettingWindow: the settings screen. It has no content of its own yet; the base window's behaviour
+// is all it does.
+
+#include "game/framework/base_window_wrapper.h"
+
+namespace game {
+
+class SettingWindow : public BaseWindowWrapper<SettingWindow> {};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The window system and the game's screens.
+//
+//   framework: WindowInfo, WindowType, OpenAnimType, BaseWindow, BaseWindowWrapper, WindowMgr,
+//              UIRootTwoD, GameState, GameStateMgr, LoadSceneMgr, UtilUi
+//   screens:   MainWindow (control surface, restart and end buttons), LoadingWindow (name and
+//              progress bar), BattleWindow, GameOverWindow, PauseWindow, SettingWindow
+//
+// RegisterUiComponents makes the window components buildable from templates and scenes and
+// teaches the bus trace to show pointer events.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void RegisterUiComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

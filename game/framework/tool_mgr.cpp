@@ -5,7 +5,9 @@
 #include <map>
 #include <numeric>
 
+#include "engine/ui/image.h"
 #include "game/framework/co_delegator.h"
+#include "game/framework/local_asset_mgr.h"
 
 namespace game {
 namespace {
@@ -93,6 +95,15 @@ std::string ToolMgr::GetLangDesc(int systemLanguage) {
       {34, "Español (ES)"}, {37, "Türk"},           {38, "Українська"}};
   auto it = kNames.find(systemLanguage);
   return it == kNames.end() ? "English" : it->second;
+}
+
+void ToolMgr::SetSprite(engine::Image* image, const std::string& spriteName,
+                        const std::string& atlasName, bool setNative) {
+  if (!image) return;
+  const engine::Asset* sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
+  if (!sprite) engine::Log::Error("setsprite is null" + atlasName + "/" + spriteName);
+  image->SetSprite(sprite);
+  if (setNative) image->FitToSprite();
 }
 
 }  // namespace game

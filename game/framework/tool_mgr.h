@@ -12,6 +12,10 @@
 #include "engine/tasks/routine.h"
 #include "game/framework/singleton.h"
 
+namespace engine {
+class Image;
+}
+
 namespace game {
 
 class ToolMgr : public Singleton<ToolMgr> {
@@ -69,6 +73,10 @@ class ToolMgr : public Singleton<ToolMgr> {
   static std::string GetTimeDesc(float seconds, bool containZero);
   // Native name of a system-language value; "English" for any value not listed.
   static std::string GetLangDesc(int systemLanguage);
+  // The sprite atlasName/spriteName onto the image, also when it is missing (the image then has
+  // none); setNative resizes the image to the sprite. A missing image is ignored.
+  static void SetSprite(engine::Image* image, const std::string& spriteName,
+                        const std::string& atlasName, bool setNative);
 
  private:
   static engine::Routine DelayRoutine(std::function<void()> callback, float delayTime);

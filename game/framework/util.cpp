@@ -1,25 +1,25 @@
 #include "game/framework/util.h"
 
-namespace game {
+namespace game::Util {
 
-void Util::SetPosX(engine::Transform& t, float x) {
+void SetPosX(engine::Transform& t, float x) {
   engine::Vec3 p = t.localPosition();
   p.x = x;
   t.SetLocalPosition(p);
 }
 
-void Util::SetPosY(engine::Transform& t, float y) {
+void SetPosY(engine::Transform& t, float y) {
   engine::Vec3 p = t.localPosition();
   p.y = y;
   t.SetLocalPosition(p);
 }
 
-void Util::SetRotZ(engine::SceneObject& o, float angle) {
+void SetRotZ(engine::SceneObject& o, float angle) {
   engine::Vec3 e = o.transform().localEulerAngles();
   e.z = angle;
   o.transform().SetLocalEulerAngles(e);
 }
 
-void Util::SetScale(engine::Transform& t, float s) { t.SetLocalScale(engine::Vec3(s)); }
+void SetScale(engine::Transform& t, float s) { t.SetLocalScale(engine::Vec3(s)); }
 
-}  // namespace game
+}  // namespace game::Util

@@ -1,6 +1,7 @@
 #pragma once
 // Scene helpers every component uses: typed lookup of a child by path, get-or-add of a
-// component, and single-coordinate setters. The UI setters live in util_ui.h.
+// component, and single-coordinate setters. Util is a namespace so that the UI setters of
+// util_ui.h join it without every user of these helpers including the UI toolkit.
 
 #include <string_view>
 
@@ -8,11 +9,11 @@
 
 namespace game {
 
-struct Util {
+namespace Util {
   // The T on the descendant at the slash path, or nullptr when the path leads nowhere or the
   // object has no T. Logs nothing.
   template <typename T>
-  static T* GetChildControl(const engine::SceneObject* o, std::string_view path) {
+  T* GetChildControl(const engine::SceneObject* o, std::string_view path) {
     if (!o) return nullptr;
     engine::SceneObject* child = o->Find(path);
     if (!child) return nullptr;
@@ -24,20 +25,20 @@ struct Util {
   }
 
   template <typename T>
-  static T* AddMissingComponent(engine::SceneObject* o) {
+  T* AddMissingComponent(engine::SceneObject* o) {
     if (!o) return nullptr;
     if (T* t = o->Get<T>()) return t;
     return o->Add<T>();
   }
   template <typename T>
-  static T* AddMissingComponent(engine::Component* c) {
+  T* AddMissingComponent(engine::Component* c) {
     return c ? AddMissingComponent<T>(&c->object()) : nullptr;
   }
 
-  static void SetPosX(engine::Transform& t, float x);
-  static void SetPosY(engine::Transform& t, float y);
-  static void SetRotZ(engine::SceneObject& o, float angle);
-  static void SetScale(engine::Transform& t, float s);
-};
+  void SetPosX(engine::Transform& t, float x);
+  void SetPosY(engine::Transform& t, float y);
+  void SetRotZ(engine::SceneObject& o, float angle);
+  void SetScale(engine::Transform& t, float s);
+}  // namespace Util
 
 }  // namespace game

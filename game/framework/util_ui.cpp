@@ -7,23 +7,23 @@
 
 namespace game {
 
-void UtilUi::SetText(engine::Text* label, float value) {
+void Util::SetText(engine::Text* label, float value) {
   if (label) label->text = fmt::format("{}", value);
 }
 
-void UtilUi::SetText(engine::Text* label, const std::chrono::year_month_day& date) {
+void Util::SetText(engine::Text* label, const std::chrono::year_month_day& date) {
   if (!label) return;
   label->text = fmt::format("{0}-{1}-{2}", static_cast<int>(date.year()),
                             static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
 }
 
-void UtilUi::SetAlpha(engine::UiElement& element, float alpha) { element.color.a = alpha; }
+void Util::SetAlpha(engine::UiElement& element, float alpha) { element.color.a = alpha; }
 
-void UtilUi::SetRGB(engine::UiElement& element, const engine::Color& color) {
+void Util::SetRGB(engine::UiElement& element, const engine::Color& color) {
   element.color = engine::Color(color.r, color.g, color.b, element.color.a);
 }
 
-void UtilUi::AddListener(engine::EventTrigger& trigger, engine::PointerEventType type,
+void Util::AddListener(engine::EventTrigger& trigger, engine::PointerEventType type,
                          const PointerListener& handler) {
   for (auto& entry : trigger.entries)
     if (entry.eventType == type) {
@@ -36,19 +36,11 @@ void UtilUi::AddListener(engine::EventTrigger& trigger, engine::PointerEventType
   trigger.entries.push_back(std::move(entry));
 }
 
-void UtilUi::RemoveListener(engine::EventTrigger& trigger, engine::PointerEventType type,
+void Util::RemoveListener(engine::EventTrigger& trigger, engine::PointerEventType type,
                             const PointerListener& handler) {
   for (auto& entry : trigger.entries)
     if (entry.eventType == type) entry.listeners.Remove(handler);
 }
 
-void UtilUi::SetSprite(engine::Image* image, const std::string& spriteName,
-                       const std::string& atlasName, bool setNative) {
-  if (!image) return;
-  const engine::Asset* sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
-  if (!sprite) engine::Log::Error("setsprite is null" + atlasName + "/" + spriteName);
-  image->SetSprite(sprite);
-  if (setNative) image->FitToSprite();
-}
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
-// UI helpers of Util: texts from numbers and dates, colour and alpha setters, listeners on an
-// event trigger by event type, and the sprite setter. Only the SetText forms and SetSprite
-// accept a missing target.
+// UI helpers of Util: texts from numbers and dates, colour and alpha setters, and listeners on
+// an event trigger by event type. Only the SetText forms accept a missing target.
 
 #include <chrono>
 #include <string>
@@ -17,27 +16,22 @@ namespace game {
 
 using PointerListener = engine::Listener<engine::PointerEvent&>;
 
-struct UtilUi {
+namespace Util {
   // The number in the shortest form that reads back to the same float.
-  static void SetText(engine::Text* label, float value);
+  void SetText(engine::Text* label, float value);
   // "{0}-{1}-{2}": year, month and day without leading zeros.
-  static void SetText(engine::Text* label, const std::chrono::year_month_day& date);
+  void SetText(engine::Text* label, const std::chrono::year_month_day& date);
   // Alpha replaced, red, green and blue kept.
-  static void SetAlpha(engine::UiElement& element, float alpha);
+  void SetAlpha(engine::UiElement& element, float alpha);
   // Red, green and blue replaced, the element's own alpha kept.
-  static void SetRGB(engine::UiElement& element, const engine::Color& color);
+  void SetRGB(engine::UiElement& element, const engine::Color& color);
 
   // Into the first entry of that type, or a new entry appended for it.
-  static void AddListener(engine::EventTrigger& trigger, engine::PointerEventType type,
+  void AddListener(engine::EventTrigger& trigger, engine::PointerEventType type,
                           const PointerListener& handler);
   // Out of every entry of that type; the entries stay.
-  static void RemoveListener(engine::EventTrigger& trigger, engine::PointerEventType type,
+  void RemoveListener(engine::EventTrigger& trigger, engine::PointerEventType type,
                              const PointerListener& handler);
-
-  // The sprite atlasName/spriteName ("Atlas/" + atlas + "/" + sprite) onto the image, also when
-  // it is missing (the image then has none); setNative resizes the image to the sprite.
-  static void SetSprite(engine::Image* image, const std::string& spriteName,
-                        const std::string& atlasName, bool setNative);
-};
+}  // namespace Util
 
 }  // namespace game

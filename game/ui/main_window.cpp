@@ -22,11 +22,11 @@ void MainWindow::InitCtrl() {
 
 void MainWindow::InitMsg() {
   if (imgCtrl) {
-    UtilUi::AddListener(*imgCtrl, PointerEventType::Down,
+    Util::AddListener(*imgCtrl, PointerEventType::Down,
                         PointerListener::Of<&MainWindow::OnPointDown>(this));
-    UtilUi::AddListener(*imgCtrl, PointerEventType::Up,
+    Util::AddListener(*imgCtrl, PointerEventType::Up,
                         PointerListener::Of<&MainWindow::OnPointUp>(this));
-    UtilUi::AddListener(*imgCtrl, PointerEventType::Drag,
+    Util::AddListener(*imgCtrl, PointerEventType::Drag,
                         PointerListener::Of<&MainWindow::OnDrag>(this));
   }
   if (btnRestart) btnRestart->AddClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
@@ -37,11 +37,11 @@ void MainWindow::InitMsg() {
 
 void MainWindow::ClearMsg() {
   if (imgCtrl) {
-    UtilUi::RemoveListener(*imgCtrl, PointerEventType::Down,
+    Util::RemoveListener(*imgCtrl, PointerEventType::Down,
                            PointerListener::Of<&MainWindow::OnPointDown>(this));
-    UtilUi::RemoveListener(*imgCtrl, PointerEventType::Up,
+    Util::RemoveListener(*imgCtrl, PointerEventType::Up,
                            PointerListener::Of<&MainWindow::OnPointUp>(this));
-    UtilUi::RemoveListener(*imgCtrl, PointerEventType::Drag,
+    Util::RemoveListener(*imgCtrl, PointerEventType::Drag,
                            PointerListener::Of<&MainWindow::OnDrag>(this));
   }
   if (btnRestart)

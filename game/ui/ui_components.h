@@ -2,7 +2,7 @@
 // The window system and the game's screens.
 //
 //   framework: WindowInfo, WindowType, OpenAnimType, BaseWindow, BaseWindowWrapper, WindowMgr,
-//              UIRootTwoD, GameState, GameStateMgr, LoadSceneMgr, UtilUi
+//              UIRootTwoD, GameState, GameStateMgr, LoadSceneMgr, Util
 //   screens:   MainWindow (control surface, restart and end buttons), LoadingWindow (name and
 //              progress bar), BattleWindow, GameOverWindow, PauseWindow, SettingWindow
 //

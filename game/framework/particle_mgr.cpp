@@ -1,0 +1,59 @@
+#include "game/framework/particle_mgr.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/ui/ui_rect.h"
+#include "game/framework/object_pool.h"
+#include "game/framework/recycle_particle.h"
+#include "game/framework/util.h"
+
+namespace game {
+
+engine::SceneObject* ParticleMgr::Take(ParticleType type, engine::Transform* parent) {
+  return ObjectPool::Instance().GetGO(kFolder, std::string(ParticleTypeName(type)), parent, false);
+}
+
+engine::SceneObject* ParticleMgr::CreateParticle(ParticleType type, const engine::Vec3& spawnPos) {
+  if (type == ParticleType::None) return nullptr;
+  engine::SceneObject* effect = Take(type, ObjectPool::Instance().PoolTrans());
+  auto* recycle = Util::AddMissingComponent<RecycleParticle>(effect);
+  effect->transform().SetPosition(spawnPos);
+  recycle->Play();
+  return effect;
+}
+
+engine::SceneObject* ParticleMgr::CreateParticle(ParticleType type, engine::Transform* parent,
+                                                 const engine::Vec3& spawnPos) {
+  if (type == ParticleType::None) return nullptr;
+  engine::SceneObject* effect = Take(type, parent);
+  effect->transform().SetLocalPosition(spawnPos);
+  Util::AddMissingComponent<RecycleParticle>(effect)->Play();
+  return effect;
+}
+
+engine::SceneObject* ParticleMgr::CreateParticle(ParticleType type, const engine::Vec2& spawnPos,
+                                                 engine::UiRect* parent) {
+  if (type == ParticleType::None) return nullptr;
+  engine::SceneObject* effect = Take(type, parent ? &parent->transform() : nullptr);
+  auto* recycle = Util::AddMissingComponent<RecycleParticle>(effect);
+  auto* rect = effect->Get<engine::UiRect>();
+  if (!rect)
+    throw std::runtime_error("ParticleMgr.CreateParticle: " + effect->name() +
+                             " has no UI rectangle");
+  rect->anchoredPos = spawnPos;
+  recycle->Play();
+  return effect;
+}
+
+void ParticleMgr::PreLoadTemplates() {
+  for (ParticleType type :
+       {ParticleType::fx_BulletExplosion, ParticleType::fx_Hit, ParticleType::fx_crateExpoltion}) {
+    engine::SceneObject* effect = CreateParticle(type, engine::Vec3(0));
+    // Play has scheduled a return; the object goes back now instead, once.
+    effect->Get<RecycleParticle>()->CancelRecycle();
+    ObjectPool::Instance().Recycle(effect, false);
+  }
+}
+
+}  // namespace game

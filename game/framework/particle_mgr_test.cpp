@@ -1,0 +1,210 @@
+// Pooled effects: created at a point, started, returned on time in game time; the preload that
+// leaves one object of each effect in the pool; the effect templates of the game itself.
+#include "game/framework/particle_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/world.h"
+#include "engine/render/particle_system.h"
+#include "engine/testing/stage.h"
+#include "engine/testing/temp_assets.h"
+#include "engine/ui/ui_rect.h"
+#include "game/framework/framework_components.h"
+#include "game/framework/object_pool.h"
+#include "game/framework/recycle_particle.h"
+
+namespace game {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+void Register(engine::World& w) { RegisterFrameworkComponents(engine::ComponentRegistry::Of(w)); }
+
+// An effect whose time is 1 s of emission plus 0.5 s of particle life.
+constexpr const char* kHit = R"({"kind": "template", "name": "fx_Hit", "components": [
+    {"type": "ParticleSystem", "duration": 1, "startLifetime": 0.5, "emissionRate": 0,
+     "bursts": [{"time": 0, "count": 5}]}]})";
+
+class EffectTest : public ::testing::Test {
+ protected:
+  EffectTest() {
+    files.Write("Prefab/Particles/fx_Hit.json", kHit);
+    files.Write("Prefab/Particles/fx_crateExpoltion.json",
+                R"({"kind": "template", "name": "fx_crateExpoltion"})");  // no particle system
+    pool.Clear();
+    pool.Init();
+  }
+  const std::deque<PoolEntry>& Listed(const char* key) { return pool.poolDic.at(key); }
+  size_t UnderRoot() const { return pool.PoolTrans()->object().childCount(); }
+
+  engine::TempAssets files;
+  // Quarter-second frames keep the sums of game time exact.
+  engine::Stage stage{
+      engine::Stage::Options{.assetsDir = files.dir(), .dt = 0.25f, .setup = Register}};
+  ObjectPool& pool = ObjectPool::Instance();
+  ParticleMgr& mgr = ParticleMgr::Instance();
+};
+
+TEST_F(EffectTest, NoneCreatesNothing) {
+  size_t roots = stage.world().activeScene().roots().size();
+  EXPECT_EQ(mgr.CreateParticle(ParticleType::None, Vec3(4, 5, 6)), nullptr);
+  EXPECT_EQ(mgr.CreateParticle(ParticleType::None, pool.PoolTrans(), Vec3(1)), nullptr);
+  EXPECT_TRUE(pool.poolDic.empty());
+  EXPECT_TRUE(pool.GODic.empty());
+  EXPECT_EQ(stage.world().activeScene().roots().size(), roots);
+}
+
+TEST_F(EffectTest, AnEffectPlaysAtItsPointAndReturnsAfterDurationPlusLifetimeOfGameTime) {
+  SceneObject* hit = mgr.CreateParticle(ParticleType::fx_Hit, Vec3(2, 0, -3));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(pool.GODic.at("fx_Hit")->path, "Prefab/Particles/fx_Hit");
+  EXPECT_EQ(hit->name(), "fx_Hit(Clone)");
+  EXPECT_EQ(hit->parent(), &pool.PoolTrans()->object());
+  EXPECT_EQ(hit->transform().position(), Vec3(2, 0, -3));
+  auto* ps = hit->Get<engine::ParticleSystem>();
+  ASSERT_NE(hit->Get<RecycleParticle>(), nullptr);
+  EXPECT_TRUE(ps->isPlaying());
+
+  stage.Tick(2);  // 0.5 s
+  stage.world().time().timeScale = 0;
+  stage.Tick(20);  // game time stands still: no return
+  EXPECT_TRUE(hit->activeSelf());
+  stage.world().time().timeScale = 1;
+  stage.Tick(3);  // 1.25 s
+  EXPECT_TRUE(hit->activeSelf());
+  stage.Tick();  // 1.5 s
+  EXPECT_FALSE(hit->activeSelf());
+  ASSERT_EQ(Listed("fx_Hit(Clone)").size(), 1u);
+  EXPECT_EQ(Listed("fx_Hit(Clone)").front().object.get(), hit);
+  EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(EffectTest, OverlappingRequestsOfOneListedEffectUseTwoObjects) {
+  SceneObject* first = mgr.CreateParticle(ParticleType::fx_Hit, Vec3(0));
+  stage.Tick(6);
+  ASSERT_FALSE(first->activeSelf());
+  SceneObject* a = mgr.CreateParticle(ParticleType::fx_Hit, Vec3(1, 0, 0));
+  SceneObject* b = mgr.CreateParticle(ParticleType::fx_Hit, Vec3(2, 0, 0));
+  EXPECT_EQ(a, first);
+  EXPECT_NE(b, first);
+  EXPECT_EQ(b->name(), "fx_Hit(Clone)");
+  EXPECT_EQ(UnderRoot(), 2u);
+  stage.Tick(6);
+  EXPECT_EQ(Listed("fx_Hit(Clone)").size(), 2u);
+}
+
+TEST_F(EffectTest, AnEffectWithoutAParticleSystemStaysOutAndIsNeverReused) {
+  SceneObject* crate = mgr.CreateParticle(ParticleType::fx_crateExpoltion, Vec3(0, 1, 0));
+  ASSERT_NE(crate->Get<RecycleParticle>(), nullptr);
+  EXPECT_FALSE(crate->Get<RecycleParticle>()->ps);
+  stage.Tick(40);
+  EXPECT_TRUE(crate->activeSelf());
+  EXPECT_NE(mgr.CreateParticle(ParticleType::fx_crateExpoltion, Vec3(0)), crate);
+  EXPECT_EQ(pool.poolDic.count("fx_crateExpoltion(Clone)"), 0u);
+}
+
+TEST_F(EffectTest, EmissionStopsWheneverTheObjectIsTakenOrPutBackAndTheBusHandlerReturnsAtOnce) {
+  SceneObject* hit = mgr.CreateParticle(ParticleType::fx_Hit, Vec3(0));
+  auto* ps = hit->Get<engine::ParticleSystem>();
+  auto* recycle = hit->Get<RecycleParticle>();
+  stage.Tick();
+  size_t alive = ps->particles().size();
+  ASSERT_GT(alive, 0u);
+  Args args{42};
+  recycle->OnRecyclePaticle(args);
+  EXPECT_FALSE(hit->activeSelf());
+  EXPECT_FALSE(ps->isPlaying());
+  EXPECT_EQ(ps->particles().size(), alive) << "emission stops, the particles stay";
+  EXPECT_EQ(Listed("fx_Hit(Clone)").size(), 1u);
+  hit->SetActive(true);
+  EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(EffectTest, TheFormsWithAParent) {
+  SceneObject* holder = stage.world().CreateObject("holder");
+  holder->transform().SetPosition({10, 0, 0});
+  SceneObject* hit = mgr.CreateParticle(ParticleType::fx_Hit, &holder->transform(), Vec3(0, 1, 0));
+  EXPECT_EQ(hit->parent(), holder);
+  EXPECT_EQ(hit->transform().position(), Vec3(10, 1, 0));
+  EXPECT_TRUE(hit->Get<engine::ParticleSystem>()->isPlaying());
+
+  // An effect for the UI must be a UI element; this one is not.
+  SceneObject* panel = stage.world().CreateObject("panel");
+  auto* rect = panel->Add<engine::UiRect>();
+  EXPECT_THROW(mgr.CreateParticle(ParticleType::fx_Hit, engine::Vec2(5, 5), rect),
+               std::runtime_error);
+}
+
+TEST_F(EffectTest, TheUiFormPlacesTheEffectByItsAnchoredPosition) {
+  files.Write("Prefab/Particles/fx_BulletExplosion.json",
+              R"({"kind": "template", "name": "fx_BulletExplosion", "components": [
+                  {"type": "UiRect"}, {"type": "ParticleSystem"}]})");
+  SceneObject* panel = stage.world().CreateObject("panel");
+  auto* rect = panel->Add<engine::UiRect>();
+  SceneObject* fx =
+      mgr.CreateParticle(ParticleType::fx_BulletExplosion, engine::Vec2(30, -20), rect);
+  EXPECT_EQ(fx->parent(), panel);
+  EXPECT_EQ(fx->Get<engine::UiRect>()->anchoredPos, engine::Vec2(30, -20));
+}
+
+// The game's own templates, as the boot preloads them.
+class PreloadTest : public ::testing::Test {
+ protected:
+  PreloadTest() {
+    pool.Clear();
+    pool.Init();
+  }
+  engine::Stage stage{engine::Stage::Options{.setup = Register}};
+  ObjectPool& pool = ObjectPool::Instance();
+  ParticleMgr& mgr = ParticleMgr::Instance();
+};
+
+TEST_F(PreloadTest, LeavesExactlyOneInactiveObjectOfEachEffectAtTheOriginForGood) {
+  mgr.PreLoadTemplates();
+  stage.Tick(600);  // ten seconds: long past every effect's time
+  EXPECT_EQ(stage.log().Count(engine::LogLevel::Error), 0u);
+  for (const char* key :
+       {"fx_BulletExplosion(Clone)", "fx_Hit(Clone)", "fx_crateExpoltion(Clone)"}) {
+    ASSERT_EQ(pool.poolDic.count(key), 1u) << key;
+    const auto& list = pool.poolDic.at(key);
+    ASSERT_EQ(list.size(), 1u) << key;
+    SceneObject* o = list.front().object.get();
+    EXPECT_FALSE(o->activeSelf()) << key;
+    EXPECT_EQ(o->parent(), &pool.PoolTrans()->object()) << key;
+    EXPECT_EQ(o->transform().position(), Vec3(0)) << key;
+  }
+  EXPECT_EQ(pool.PoolTrans()->object().childCount(), 3u);
+}
+
+TEST_F(PreloadTest, RepeatedBurstsCreateNoObjectsOnceThePoolIsWarm) {
+  mgr.PreLoadTemplates();
+  auto burst = [&] {
+    for (int i = 0; i < 8; ++i)
+      for (ParticleType t : {ParticleType::fx_BulletExplosion, ParticleType::fx_Hit,
+                             ParticleType::fx_crateExpoltion})
+        mgr.CreateParticle(t, Vec3(i, 0, 0));
+    stage.Tick(300);
+  };
+  burst();
+  size_t warm = pool.PoolTrans()->object().childCount();
+  EXPECT_EQ(warm, 24u);
+  for (int round = 0; round < 3; ++round) burst();
+  EXPECT_EQ(pool.PoolTrans()->object().childCount(), warm);
+  for (auto& [key, list] : pool.poolDic) EXPECT_EQ(list.size(), 8u) << key;
+}
+
+TEST_F(PreloadTest, TheBattleTemplatesLoad) {
+  for (const char* name : {"fx_RushTrail", "fx_MuzzleFlash"}) {
+    SceneObject* fx = pool.GetGO("Particles", name, pool.PoolTrans(), false);
+    EXPECT_NE(fx->Get<engine::ParticleSystem>(), nullptr) << name;
+  }
+  SceneObject* bullet = pool.GetGO("", "Bullet", pool.PoolTrans(), false);
+  EXPECT_EQ(bullet->name(), "Bullet(Clone)");
+  EXPECT_EQ(bullet->tag(), "Bullet");
+  EXPECT_EQ(stage.log().Texts(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace game

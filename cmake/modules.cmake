@@ -1,11 +1,14 @@
 # One static library per module folder; sources are every *.cpp in the folder except tests,
-# benchmarks and fuzz entry points. Tests beside the code (*_test.cpp) become one test program.
+# benchmarks, fuzz entry points and the files named after EXCLUDE. Tests beside the code (*_test.cpp) become one test program.
 include_guard(GLOBAL)
 
 function(sr_module target)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "(_test|_bench|_fuzz)\\.cpp$")
+  foreach(excluded IN LISTS M_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT srcs)
     # A module still being written: headers only for now.
     add_library(${target} INTERFACE)

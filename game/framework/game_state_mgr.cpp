@@ -3,12 +3,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/battle/battle_mgr.h"
 #include "game/framework/window_mgr.h"
 
-#if __has_include("game/battle/battle_mgr.h")
-#include "game/battle/battle_mgr.h"
-#define SR_HAS_BATTLE_MGR 1
-#endif
 
 namespace game {
 
@@ -34,9 +31,7 @@ void GameStateMgr::OpenScreen(GameState state) {
       return;
     case GameState::Battle:
       windows.OpenWindow("BattleWindow");
-#ifdef SR_HAS_BATTLE_MGR
       BattleMgr::Instance().StartBattle();
-#endif
       return;
     case GameState::GameOver:
       windows.OpenWindow("GameOverWindow");

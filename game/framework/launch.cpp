@@ -1,8 +1,23 @@
 #include "game/framework/launch.h"
 
 #include "engine/core/log.h"
+#include "game/battle/battle_mgr.h"
 #include "game/framework/co_delegator.h"
+#include "game/framework/game_state_mgr.h"
+#include "game/framework/object_pool.h"
+#include "game/framework/particle_mgr.h"
+#include "game/framework/sound_mgr.h"
 #include "game/framework/util.h"
+#include "game/logic/currency_mgr.h"
+#include "game/logic/grade_mgr.h"
+#include "game/logic/score_mgr.h"
+#include "game/logic/settings_mgr.h"
+#include "game/logic/shop_mgr.h"
+#include "game/logic/sign_mgr.h"
+#include "game/logic/task_mgr.h"
+#include "game/refdata/ref_data_mgr.h"
+#include "game/sdk/app_events_mgr.h"
+#include "game/sdk/attribution_mgr.h"
 
 namespace game {
 
@@ -10,6 +25,7 @@ void Launch::OnCreate() {
   engine::Log::Info(" Launch Awake Begin......");
   engine::Log::Info(" ZembraFrameWork Version:0.1.0");
   Util::AddMissingComponent<CoDelegator>(&object());
+  Util::AddMissingComponent<SoundMgr>(&object());
   world().KeepAcrossLoads(object());
   world().time().targetFrameRate = 60;
 }
@@ -17,13 +33,33 @@ void Launch::OnCreate() {
 void Launch::OnStart() { CoDelegator::StartTask(InitClient().Named("InitClient")); }
 
 engine::Routine Launch::InitClient() {
-  // The table task is waited for here; until it exists the services start in the next frame.
-  co_yield engine::Wait::NextFrame();
+  RefDataMgr::Instance().InitBasic();
+  // The loading screen shows while the tables load.
+  GameStateMgr::Instance().SwitchState(GameState::Loading);
+  // The services read the tables, so they start only once the table task has ended.
+  co_yield engine::Wait::Task(CoDelegator::StartTask(RefDataMgr::Instance().Init()));
   InitLogic();
 }
 
 void Launch::InitLogic() {
   // Services start strictly in this order; each manager is created by its accessor.
+  AttributionMgr::Instance()->Init();
+  AppEventsMgr::Instance()->Init();
+  ObjectPool::Instance().Init();
+  BattleMgr::Instance().Init();
+  GradeMgr::Instance().Init();
+  CurrencyMgr::Instance().Init();
+  ScoreMgr::Instance().Init();
+  // The shop listens for completed tasks before the task list is built, so that a task already
+  // complete at boot unlocks its items at once.
+  ShopMgr::Instance().Init();
+  TaskMgr::Instance().Init();
+  SignMgr::Instance().Init();
+  SettingsMgr::Instance().Init();
+  // The preload needs the pool.
+  ParticleMgr::Instance().PreLoadTemplates();
+  // Last, once every service is ready: the loading screen closes, the in-game screen opens.
+  GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
 }  // namespace game

@@ -4,11 +4,6 @@
 #include "game/framework/util.h"
 #include "game/framework/util_ui.h"
 
-#if __has_include("game/battle/camera_follow_proxy.h")
-#include "game/battle/camera_follow_proxy.h"
-#define SR_HAS_CAMERA_RIG 1
-#endif
-
 namespace game {
 
 using engine::PointerEventType;
@@ -66,9 +61,6 @@ void MainWindow::OnDrag(engine::PointerEvent& data) {
 void MainWindow::Restart() {
   Send::SendMsg(SendType::Restart, Args{});
   ShowPlayButtons(true);
-#ifdef SR_HAS_CAMERA_RIG
-  CameraFollowProxy::Instance()->isChangeView = true;
-#endif
 }
 
 void MainWindow::OnLevelComplete(Args&) { ShowPlayButtons(false); }

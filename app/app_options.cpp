@@ -48,7 +48,7 @@ void ToSize(const std::string& v, int& width, int& height) {
 
 std::string Usage() {
   return "usage: shieldrush [--headless] [--frames N] [--seed N] [--assets DIR] [--data-dir DIR]\n"
-         "                  [--fixed-dt S] [--trace-bus] [--reset-save] [--scene PATH]\n"
+         "                  [--fixed-dt S] [--trace-bus] [--state-hash] [--reset-save] [--scene PATH]\n"
          "                  [--size WxH] [--screenshot FILE] [--at-frame N] [--input FILE]\n";
 }
 
@@ -81,6 +81,7 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
   const std::map<std::string, std::function<void()>> flags = {
       {"--headless", [&] { o.world.headless = true; }},
       {"--trace-bus", [&] { o.traceBus = true; }},
+      {"--state-hash", [&] { o.printStateHash = true; }},
       {"--reset-save", [&] { o.resetSave = true; }},
   };
   try {

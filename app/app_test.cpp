@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/app_options.h"
@@ -35,6 +36,29 @@ TEST(App, HeadlessRunBootsAndExitsCleanly) {
   EXPECT_NE(r.output.find("[info]  Launch Awake Begin......"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("[info]  ZembraFrameWork Version:0.1.0"), std::string::npos);
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+std::string StateHash(const std::string& output) {
+  auto at = output.find("state hash: ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d(dir);
+  std::ofstream(d + "/play.txt") << "70 down 270 400\n72 drag 200 500\n75 up 150 600\n";
+  std::string common = " --headless --frames 200 --seed 7 --fixed-dt 0.0166667 --state-hash ";
+  auto run = [&](const std::string& input, const std::string& data) {
+    RunResult r = RunGameProcess(common + "--input " + d + "/" + input + " --data-dir " + d + "/" +
+                                 data);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return StateHash(r.output);
+  };
+  std::string first = run("play.txt", "a"), second = run("play.txt", "b");
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, second);
   std::filesystem::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
+#include "engine/core/world_hash.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
@@ -61,6 +62,8 @@ int RunGame(const AppOptions& options) {
     float dt = options.world.headless ? 1.0f / world.time().targetFrameRate : wall;
     world.Tick(dt);
   }
+  if (options.printStateHash)
+    std::cout << "state hash: " << std::hex << engine::HashWorld(world) << std::dec << std::endl;
   return 0;
 }
 

@@ -28,6 +28,8 @@ struct WorldOptions {
   uint64_t seed = 0x5eed5eedULL;
   int windowWidth = 540;  // --size WxH
   int windowHeight = 960;
+  std::string screenshotFile;  // --screenshot FILE: the image of frame screenshotFrame, as PNG
+  long screenshotFrame = 0;    // --at-frame N
 };
 
 class World {

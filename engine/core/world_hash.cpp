@@ -1,4 +1,4 @@
-#include "engine/testing/world_hash.h"
+#include "engine/core/world_hash.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,0 +1,62 @@
+#pragma once
+// What the platform reports to the engine: pointer presses, moves while pressed and releases in
+// screen pixels (from the bottom-left, Y up), keys, app focus and the request to quit. Real input
+// (the window) and scripted input produce the same events.
+
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class InputEventType {
+  PointerDown,
+  PointerMove,  // only while the pointer is pressed
+  PointerUp,
+  KeyDown,
+  KeyUp,
+  FocusGained,
+  FocusLost,
+  Quit,  // the window was closed
+};
+
+// The keys the game and the tools use. Letters and digits keep their order so that a name maps
+// to a member by arithmetic.
+enum class Key {
+  Unknown,
+  Escape,  // also the Android back button
+  Return,
+  Space,
+  Backspace,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  // clang-format off
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  // clang-format on
+};
+
+// "R", "Escape", "Space", "5"...; case-insensitive. Unknown for a name that is no key.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+struct InputEvent {
+  InputEventType type = InputEventType::PointerDown;
+  int pointerId = 0;    // 0: the mouse; touches count from 1
+  Vec2 position{0, 0};  // screen pixels, for pointer events
+  Key key = Key::Unknown;
+
+  static InputEvent Pointer(InputEventType type, Vec2 position, int pointerId = 0) {
+    return {.type = type, .pointerId = pointerId, .position = position};
+  }
+  static InputEvent KeyEvent(InputEventType type, Key key) { return {.type = type, .key = key}; }
+  bool isPointer() const {
+    return type == InputEventType::PointerDown || type == InputEventType::PointerMove ||
+           type == InputEventType::PointerUp;
+  }
+};
+
+}  // namespace engine

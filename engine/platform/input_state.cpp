@@ -1,0 +1,88 @@
+#include "engine/platform/input_state.h"
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/platform/app_focus.h"
+
+namespace engine {
+
+InputState& InputState::Of(World& world) {
+  if (auto* input = world.System<InputState>()) return *input;
+  return *world.Install(std::make_unique<InputState>(world));
+}
+
+void InputState::Push(const InputEvent& event) {
+  if (delivering_) {
+    Deliver(event);
+    return;
+  }
+  pending_.push_back(event);
+}
+
+int InputState::AddListener(Listener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void InputState::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void InputState::Input(World&) {
+  delivering_ = true;
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (const InputEvent& e : pending) Deliver(e);
+}
+
+void InputState::FrameEnd(World&) {
+  delivering_ = false;
+  frameEvents_.clear();
+  wentDown_.clear();
+  wentUp_.clear();
+}
+
+void InputState::Deliver(const InputEvent& event) {
+  Track(event);
+  frameEvents_.push_back(event);
+  // A listener may add or remove listeners; those changes apply from the next event.
+  auto listeners = listeners_;
+  for (auto& [id, listener] : listeners) listener(event);
+  if (event.type == InputEventType::Quit) world_.RequestQuit();
+  if (event.type == InputEventType::FocusGained) AppFocus::Of(world_).Report(true);
+  if (event.type == InputEventType::FocusLost) AppFocus::Of(world_).Report(false);
+}
+
+void InputState::Track(const InputEvent& e) {
+  switch (e.type) {
+    case InputEventType::PointerDown:
+      pressedPointers_.insert(e.pointerId);
+      pointerPosition_ = e.position;
+      break;
+    case InputEventType::PointerMove:
+      pointerPosition_ = e.position;
+      break;
+    case InputEventType::PointerUp:
+      pressedPointers_.erase(e.pointerId);
+      pointerPosition_ = e.position;
+      break;
+    case InputEventType::KeyDown:
+      // Key repeat from the platform is not a new press.
+      if (held_.insert(e.key).second) wentDown_.insert(e.key);
+      break;
+    case InputEventType::KeyUp:
+      if (held_.erase(e.key)) wentUp_.insert(e.key);
+      break;
+    case InputEventType::FocusGained:
+      focused_ = true;
+      break;
+    case InputEventType::FocusLost:
+      focused_ = false;
+      break;
+    case InputEventType::Quit:
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// InputState: the input of the current frame, one per World. Sources (the window, scripted input,
+// tests) Push events; it delivers them in the frame's input phase, in the order pushed:
+// it updates the state below and calls every listener (the UI's pointer routing listens here).
+// An event pushed during or after that phase, before the frame ends, is delivered at once.
+// A Quit event also asks the World to quit; focus events also go to the World's AppFocus.
+//
+//   InputState& in = InputState::Of(world);
+//   in.Push(InputEvent::Pointer(InputEventType::PointerDown, {270, 480}));
+//   if (in.GetKeyDown(Key::R)) ...   // went down in this frame
+//
+// Headless runs have no window; the same events come from scripts and tests.
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "engine/core/world_system.h"
+#include "engine/platform/input_event.h"
+
+namespace engine {
+
+class InputState : public WorldSystem {
+ public:
+  using Listener = std::function<void(const InputEvent&)>;
+
+  explicit InputState(World& world) : world_(world) {}
+  // The World's input, installed on first use.
+  static InputState& Of(World& world);
+
+  void Push(const InputEvent& event);
+
+  // Called for each delivered event; returns an id for RemoveListener.
+  int AddListener(Listener listener);
+  void RemoveListener(int id);
+
+  // This frame's delivered events, in order.
+  const std::vector<InputEvent>& events() const { return frameEvents_; }
+  bool GetKey(Key key) const { return held_.contains(key); }
+  bool GetKeyDown(Key key) const { return wentDown_.contains(key); }
+  bool GetKeyUp(Key key) const { return wentUp_.contains(key); }
+  // The first pointer: pressed now, and its last known position.
+  bool pointerPressed() const { return !pressedPointers_.empty(); }
+  Vec2 pointerPosition() const { return pointerPosition_; }
+  bool focused() const { return focused_; }
+
+  void Input(World&) override;
+  void FrameEnd(World&) override;
+
+ private:
+  void Deliver(const InputEvent& event);
+  void Track(const InputEvent& event);
+
+  World& world_;
+  std::vector<InputEvent> pending_;
+  std::vector<InputEvent> frameEvents_;
+  bool delivering_ = false;  // between this frame's input phase and its end
+  std::set<Key> held_, wentDown_, wentUp_;
+  std::set<int> pressedPointers_;
+  Vec2 pointerPosition_{0, 0};
+  bool focused_ = true;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/platform/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <set>
+#include <thread>
+
+#include "engine/platform/input_state.h"
+#include "engine/platform/window_points.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string SdlReason() {
+  std::string reason = SDL_GetError();
+  return reason.empty() ? "unknown reason" : reason;
+}
+
+void RequestContext(int msaaSamples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
+}
+
+// One window and context, or nullptr with SDL's reason pending.
+std::pair<SDL_Window*, SDL_GLContext> TryOpen(const WindowSettings& s, int msaaSamples) {
+  RequestContext(msaaSamples);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  SDL_Window* window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  if (!window) return {nullptr, nullptr};
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    SDL_DestroyWindow(window);
+    return {nullptr, nullptr};
+  }
+  return {window, context};
+}
+
+Key FromSdl(SDL_Keycode code) {
+  if (code >= SDLK_a && code <= SDLK_z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
+  // Touches arrive as touches; SDL's mouse copies of them would double every press.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowError("cannot open a window: " + SdlReason());
+  auto [window, context] = TryOpen(settings, settings.msaaSamples);
+  if (!window && settings.msaaSamples > 0) std::tie(window, context) = TryOpen(settings, 0);
+  if (!window) {
+    std::string reason = SdlReason();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("no OpenGL ES 3.0 context: " + reason);
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (settings.vsync) SDL_GL_SetSwapInterval(1);
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+  glm::ivec2 size;
+  SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+  return size;
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+  glm::ivec2 size;
+  SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
+}
+
+void SdlWindow::PumpEvents(InputState& input) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event, input);
+}
+
+Vec2 SdlWindow::MouseToScreen(int x, int y) const {
+  return WindowPointToScreen(Vec2(x, y), Vec2(windowSize()), Vec2(drawableSize()));
+}
+
+int SdlWindow::TouchId(long long finger, bool release) {
+  auto it = touches_.find(finger);
+  int id = 0;
+  if (it != touches_.end()) {
+    id = it->second;
+    if (release) touches_.erase(it);
+    return id;
+  }
+  // The smallest free id from 1, so that a lone finger is always pointer 1.
+  std::set<int> used;
+  for (auto& [f, pointer] : touches_) used.insert(pointer);
+  for (id = 1; used.contains(id);) ++id;
+  if (!release) touches_[finger] = id;
+  return id;
+}
+
+void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
+  using T = InputEventType;
+  switch (e.type) {
+    case SDL_QUIT:
+      input.Push({.type = T::Quit});
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.Push({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push({.type = T::FocusLost});
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.Push({.type = T::FocusGained});
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.Push({.type = T::FocusLost});
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (Key k = FromSdl(e.key.keysym.sym); k != Key::Unknown)
+        input.Push(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mousePressed_ = true;
+      input.Push(InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mousePressed_) break;
+      input.Push(InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (!mousePressed_) break;
+      mousePressed_ = false;
+      input.Push(InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      bool up = e.type == SDL_FINGERUP;
+      if (e.type == SDL_FINGERMOTION && !touches_.contains(e.tfinger.fingerId)) break;
+      int id = TouchId(e.tfinger.fingerId, up);
+      T type = e.type == SDL_FINGERDOWN ? T::PointerDown : (up ? T::PointerUp : T::PointerMove);
+      Vec2 p = TouchPointToScreen({e.tfinger.x, e.tfinger.y}, Vec2(drawableSize()));
+      input.Push(InputEvent::Pointer(type, p, id));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlWindow::Present(int targetFrameRate) {
+  SDL_GL_SwapWindow(window_);
+  Pace(targetFrameRate);
+}
+
+// Sleeps up to the frame's deadline. With a working vsync the swap has already waited and the
+// sleep is nil; where vsync is missing or ignored (virtual displays), this keeps the rate.
+void SdlWindow::Pace(int targetFrameRate) {
+  if (targetFrameRate <= 0) return;
+  auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / targetFrameRate));
+  auto now = Clock::now();
+  if (deadline_ == Clock::time_point{} || now - deadline_ > period) {
+    // First frame, or a long stall: start afresh rather than rush to catch up.
+    deadline_ = now + period;
+    return;
+  }
+  // A millisecond of slack keeps a real vsync from being pushed past its blank.
+  if (now < deadline_ - std::chrono::milliseconds(1)) std::this_thread::sleep_until(deadline_);
+  deadline_ += period;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// GlProgram: one linked GLSL ES 3.00 program and its uniform locations. Internal to the GLES
+// renderer: only its sources include this header.
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class GlProgram {
+ public:
+  // Compiles and links; throws RenderError with the first line of the driver's log.
+  GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  void Use() const { glUseProgram(id_); }
+  GLint Uniform(const char* name);  // -1 when the program has no such uniform
+
+ private:
+  GLuint id_ = 0;
+  std::map<std::string, GLint> uniforms_;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// NullRenderer: the renderer of headless runs. Nothing is drawn, but the registrations, the
+// screen size (the window size the run was given), the 2D layer and its text measures, and the
+// per-frame counts of what would have been drawn are all real.
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class NullRenderer : public Renderer {
+ public:
+  NullRenderer(World& world, Vec2 screenSize) : Renderer(world), screenSize_(screenSize) {}
+  Vec2 screenSize() const override { return screenSize_; }
+
+ protected:
+  void DrawScene(RenderStats& stats) override;
+  void DrawOverlay(RenderStats&) override {}
+  bool Capture(ImageData&) override { return false; }
+
+ private:
+  Vec2 screenSize_;
+};
+
+}  // namespace engine

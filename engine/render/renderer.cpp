@@ -1,0 +1,77 @@
+#include "engine/render/renderer.h"
+
+#include <fstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_renderer.h"
+
+namespace engine {
+
+Renderer& Renderer::Of(World& world) {
+  if (auto* r = world.System<Renderer>()) return *r;
+  const WorldOptions& o = world.options();
+  return *world.Install(std::make_unique<NullRenderer>(world, Vec2(o.windowWidth, o.windowHeight)));
+}
+
+Renderer::~Renderer() {
+  const WorldOptions& o = world_.options();
+  if (!o.screenshotFile.empty() && !optionShotTaken_)
+    Log::Warning("screenshot " + o.screenshotFile + " not taken: the run ended before frame " +
+                 std::to_string(o.screenshotFrame));
+}
+
+Camera* Renderer::mainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->isMain && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+void Renderer::RequestScreenshot(std::string file) { screenshots_.push_back(std::move(file)); }
+
+void Renderer::Input(World&) { canvas_.SetSize(screenSize()); }
+
+void Renderer::Render(World& world) {
+  const WorldOptions& o = world.options();
+  if (!o.screenshotFile.empty() && world.time().frameCount == o.screenshotFrame) {
+    RequestScreenshot(o.screenshotFile);
+    optionShotTaken_ = true;
+  }
+  canvas_.SetSize(screenSize());
+  frame_ = {};
+  DrawScene(frame_);
+}
+
+void Renderer::FrameEnd(World&) {
+  DrawOverlay(frame_);
+  frame_.quads2D = static_cast<int>(canvas_.quadCount());
+  canvas_.Clear();
+  WriteScreenshots();
+  Present();
+  lastFrame_ = frame_;
+}
+
+void Renderer::WriteScreenshots() {
+  if (screenshots_.empty()) return;
+  auto files = std::move(screenshots_);
+  screenshots_.clear();
+  ImageData image;
+  if (!Capture(image)) {
+    for (auto& file : files)
+      Log::Warning("screenshot " + file + " not taken: a headless run draws nothing");
+    return;
+  }
+  std::string png = image.EncodePng();
+  for (auto& file : files) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (out.good())
+      Log::Info("screenshot written to " + file);
+    else
+      Log::Error("cannot write the screenshot " + file);
+  }
+}
+
+}  // namespace engine

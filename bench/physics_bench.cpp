@@ -1,0 +1,170 @@
+// One fixed physics step: a scene the size of a level (50 bodies, moved and stepped as the game
+// moves them) and a crowd of 2,000 crates falling onto a floor; and a ray cast through the crowd.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/testing/stage.h"
+
+namespace engine {
+namespace {
+
+SceneObject* Solid(World& w, const char* name, const Vec3& at, const Vec3& size,
+                   SceneObject* parent = nullptr) {
+  SceneObject* o = w.CreateObject(name, parent);
+  o->transform().SetLocalPosition(at);
+  o->Add<BoxCollider>()->size = size;
+  return o;
+}
+
+RigidBody* AddBody(SceneObject* o, bool kinematic) {
+  auto* body = o->Add<RigidBody>();
+  body->isKinematic = kinematic;
+  return body;
+}
+
+struct Level {
+  SceneObject* hero = nullptr;
+  std::vector<SceneObject*> bullets;
+  std::vector<SceneObject*> enemies;
+};
+
+// Ground, four walls, a hero with a shield and an attack trigger, five enemies each with a
+// kinematic body and a chain of five kinematic bones, ten crates and nine bullets: 50 bodies.
+Level BuildLevel(World& w) {
+  Level level;
+  Solid(w, "ground", {0, -0.5f, 0}, {30, 1, 30});
+  for (float side : {-10.0f, 10.0f}) {
+    Solid(w, "wall", {side, 1, 0}, {0.5f, 2, 20});
+    Solid(w, "wall", {0, 1, side}, {20, 2, 0.5f});
+  }
+  level.hero = w.CreateObject("hero");
+  level.hero->transform().SetPosition({0, 1, 0});
+  RigidBody* hero = AddBody(level.hero, false);
+  hero->freezeRotationX = hero->freezeRotationY = hero->freezeRotationZ = true;
+  auto* capsule = level.hero->Add<CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 2;
+  Solid(w, "shield", {0, 0, 0.6f}, {1, 1, 0.1f}, level.hero);
+  Solid(w, "attack", {0, 0, 0.5f}, {1, 1, 1}, level.hero)->Get<Collider>()->isTrigger = true;
+  for (int e = 0; e < 5; ++e) {
+    SceneObject* enemy = Solid(w, "enemy", {-6.0f + 3 * e, 1, 6}, {0.8f, 2, 0.8f});
+    AddBody(enemy, true);
+    level.enemies.push_back(enemy);
+    SceneObject* parent = enemy;
+    for (int b = 0; b < 5; ++b) {
+      SceneObject* bone =
+          Solid(w, "bone", {0, b == 0 ? -0.6f : 0.4f, 0}, {0.2f, 0.4f, 0.2f}, parent);
+      bone->Get<Collider>()->isTrigger = true;
+      AddBody(bone, true);
+      if (parent != enemy) bone->Add<RagdollJoint>()->connectedBody = parent->Get<RigidBody>();
+      parent = bone;
+    }
+  }
+  for (int c = 0; c < 10; ++c)
+    AddBody(Solid(w, "crate", {-7.0f + 1.5f * c, 0.5f, -5}, Vec3(1)), false);
+  for (int b = 0; b < 9; ++b) {
+    SceneObject* bullet = w.CreateObject("bullet");
+    bullet->transform().SetPosition({-6.0f + 1.5f * b, 1.1f, 6});
+    AddBody(bullet, false)->useGravity = false;
+    auto* sphere = bullet->Add<SphereCollider>();
+    sphere->radius = 0.1f;
+    sphere->isTrigger = true;
+    level.bullets.push_back(bullet);
+  }
+  return level;
+}
+
+// What the game's updates do between steps: the hero runs, the bullets fly, the enemies turn.
+void MoveByCode(Level& level, int frame) {
+  float t = frame * 0.02f;
+  level.hero->transform().SetPosition({std::sin(t) * 6, 1, std::cos(t) * 3});
+  level.hero->Get<RigidBody>()->SetVelocity({0, 0, 0});
+  for (SceneObject* b : level.bullets) {
+    Vec3 p = b->transform().position();
+    p.z = p.z < -8 ? 6 : p.z - 0.2f;
+    b->transform().SetPosition(p);
+  }
+  for (SceneObject* e : level.enemies) e->transform().SetEulerAngles({0, 10.0f * frame, 0});
+}
+
+void BM_LevelStep(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  Level level = BuildLevel(w);
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
+  const float dt = w.settings().fixedStep;
+  int frame = 0;
+  for (auto _ : state) {
+    MoveByCode(level, frame++);
+    physics.FixedStep(w, dt);
+  }
+  state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+}
+BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
+
+// A 20 x 20 x 5 grid of crates dropped onto the floor; lifted back up every two seconds of
+// simulation so that they keep falling, landing and piling rather than sleeping.
+std::vector<SceneObject*> BuildCrowd(World& w) {
+  Solid(w, "ground", {0, -0.5f, 0}, {100, 1, 100});
+  std::vector<SceneObject*> crates;
+  for (int layer = 0; layer < 5; ++layer)
+    for (int x = 0; x < 20; ++x)
+      for (int z = 0; z < 20; ++z) {
+        SceneObject* c = Solid(w, "crate", Vec3(0), Vec3(1));
+        AddBody(c, false);
+        crates.push_back(c);
+      }
+  return crates;
+}
+
+void Lift(std::vector<SceneObject*>& crates) {
+  for (size_t i = 0; i < crates.size(); ++i) {
+    int layer = static_cast<int>(i / 400), x = static_cast<int>(i / 20 % 20),
+        z = static_cast<int>(i % 20);
+    crates[i]->transform().SetPosition({(x - 10) * 1.5f, 1 + layer * 1.5f, (z - 10) * 1.5f});
+    crates[i]->transform().SetEulerAngles({0, 7.0f * x, 3.0f * z});
+    crates[i]->Get<RigidBody>()->SetVelocity({0, 0, 0});
+  }
+}
+
+void BM_CrowdStep(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<SceneObject*> crates = BuildCrowd(w);
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
+  const float dt = w.settings().fixedStep;
+  int step = 0;
+  for (auto _ : state) {
+    if (step++ % 100 == 0) {
+      state.PauseTiming();
+      Lift(crates);
+      state.ResumeTiming();
+    }
+    physics.FixedStep(w, dt);
+  }
+  state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+}
+// Whole cycles of falling, landing and piling up.
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_RaycastThroughCrowd(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<SceneObject*> crates = BuildCrowd(w);
+  Lift(crates);
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
+  for (int i = 0; i < 150; ++i) physics.FixedStep(w, w.settings().fixedStep);
+  int i = 0;
+  for (auto _ : state) {
+    float a = 0.01f * (i++ % 628);
+    benchmark::DoNotOptimize(
+        physics.Raycast({0, 20, 0}, {std::cos(a), -1, std::sin(a)}, PhysicsWorld::kInfinity));
+  }
+}
+BENCHMARK(BM_RaycastThroughCrowd)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace engine

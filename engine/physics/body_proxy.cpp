@@ -1,0 +1,161 @@
+#include "engine/physics/body_proxy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider_proxy.h"
+
+namespace engine {
+namespace {
+
+// Inertia per unit of mass of a body without solid colliders: a sphere of radius 0.5.
+constexpr float kBareInertia = 0.1f;
+
+// Bullet scales velocity by (1 - damping)^dt each step; the engine's drag divides it by
+// (1 + drag * dt), which stays meaningful for drags above one.
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0)) return 0;
+  return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+Vec3 Unlocked(bool x, bool y, bool z) {
+  return {x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f};
+}
+
+}  // namespace
+
+BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id) {
+  compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(
+      1, nullptr, compound.get(), btVector3(kBareInertia, kBareInertia, kBareInertia));
+  rigid = std::make_unique<btRigidBody>(info);
+  rigid->setUserPointer(this);
+  rigid->setUserIndex(ColliderProxy::kBodyObject);
+  // Gravity is set per body, so that a change of the world's gravity never overrides a body's
+  // own choice.
+  rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+BodyProxy::~BodyProxy() = default;
+
+bool BodyProxy::JointedTo(const BodyProxy& other) const {
+  return std::find(jointed.begin(), jointed.end(), &other) != jointed.end();
+}
+
+void BodyProxy::RebuildShape() {
+  shapeDirty = false;
+  appliedMass_ = -1;  // the inertia changes
+  if (solids.size() == 1) {
+    // The collider's own frame is the centre-of-mass frame, and its inertia is diagonal there.
+    ColliderProxy& s = *solids.front();
+    s.childIndex = -1;
+    comPosition = s.localPosition;
+    comRotation = s.localRotation;
+    btVector3 inertia;
+    s.shape->calculateLocalInertia(1, inertia);
+    unitInertia_ = glm::max(ToVec3(inertia), Vec3(1e-6f));
+    rigid->setCollisionShape(s.shape.get());
+    compound.reset();
+    single = &s;
+    return;
+  }
+  single = nullptr;
+  auto next = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+  float total = 0;
+  for (ColliderProxy* s : solids) total += Volume(s->scaled);
+  std::vector<btScalar> masses;
+  for (size_t i = 0; i < solids.size(); ++i) {
+    ColliderProxy& s = *solids[i];
+    s.childIndex = static_cast<int>(i);
+    next->addChildShape(ToBt(s.localPosition, s.localRotation), s.shape.get());
+    masses.push_back(total > 0 ? Volume(s.scaled) / total : 1.0f / solids.size());
+  }
+  comPosition = Vec3(0);
+  comRotation = Quat(1, 0, 0, 0);
+  unitInertia_ = Vec3(kBareInertia);
+  if (!solids.empty()) {
+    btTransform principal;
+    btVector3 inertia;
+    next->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+    btTransform toPrincipal = principal.inverse();
+    for (int i = 0; i < next->getNumChildShapes(); ++i)
+      next->updateChildTransform(i, toPrincipal * next->getChildTransform(i), false);
+    next->recalculateLocalAabb();
+    comPosition = ToVec3(principal.getOrigin());
+    comRotation = glm::normalize(ToQuat(principal.getRotation()));
+    unitInertia_ = glm::max(ToVec3(inertia), Vec3(1e-6f));
+  }
+  rigid->setCollisionShape(next.get());
+  compound = std::move(next);
+}
+
+void BodyProxy::ApplyProperties(const Vec3& gravity, float dt) {
+  const RigidBody& c = component;
+  float mass = std::max(c.mass, RigidBody::kMinMass);
+  if (c.mass <= 0 && !warnedMass_) {
+    warnedMass_ = true;
+    Log::Warning("physics: RigidBody on " + c.object().name() +
+                 " has a mass of zero or less; using the smallest mass instead");
+  }
+  if (appliedMass_ != mass || c.isKinematic != kinematic) {
+    appliedMass_ = mass;
+    kinematic = c.isKinematic;
+    int flags = rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) {
+      rigid->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      rigid->setMassProps(0, btVector3(0, 0, 0));
+      rigid->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rigid->setCollisionFlags(flags);
+      rigid->setMassProps(mass, ToBt(unitInertia_ * mass));
+      rigid->forceActivationState(ACTIVE_TAG);
+      rigid->activate(true);
+    }
+    rigid->updateInertiaTensor();
+    appliedGravity_ = Vec3(std::numeric_limits<float>::quiet_NaN());
+  }
+  Vec3 g = c.useGravity ? gravity : Vec3(0);
+  if (g != appliedGravity_) {
+    appliedGravity_ = g;
+    rigid->setGravity(ToBt(g));
+    if (!kinematic) rigid->activate(true);
+  }
+  if (dt > 0 &&
+      (c.drag != appliedDrag_ || c.angularDrag != appliedAngularDrag_ || dt != appliedDt_)) {
+    appliedDrag_ = c.drag;
+    appliedAngularDrag_ = c.angularDrag;
+    appliedDt_ = dt;
+    rigid->setDamping(DampingFor(c.drag, dt), DampingFor(c.angularDrag, dt));
+  }
+  Vec3 linear = Unlocked(c.freezePositionX, c.freezePositionY, c.freezePositionZ);
+  Vec3 angular = Unlocked(c.freezeRotationX, c.freezeRotationY, c.freezeRotationZ);
+  if (linear != appliedLinearFactor_ || angular != appliedAngularFactor_) {
+    appliedLinearFactor_ = linear;
+    appliedAngularFactor_ = angular;
+    rigid->setLinearFactor(ToBt(linear));
+    rigid->setAngularFactor(ToBt(angular));
+    if (!kinematic) rigid->activate(true);
+  }
+}
+
+btTransform BodyProxy::SceneBodyPose() const {
+  const Transform& t = component.transform();
+  return ToBt(t.position(), t.rotation()) * ToBt(comPosition, comRotation);
+}
+
+void BodyProxy::ObjectPoseFromBody(Vec3& position, Quat& rotation) const {
+  btTransform object = rigid->getWorldTransform() * ToBt(comPosition, comRotation).inverse();
+  position = ToVec3(object.getOrigin());
+  rotation = glm::normalize(ToQuat(object.getRotation()));
+}
+
+btTransform BodyProxy::ChildPose(const ColliderProxy& member) const {
+  return ToBt(comPosition, comRotation).inverse() *
+         ToBt(member.localPosition, member.localRotation);
+}
+
+}  // namespace engine

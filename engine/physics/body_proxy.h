@@ -1,0 +1,79 @@
+#pragma once
+// BodyProxy: the simulation's side of one RigidBody: a Bullet rigid body shaped by the body's
+// solid colliders, centred on their common centre of mass, and the list of triggers that follow
+// it. A body with one solid collider takes that collider's shape as it is, which lets Bullet use
+// its direct shape-to-shape tests; any other number of them makes a compound shape.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/rigid_body.h"
+
+class btCompoundShape;
+class btRigidBody;
+class btTransform;
+
+namespace engine {
+
+class ColliderProxy;
+
+class BodyProxy {
+ public:
+  BodyProxy(RigidBody& body, uint64_t id);
+  ~BodyProxy();
+  BodyProxy(const BodyProxy&) = delete;
+  BodyProxy& operator=(const BodyProxy&) = delete;
+
+  RigidBody& component;
+  const uint64_t id;
+
+  std::unique_ptr<btCompoundShape> compound;  // null while the body has one solid collider
+  std::unique_ptr<btRigidBody> rigid;
+  // The centre-of-mass frame in the object's (unscaled) frame: body pose = object pose * this.
+  Vec3 comPosition{0};
+  Quat comRotation{1, 0, 0, 0};
+  std::vector<ColliderProxy*> solids;    // in the compound, index for index
+  std::vector<ColliderProxy*> triggers;  // follow the body
+  std::vector<const BodyProxy*> jointed;
+  BodyProxy* parentBody = nullptr;     // nearest body on an ancestor object
+  const void* parentObject = nullptr;  // the object's parent when the tree was last read
+  int depth = 0;                       // of the object in its hierarchy
+
+  // Properties as last applied to the Bullet body.
+  bool kinematic = false;
+  bool shapeDirty = true;
+  bool needsReinsert = false;  // its pairs in Bullet are stale (a part changed layer)
+  unsigned stamp = 0;
+  bool moved = false;       // its transform changed since the last update
+  bool teleported = false;  // moved to its transform in the current update
+  bool written = false;     // its pose was written to the transform after the last step
+
+  bool JointedTo(const BodyProxy& other) const;
+  // The one solid collider whose shape the body uses directly (as of the last rebuild), or null.
+  ColliderProxy* single = nullptr;
+  // Rebuilds the shape and the mass properties from `solids`. The body must be out of the
+  // Bullet world.
+  void RebuildShape();
+  // Applies mass, kinematic flag, damping, axis locks and gravity from the component. The body
+  // must be out of the Bullet world when `kinematic` changes.
+  void ApplyProperties(const Vec3& gravity, float dt);
+  bool KinematicChanged() const { return component.isKinematic != kinematic; }
+
+  btTransform SceneBodyPose() const;
+  // The object's world pose that puts the body's centre of mass where Bullet has it.
+  void ObjectPoseFromBody(Vec3& position, Quat& rotation) const;
+  // The Bullet pose of a member collider's shape in the body's centre-of-mass frame.
+  btTransform ChildPose(const ColliderProxy& member) const;
+
+ private:
+  Vec3 unitInertia_{0.1f};  // principal inertia per unit of mass
+  float appliedMass_ = -1;
+  bool warnedMass_ = false;
+  Vec3 appliedGravity_{0};
+  float appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedDt_ = -1;
+  Vec3 appliedLinearFactor_{-1}, appliedAngularFactor_{-1};
+};
+
+}  // namespace engine

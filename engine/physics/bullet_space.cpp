@@ -1,0 +1,269 @@
+#include "engine/physics/bullet_space.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/body_proxy.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider_proxy.h"
+#include "engine/physics/touch_rules.h"
+
+namespace engine {
+namespace {
+
+TouchSide SideOf(const btCollisionObject& object) {
+  if (object.getUserIndex() == ColliderProxy::kBodyObject) {
+    auto* body = static_cast<const BodyProxy*>(object.getUserPointer());
+    if (const ColliderProxy* only = body->single)
+      return {body, false, only->layer, only->collidesWith};
+    return {body, false, -1, ~0u};
+  }
+  if (object.getUserIndex() == ColliderProxy::kColliderObject)
+    return static_cast<const ColliderProxy*>(object.getUserPointer())->side();
+  return {};
+}
+
+// Broadphase: only what never changes while an object stays in the world.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    TouchSide a = SideOf(*static_cast<btCollisionObject*>(p0->m_clientObject));
+    TouchSide b = SideOf(*static_cast<btCollisionObject*>(p1->m_clientObject));
+    return (a.body || b.body) && a.body != b.body;
+  }
+};
+
+void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+  if (!pair.m_algorithm) return;
+  pair.m_algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+  pair.m_algorithm = nullptr;
+}
+
+// Narrowphase: the full rule, every step, since flags and joints change at run time. A pair
+// that may no longer touch loses its contact points at once.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  TouchSide a = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  TouchSide b = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (!MayTouch(a, b)) {
+    DropAlgorithm(pair, dispatcher);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Parts of compound shapes: the layers of the two colliders.
+bool PartsMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* a = static_cast<const ColliderProxy*>(s0->getUserPointer());
+  auto* b = static_cast<const ColliderProxy*>(s1->getUserPointer());
+  if (!a || !b) return true;
+  return MayTouch(a->side(), b->side());
+}
+
+struct RayGather : btBroadphaseRayCallback {
+  std::vector<const btCollisionObject*> hits;
+  bool process(const btBroadphaseProxy* proxy) override {
+    hits.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+struct WakeGather : btBroadphaseAabbCallback {
+  const btCollisionObject* self = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o != self && o->getUserIndex() == ColliderProxy::kBodyObject &&
+        !o->isStaticOrKinematicObject())
+      o->activate(true);
+    return true;
+  }
+};
+
+struct SweepGather : btCollisionWorld::ConvexResultCallback {
+  SweepGather(ColliderProxy& self, std::vector<TouchingPair>& out) : self(self), out(out) {}
+  ColliderProxy& self;
+  std::vector<TouchingPair>& out;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    TouchSide other = SideOf(*o);
+    other.layer = -1;  // compound parts are checked one by one below
+    return o != self.object.get() && MayTouch(self.side(), other);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderProxy* other = BulletSpace::ColliderOf(*r.m_hitCollisionObject, part);
+    if (!other || other == &self || !MayTouch(self.side(), other->side()))
+      return m_closestHitFraction;
+    btVector3 normal =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    out.push_back({&self, other, ToVec3(r.m_hitPointLocal), ToVec3(normal.normalized()), -1});
+    return m_closestHitFraction;  // keep going: everything along the way counts
+  }
+};
+
+float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, const Vec3& dir) {
+  float enter = 0;
+  float exit = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(dir[i]) < 1e-12f) {
+      if (origin[i] < lo[i] || origin[i] > hi[i]) return 0;
+      continue;
+    }
+    float t0 = (lo[i] - origin[i]) / dir[i];
+    float t1 = (hi[i] - origin[i]) / dir[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+  }
+  return enter <= exit ? exit : 0;
+}
+
+}  // namespace
+
+BulletSpace::BulletSpace() {
+  // Bullet reads these two hooks for every compound part; they only look at the shapes' own
+  // user pointers, so one setting serves every world.
+  gCompoundChildShapePairCallback = &PartsMayTouch;
+  gCompoundCompoundChildShapePairCallback = &PartsMayTouch;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setNearCallback(&NearCallback);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  filter_ = std::make_unique<PairFilter>();
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(btVector3(0, 0, 0));
+  // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.
+  world_->setForceUpdateAllAabbs(false);
+}
+
+BulletSpace::~BulletSpace() = default;
+
+void BulletSpace::Add(btRigidBody& body) {
+  world_->addRigidBody(&body);
+  WakeAround(body);
+}
+
+void BulletSpace::Remove(btRigidBody& body) {
+  WakeAround(body);
+  world_->removeRigidBody(&body);
+}
+
+void BulletSpace::Add(btCollisionObject& object) {
+  world_->addCollisionObject(&object);
+  WakeAround(object);
+}
+
+void BulletSpace::Remove(btCollisionObject& object) {
+  WakeAround(object);
+  world_->removeCollisionObject(&object);
+}
+
+void BulletSpace::Add(btTypedConstraint& joint) { world_->addConstraint(&joint, true); }
+
+void BulletSpace::Remove(btTypedConstraint& joint) { world_->removeConstraint(&joint); }
+
+bool BulletSpace::Contains(const btCollisionObject& object) {
+  return object.getBroadphaseHandle() != nullptr;
+}
+
+void BulletSpace::Moved(btCollisionObject& object) {
+  if (!Contains(object)) return;
+  // What rested on a static collider where it was, or lies where it now is, must take notice.
+  // (Bullet marks kinematic bodies static too; those wake what they touch by themselves.)
+  bool wake = object.isStaticObject() && !object.isKinematicObject();
+  if (wake) WakeAround(object);
+  world_->updateSingleAabb(&object);
+  if (wake) WakeAround(object);
+}
+
+void BulletSpace::WakeAround(const btCollisionObject& object) {
+  if (!Contains(object)) return;
+  WakeGather wake;
+  wake.self = &object;
+  const btBroadphaseProxy* p = object.getBroadphaseHandle();
+  broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, wake);
+}
+
+void BulletSpace::Step(float dt) {
+  world_->stepSimulation(dt, 0, dt);
+  boundsStale_ = true;
+}
+
+ColliderProxy* BulletSpace::ColliderOf(const btCollisionObject& object, int part) {
+  if (object.getUserIndex() == ColliderProxy::kColliderObject)
+    return static_cast<ColliderProxy*>(object.getUserPointer());
+  if (object.getUserIndex() != ColliderProxy::kBodyObject) return nullptr;
+  if (ColliderProxy* only = static_cast<const BodyProxy*>(object.getUserPointer())->single)
+    return only;
+  auto* compound = static_cast<const btCompoundShape*>(object.getCollisionShape());
+  int count = compound->getNumChildShapes();
+  if (part < 0 || part >= count) part = count == 1 ? 0 : -1;
+  if (part < 0) return nullptr;
+  return static_cast<ColliderProxy*>(compound->getChildShape(part)->getUserPointer());
+}
+
+void BulletSpace::CollectTouching(std::vector<TouchingPair>& out) const {
+  int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    TouchingPair* last = nullptr;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderProxy* a = ColliderOf(*m->getBody0(), pt.m_index0);
+      ColliderProxy* b = ColliderOf(*m->getBody1(), pt.m_index1);
+      if (!a || !b || a == b) continue;
+      float d = pt.getDistance();
+      if (last && last->a == a && last->b == b) {
+        if (d >= last->separation) continue;
+      } else {
+        out.push_back({a, b});
+        last = &out.back();
+      }
+      last->point = ToVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      last->normal = ToVec3(pt.m_normalWorldOnB);
+      last->separation = d;
+    }
+  }
+}
+
+std::vector<const btCollisionObject*> BulletSpace::AlongRay(const Vec3& from, const Vec3& to) {
+  if (boundsStale_) {
+    world_->updateAabbs();
+    boundsStale_ = false;
+  }
+  RayGather gather;
+  btVector3 dir = ToBt(to - from);
+  float length = dir.length();
+  if (length <= 0) return {};
+  dir /= length;
+  for (int i = 0; i < 3; ++i) {
+    gather.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    gather.m_signs[i] = gather.m_rayDirectionInverse[i] < 0;
+  }
+  gather.m_lambda_max = length;
+  broadphase_->rayTest(ToBt(from), ToBt(to), gather);
+  return std::move(gather.hits);
+}
+
+float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDistance) const {
+  btVector3 lo, hi;
+  broadphase_->getBroadphaseAabb(lo, hi);
+  btVector3 pad(1, 1, 1);
+  return std::min(maxDistance, SlabExit(lo - pad, hi + pad, origin, direction));
+}
+
+void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
+                        std::vector<TouchingPair>& out) const {
+  SweepGather gather(trigger, out);
+  world_->convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// BulletSpace: the Bullet collision and dynamics world with the engine's pair filters applied at
+// each stage (broadphase pairs, narrowphase pairs, parts of compound shapes), and the queries the
+// physics world makes of it: the pairs touching after a step, the objects along a ray, and the
+// colliders a moved trigger passed through.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/contact_tracker.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btTransform;
+class btTypedConstraint;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class ColliderProxy;
+
+class BulletSpace {
+ public:
+  BulletSpace();
+  ~BulletSpace();
+  BulletSpace(const BulletSpace&) = delete;
+  BulletSpace& operator=(const BulletSpace&) = delete;
+
+  // Adding and removing wakes the sleeping bodies around the object, which may have rested on it.
+  void Add(btRigidBody& body);
+  void Remove(btRigidBody& body);
+  void Add(btCollisionObject& object);
+  void Remove(btCollisionObject& object);
+  void Add(btTypedConstraint& joint);
+  void Remove(btTypedConstraint& joint);
+  static bool Contains(const btCollisionObject& object);
+  // After a pose set by hand: refreshes the object's bounds, and wakes what a static object
+  // moved into.
+  void Moved(btCollisionObject& object);
+
+  void Step(float dt);
+
+  // Every pair of colliders with a contact point after the last step.
+  void CollectTouching(std::vector<TouchingPair>& out) const;
+  // The objects whose bounds the ray from `from` to `to` crosses.
+  std::vector<const btCollisionObject*> AlongRay(const Vec3& from, const Vec3& to);
+  // How far along the ray anything can be: maxDistance cut to the bounds of all objects.
+  float Reach(const Vec3& origin, const Vec3& direction, float maxDistance) const;
+  // The colliders that `trigger` passes through when moved from `from` to `to`.
+  void Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
+             std::vector<TouchingPair>& out) const;
+
+  // The collider that a collision object (and, for a body, the part of its compound) stands for.
+  static ColliderProxy* ColliderOf(const btCollisionObject& object, int part);
+
+ private:
+  void WakeAround(const btCollisionObject& object);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/physics/collider.h"
+
+#include "engine/physics/body_proxy.h"
+#include "engine/physics/collider_proxy.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+void Collider::Describe(Fields<Collider>& f) { f.Add("isTrigger", &Collider::isTrigger); }
+
+RigidBody* Collider::attachedBody() const {
+  return proxy_ && proxy_->body ? &proxy_->body->component : nullptr;
+}
+
+void Collider::OnEnable() { PhysicsWorld::Of(world()).Add(*this); }
+
+void Collider::OnDisable() { PhysicsWorld::Of(world()).Remove(*this); }
+
+}  // namespace engine

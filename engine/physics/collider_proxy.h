@@ -1,0 +1,77 @@
+#pragma once
+// ColliderProxy: the simulation's side of one Collider. It owns the collider's Bullet shape and
+// knows where the collider stands in the simulation: a solid part of a body's compound shape, a
+// trigger that follows a body, or a static collision object of its own.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/scaled_shape.h"
+#include "engine/physics/touch_rules.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btTransform;
+
+namespace engine {
+
+class BodyProxy;
+
+class ColliderProxy {
+ public:
+  // Tags on Bullet collision objects (their user index) telling what their user pointer is.
+  static constexpr int kBodyObject = 1;
+  static constexpr int kColliderObject = 2;
+
+  ColliderProxy(Collider& collider, uint64_t id);
+  ~ColliderProxy();
+  ColliderProxy(const ColliderProxy&) = delete;
+  ColliderProxy& operator=(const ColliderProxy&) = delete;
+
+  Collider& collider;
+  const uint64_t id;  // new for every registration
+
+  // Membership, as built.
+  BodyProxy* body = nullptr;
+  bool trigger = false;
+  int childIndex = -1;  // in the body's compound shape (solid members)
+  // The collider's pose in its body's object frame (unscaled), for members.
+  Vec3 localPosition{0};
+  Quat localRotation{1, 0, 0, 0};
+
+  int layer = 0;
+  uint32_t collidesWith = ~0u;
+  unsigned stamp = 0;  // the transform's change stamp when last synced
+  bool moved = false;  // the stamp had changed at the last sync
+
+  ScaledShape scaled;
+  ColliderShape source;  // the collider's shape when `scaled` was made
+  Vec3 sourceScale{1};
+  std::unique_ptr<btCollisionShape> shape;
+  // Static colliders and triggers have a collision object of their own.
+  std::unique_ptr<btCollisionObject> object;
+  bool placed = false;       // the object has had a real pose
+  bool needsPlacing = true;  // membership not decided yet
+
+  TouchSide side() const { return {body, trigger, layer, collidesWith}; }
+
+  // Whether the collider's shape, or (when its transform changed) its object's scale, differ
+  // from those the shape was made for.
+  bool ShapeChanged(bool transformChanged) const;
+  // Makes the Bullet shape anew and returns the one it replaces, which a compound or the
+  // collider's own object may still hold until the caller has rebuilt them.
+  std::unique_ptr<btCollisionShape> RebuildShape();
+  // Makes the collider's own collision object (a static collider or a trigger).
+  void MakeObject();
+  // World pose of the shape from the scene: the object's pose moved to the collider's centre.
+  btTransform ScenePose() const;
+  // The pose of the shape relative to `frame` (an unscaled object pose).
+  void MeasureLocal(const Vec3& framePosition, const Quat& frameRotation);
+
+ private:
+  std::unique_ptr<btCollisionShape> MakeShape() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// ContactTracker: remembers which pairs of colliders touch, so that each begin is reported once
+// until the pair separates. A pair is keyed by the two collider registrations and by its kind
+// (solid contact or trigger overlap), so a collider that is re-enabled, or switches between
+// solid and trigger, begins anew.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class ColliderProxy;
+
+struct TouchingPair {
+  ColliderProxy* a = nullptr;
+  ColliderProxy* b = nullptr;
+  Vec3 point{0};
+  Vec3 normal{0, 1, 0};  // from b toward a
+  float separation = 0;  // negative while overlapping
+};
+
+class ContactTracker {
+ public:
+  // Closer than this counts as touching; a touching pair stays so while Bullet keeps a contact
+  // point for it, which absorbs the jitter of resting contacts.
+  static constexpr float kTouchDistance = 0.005f;
+
+  // Takes every pair found close after a step (repeats allowed) and returns the pairs that
+  // began touching, ordered by collider registration, with `a` the earlier registration.
+  std::vector<TouchingPair> Update(const std::vector<TouchingPair>& found);
+  size_t touchingCount() const { return touching_.size(); }
+
+ private:
+  struct Key {
+    uint64_t a, b;
+    bool trigger;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+
+  std::unordered_map<Key, uint64_t, KeyHash> touching_;  // pair → generation last seen
+  uint64_t generation_ = 0;
+};
+
+}  // namespace engine

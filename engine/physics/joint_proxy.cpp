@@ -1,0 +1,95 @@
+#include "engine/physics/joint_proxy.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/body_proxy.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_space.h"
+
+namespace engine {
+namespace {
+
+// Bullet's cone grows unstable as its span nears half a turn.
+constexpr float kMaxSwingDegrees = 175;
+
+float Radians(float degrees, float maxDegrees) {
+  return std::clamp(degrees, 0.0f, maxDegrees) * std::numbers::pi_v<float> / 180.0f;
+}
+
+btTransform ObjectPose(const BodyProxy& body) {
+  const Transform& t = body.component.transform();
+  return ToBt(t.position(), t.rotation());
+}
+
+void Unlink(BodyProxy* from, const BodyProxy* other) {
+  if (!from) return;
+  auto it = std::find(from->jointed.begin(), from->jointed.end(), other);
+  if (it != from->jointed.end()) from->jointed.erase(it);
+}
+
+}  // namespace
+
+JointProxy::JointProxy(RagdollJoint& joint, uint64_t id) : component(joint), id(id) {}
+
+JointProxy::~JointProxy() = default;
+
+void JointProxy::Capture(const BodyProxy& a, const BodyProxy* b) {
+  const Transform& t = a.component.transform();
+  Vec3 anchor = glm::inverse(t.rotation()) * (t.TransformPoint(component.anchor) - t.position());
+  // The twist axis runs along the bone: from the anchor to the body's centre of mass.
+  Vec3 along = a.comPosition - anchor;
+  Vec3 axis = glm::length(along) > 1e-4f ? glm::normalize(along) : Vec3(0, 1, 0);
+  btQuaternion turn = shortestArcQuat(btVector3(1, 0, 0), ToBt(axis));
+  btTransform inA(turn, ToBt(anchor));
+  btTransform world = ObjectPose(a) * inA;
+  btTransform inB = b ? ObjectPose(*b).inverse() * world : world;
+  framePositionA_ = ToVec3(inA.getOrigin());
+  frameRotationA_ = ToQuat(inA.getRotation());
+  framePositionB_ = ToVec3(inB.getOrigin());
+  frameRotationB_ = ToQuat(inB.getRotation());
+  capturedWith_ = b ? &b->component : nullptr;
+  captured_ = true;
+}
+
+void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space) {
+  Destroy(space);
+  const void* with = b ? &b->component : nullptr;
+  if (!captured_ || capturedWith_ != with) Capture(a, b);
+  btTransform comA = ToBt(a.comPosition, a.comRotation);
+  btTransform frameA = comA.inverse() * ToBt(framePositionA_, frameRotationA_);
+  btTransform frameB = ToBt(framePositionB_, frameRotationB_);
+  if (b) frameB = ToBt(b->comPosition, b->comRotation).inverse() * frameB;
+  btRigidBody& other = b ? *b->rigid : btTypedConstraint::getFixedBody();
+  constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
+  a_ = &a;
+  b_ = b;
+  appliedSwing_ = appliedTwist_ = -1;
+  ApplyLimits();
+  if (b) {
+    a.jointed.push_back(b);
+    b->jointed.push_back(&a);
+  }
+  space.Add(*constraint_);
+}
+
+void JointProxy::Destroy(BulletSpace& space) {
+  if (!constraint_) return;
+  space.Remove(*constraint_);
+  constraint_.reset();
+  Unlink(a_, b_);
+  Unlink(b_, a_);
+  a_ = b_ = nullptr;
+}
+
+void JointProxy::ApplyLimits() {
+  if (!constraint_) return;
+  if (component.swingLimit == appliedSwing_ && component.twistLimit == appliedTwist_) return;
+  appliedSwing_ = component.swingLimit;
+  appliedTwist_ = component.twistLimit;
+  float swing = Radians(component.swingLimit, kMaxSwingDegrees);
+  constraint_->setLimit(swing, swing, Radians(component.twistLimit, 180));
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// JointProxy: the simulation's side of one RagdollJoint, a Bullet cone-twist constraint between
+// the joint's body and its connected body (or the world). The rest pose is taken the first time
+// the joint is made and kept in the two objects' frames, so the constraint can be made again
+// when a body is rebuilt or re-enabled without losing it.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/physics/ragdoll_joint.h"
+
+class btConeTwistConstraint;
+
+namespace engine {
+
+class BodyProxy;
+class BulletSpace;
+
+class JointProxy {
+ public:
+  JointProxy(RagdollJoint& joint, uint64_t id);
+  ~JointProxy();
+  JointProxy(const JointProxy&) = delete;
+  JointProxy& operator=(const JointProxy&) = delete;
+
+  RagdollJoint& component;
+  const uint64_t id;
+
+  bool built() const { return constraint_ != nullptr; }
+  bool Joins(const BodyProxy& body) const { return built() && (a_ == &body || b_ == &body); }
+  bool BuiltFor(const BodyProxy* a, const BodyProxy* b) const {
+    return built() && a_ == a && b_ == b;
+  }
+  // Makes the constraint between `a` and `b` (null: the world) and adds it to the space.
+  void Build(BodyProxy& a, BodyProxy* b, BulletSpace& space);
+  void Destroy(BulletSpace& space);
+  void ApplyLimits();
+
+ private:
+  void Capture(const BodyProxy& a, const BodyProxy* b);
+
+  std::unique_ptr<btConeTwistConstraint> constraint_;
+  BodyProxy* a_ = nullptr;
+  BodyProxy* b_ = nullptr;
+  // Rest pose: the joint frame in a's object frame and in b's (or the world's).
+  const void* capturedWith_ = nullptr;
+  bool captured_ = false;
+  Vec3 framePositionA_{0}, framePositionB_{0};
+  Quat frameRotationA_{1, 0, 0, 0}, frameRotationB_{1, 0, 0, 0};
+  float appliedSwing_ = -1, appliedTwist_ = -1;
+};
+
+}  // namespace engine

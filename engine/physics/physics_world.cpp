@@ -1,0 +1,544 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/body_proxy.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_space.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_proxy.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/joint_proxy.h"
+#include "engine/physics/ragdoll_joint.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+namespace {
+
+// A trigger moved further than this share of its own thickness in one go is swept along the
+// way, so that a fast trigger moved by code cannot skip a thin collider.
+constexpr float kSweepShare = 1.0f;
+
+float Thickness(const ScaledShape& s) {
+  if (s.kind == ColliderShape::Kind::Box)
+    return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+  return s.radius;
+}
+
+int Depth(const SceneObject& o) {
+  int d = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+template <typename T>
+void EraseOne(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+template <typename T, typename P>
+void EraseOwned(std::vector<std::unique_ptr<T>>& list, P* item) {
+  std::erase_if(list, [&](const std::unique_ptr<T>& p) { return p.get() == item; });
+}
+
+template <typename F>
+void Guarded(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(c.TypeName() + "." + hook + " failed: " + e.what());
+  }
+}
+
+}  // namespace
+
+// One side of a begun pair.
+struct PhysicsWorld::Delivery {
+  Ref<Collider> self, other;
+  uint64_t selfId, otherId;
+  bool trigger;
+  Contact contact;
+};
+
+bool PhysicsWorld::Live(const Collider& c, uint64_t id) {
+  return c.proxy_ && c.proxy_->id == id && c.isActiveAndEnabled();
+}
+
+// To every component of the receiving collider's object, then of its body's object.
+void PhysicsWorld::Deliver(const Delivery& d) {
+  Collider* self = d.self.get();
+  Collider* other = d.other.get();
+  if (!self || !other || !Live(*self, d.selfId) || !Live(*other, d.otherId)) return;
+  std::vector<SceneObject*> targets{&self->object()};
+  if (RigidBody* body = self->attachedBody(); body && &body->object() != &self->object())
+    targets.push_back(&body->object());
+  std::vector<Ref<Component>> receivers;
+  for (SceneObject* o : targets)
+    for (auto& c : o->components()) receivers.emplace_back(c.get());
+  Contact contact = d.contact;
+  contact.self = self;
+  contact.other = other;
+  contact.otherBody = other->attachedBody();
+  for (auto& ref : receivers) {
+    Component* c = ref.get();
+    if (!d.self || !d.other) return;  // a handler unloaded the scene
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (d.trigger)
+      Guarded(*c, "OnTrigger", [&] { c->OnTrigger(*other); });
+    else
+      Guarded(*c, "OnCollision", [&] { c->OnCollision(contact); });
+  }
+}
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world),
+      space_(std::make_unique<BulletSpace>()),
+      tracker_(std::make_unique<ContactTracker>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& j : joints_) {
+    j->Destroy(*space_);
+    j->component.proxy_ = nullptr;
+  }
+  for (auto& c : colliders_) {
+    if (c->object && BulletSpace::Contains(*c->object)) space_->Remove(*c->object);
+    c->collider.proxy_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
+    b->component.proxy_ = nullptr;
+  }
+  // Compounds refer to the colliders' shapes: bodies go first.
+  joints_.clear();
+  bodies_.clear();
+  colliders_.clear();
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (auto* physics = world.System<PhysicsWorld>()) return *physics;
+  return *world.Install(std::make_unique<PhysicsWorld>(world));
+}
+
+// Registration --------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(RigidBody& body) {
+  if (body.proxy_) return;
+  auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
+  body.proxy_ = proxy.get();
+  bodies_.push_back(std::move(proxy));
+  treeDirty_ = true;
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+  BodyProxy* b = body.proxy_;
+  if (!b) return;
+  DropJointsOf(*b);
+  if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
+  // Its colliders look for their new place (an ancestor's body, or none) at the next update.
+  for (ColliderProxy* c : std::vector<ColliderProxy*>(b->solids)) Unplace(*c);
+  for (ColliderProxy* c : std::vector<ColliderProxy*>(b->triggers)) Unplace(*c);
+  for (auto& other : bodies_)
+    if (other->parentBody == b) other->parentBody = nullptr;
+  EraseOne(writeOrder_, b);
+  body.proxy_ = nullptr;
+  EraseOwned(bodies_, b);
+  treeDirty_ = true;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.proxy_) return;
+  auto proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
+  proxy->RebuildShape();
+  collider.proxy_ = proxy.get();
+  colliders_.push_back(std::move(proxy));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  ColliderProxy* c = collider.proxy_;
+  if (!c) return;
+  BodyProxy* body = c->trigger ? nullptr : c->body;
+  Unplace(*c);
+  // The body's compound still holds this collider's shape: rebuild it before the shape goes.
+  if (body) Reinsert(*body, 0);
+  std::erase_if(swept_, [&](const TouchingPair& p) { return p.a == c || p.b == c; });
+  collider.proxy_ = nullptr;
+  EraseOwned(colliders_, c);
+}
+
+void PhysicsWorld::Add(RagdollJoint& joint) {
+  if (joint.proxy_) return;
+  auto proxy = std::make_unique<JointProxy>(joint, nextId_++);
+  joint.proxy_ = proxy.get();
+  joints_.push_back(std::move(proxy));
+}
+
+void PhysicsWorld::Remove(RagdollJoint& joint) {
+  JointProxy* j = joint.proxy_;
+  if (!j) return;
+  j->Destroy(*space_);
+  joint.proxy_ = nullptr;
+  EraseOwned(joints_, j);
+}
+
+void PhysicsWorld::DropJointsOf(BodyProxy& body) {
+  for (auto& j : joints_)
+    if (j->Joins(body)) j->Destroy(*space_);
+}
+
+// Scene → simulation ---------------------------------------------------------------------------
+
+void PhysicsWorld::SyncFromScene(float dt) {
+  // Before a ray cast (dt 0) only what a ray sees: placements, poses, shapes and trigger flags.
+  bool step = dt > 0;
+  RefreshLayerRows();
+  for (auto& b : bodies_) {
+    b->teleported = false;
+    unsigned stamp = b->component.transform().changeStamp();
+    b->moved = stamp != b->stamp;
+    b->stamp = stamp;
+    if (b->moved && b->parentObject != b->component.object().parent()) treeDirty_ = true;
+  }
+  if (treeDirty_) RefreshBodyTree();
+  for (auto& c : colliders_) SyncCollider(*c);
+  treeDirty_ = false;
+  for (BodyProxy* b : writeOrder_) SyncBody(*b, dt);
+  if (step) SyncJoints();
+  PlaceOwnObjects();
+}
+
+static_assert(Settings::kLayerCount == 32);
+
+void PhysicsWorld::RefreshLayerRows() {
+  const Settings& s = world_.settings();
+  std::array<uint32_t, Settings::kLayerCount> rows{};
+  for (int a = 0; a < Settings::kLayerCount; ++a)
+    for (int b = 0; b < Settings::kLayerCount; ++b)
+      if (s.LayersCollide(a, b)) rows[a] |= 1u << b;
+  if (rows == layerRows_) return;
+  // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
+  for (auto& b : bodies_) b->needsReinsert = true;
+  layerRows_ = rows;
+}
+
+void PhysicsWorld::RefreshBodyTree() {
+  for (auto& b : bodies_) {
+    const SceneObject& o = b->component.object();
+    b->parentBody = FindBodyFor(o.parent());
+    b->parentObject = o.parent();
+    b->depth = Depth(o);
+  }
+  writeOrder_.clear();
+  for (auto& b : bodies_) writeOrder_.push_back(b.get());
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const BodyProxy* x, const BodyProxy* y) { return x->depth < y->depth; });
+}
+
+BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
+  for (const SceneObject* o = object; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->proxy_) return body->proxy_;
+  return nullptr;
+}
+
+void PhysicsWorld::SyncCollider(ColliderProxy& c) {
+  Collider& collider = c.collider;
+  const SceneObject& object = collider.object();
+  unsigned stamp = collider.transform().changeStamp();
+  bool moved = c.moved = stamp != c.stamp;
+  c.stamp = stamp;
+  int layer = object.layer();
+  if (layer != c.layer && !c.trigger && c.body) c.body->needsReinsert = true;
+  c.layer = layer;
+  c.collidesWith = layerRows_[layer];
+
+  bool placedNow = false;
+  if (treeDirty_ || c.needsPlacing || moved || collider.isTrigger != c.trigger) {
+    BodyProxy* body = FindBodyFor(&object);
+    if (c.needsPlacing || body != c.body || collider.isTrigger != c.trigger) {
+      SetMembership(c, body, collider.isTrigger);
+      placedNow = true;
+    }
+  }
+  SyncColliderShape(c, moved);
+  if (!c.body || placedNow || !moved) return;
+  // A part moved relative to its body (animation, or code moving a child object).
+  const Transform& t = c.body->component.transform();
+  Vec3 before = c.localPosition;
+  Quat turnedBefore = c.localRotation;
+  c.MeasureLocal(t.position(), t.rotation());
+  bool shifted = glm::length(c.localPosition - before) > 1e-6f ||
+                 std::abs(glm::dot(c.localRotation, turnedBefore)) < 1 - 1e-7f;
+  if (!shifted || c.trigger || c.body->shapeDirty) return;
+  if (c.body->compound)
+    c.body->compound->updateChildTransform(c.childIndex, c.body->ChildPose(c));
+  else
+    c.body->shapeDirty = true;  // the body is centred on this collider
+}
+
+void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
+  if (!c.ShapeChanged(moved)) return;
+  bool inWorld = c.object && BulletSpace::Contains(*c.object);
+  if (inWorld) space_->Remove(*c.object);
+  auto old = c.RebuildShape();
+  if (c.object) {
+    c.object->setCollisionShape(c.shape.get());
+    if (inWorld) space_->Add(*c.object);
+  }
+  if (c.body) {  // the centre may have moved
+    const Transform& t = c.body->component.transform();
+    c.MeasureLocal(t.position(), t.rotation());
+  }
+  if (c.body && !c.trigger) {
+    c.body->shapeDirty = true;
+    Reinsert(*c.body, 0);  // before the old shape goes
+  }
+}
+
+void PhysicsWorld::Unplace(ColliderProxy& c) {
+  if (c.object) {
+    if (BulletSpace::Contains(*c.object)) space_->Remove(*c.object);
+    c.object.reset();
+  }
+  if (c.body) {
+    EraseOne(c.trigger ? c.body->triggers : c.body->solids, &c);
+    if (!c.trigger) c.body->shapeDirty = true;
+  }
+  c.body = nullptr;
+  c.childIndex = -1;
+  c.needsPlacing = true;
+}
+
+void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger) {
+  Unplace(c);
+  c.needsPlacing = false;
+  c.body = body;
+  c.trigger = trigger;
+  if (body) {
+    const Transform& t = body->component.transform();
+    c.MeasureLocal(t.position(), t.rotation());
+  }
+  if (body && !trigger) {
+    body->solids.push_back(&c);
+    body->shapeDirty = true;
+    return;
+  }
+  if (body) body->triggers.push_back(&c);
+  c.MakeObject();
+  c.object->setWorldTransform(c.ScenePose());
+  c.placed = true;
+  space_->Add(*c.object);
+}
+
+void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
+  if (b.shapeDirty || b.needsReinsert || b.KinematicChanged() || !BulletSpace::Contains(*b.rigid)) {
+    Reinsert(b, dt);
+    b.teleported = b.moved;
+  } else {
+    if (dt > 0) b.ApplyProperties(world_.settings().gravity, dt);
+    if (b.moved) Teleport(b);
+  }
+  if (dt > 0) PushVelocities(b);
+}
+
+void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
+  DropJointsOf(b);  // remade by SyncJoints from the saved rest pose
+  if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
+  bool wasKinematic = b.kinematic;
+  if (b.shapeDirty) b.RebuildShape();
+  b.needsReinsert = false;
+  b.ApplyProperties(world_.settings().gravity, dt);
+  // A body made dynamic starts from the velocity it was last given or had.
+  if (wasKinematic && !b.kinematic) b.component.velocityChanged_ = true;
+  btTransform pose = b.SceneBodyPose();
+  b.rigid->setWorldTransform(pose);
+  b.rigid->setInterpolationWorldTransform(pose);
+  space_->Add(*b.rigid);
+}
+
+void PhysicsWorld::Teleport(BodyProxy& b) {
+  btTransform pose = b.SceneBodyPose();
+  b.rigid->setWorldTransform(pose);
+  // A kinematic body keeps its previous pose as the start of its motion, from which Bullet
+  // works out the velocity it pushes others with.
+  if (!b.kinematic) {
+    b.rigid->setInterpolationWorldTransform(pose);
+    b.rigid->activate(true);
+  }
+  space_->Moved(*b.rigid);
+  b.teleported = true;
+}
+
+void PhysicsWorld::PushVelocities(BodyProxy& b) {
+  RigidBody& rb = b.component;
+  if (b.kinematic) {
+    rb.velocityChanged_ = false;
+    return;
+  }
+  if (rb.velocityChanged_) {
+    // Bullet moves a body by its velocity on every axis; locked axes must not have any.
+    b.rigid->setLinearVelocity(ToBt(rb.velocity_) * b.rigid->getLinearFactor());
+    b.rigid->setAngularVelocity(ToBt(rb.angularVelocity_) * b.rigid->getAngularFactor());
+    b.rigid->activate(true);
+    rb.velocityChanged_ = false;
+  }
+  if (rb.pendingForce_ != Vec3(0)) {
+    b.rigid->applyCentralForce(ToBt(rb.pendingForce_));
+    b.rigid->activate(true);
+  }
+}
+
+void PhysicsWorld::SyncJoints() {
+  for (auto& j : joints_) {
+    RagdollJoint& joint = j->component;
+    RigidBody* own = joint.object().Get<RigidBody>();
+    BodyProxy* a = own ? own->proxy_ : nullptr;
+    BodyProxy* b = nullptr;
+    bool ready = a != nullptr;
+    if (RigidBody* connected = joint.connectedBody.get()) {
+      b = connected->proxy_;
+      ready = ready && b && b != a;
+    }
+    if (!ready) {
+      j->Destroy(*space_);
+      continue;
+    }
+    if (j->BuiltFor(a, b))
+      j->ApplyLimits();
+    else
+      j->Build(*a, b, *space_);
+  }
+}
+
+void PhysicsWorld::PlaceOwnObjects() {
+  for (auto& c : colliders_) {
+    if (!c->object) continue;
+    btTransform to;
+    if (c->body) {
+      const BodyProxy& b = *c->body;
+      bool still = b.kinematic || !b.rigid->isActive();
+      if (c->placed && still && !b.teleported && !c->moved) continue;
+      to = b.rigid->getWorldTransform() * b.ChildPose(*c);
+      float moved = (to.getOrigin() - c->object->getWorldTransform().getOrigin()).length();
+      if (c->placed && c->body->teleported && moved > kSweepShare * Thickness(c->scaled))
+        space_->Sweep(*c, c->object->getWorldTransform(), to, swept_);
+    } else if (c->placed && !c->moved) {
+      continue;
+    } else {
+      to = c->ScenePose();
+    }
+    c->object->setWorldTransform(to);
+    c->placed = true;
+    space_->Moved(*c->object);
+  }
+}
+
+// The step ----------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(World&, float dt) {
+  SyncFromScene(dt);
+  space_->Step(dt);
+  WriteBack();
+  std::vector<TouchingPair> found;
+  space_->CollectTouching(found);
+  for (const TouchingPair& p : swept_)
+    if (p.a->trigger) found.push_back(p);  // still the trigger that was swept
+  swept_.clear();
+  // Flags may have changed since Bullet made its pairs; the rule is the one of this moment.
+  std::erase_if(found, [](const TouchingPair& p) { return !MayTouch(p.a->side(), p.b->side()); });
+  DeliverBegins(tracker_->Update(found));
+}
+
+void PhysicsWorld::WriteBack() {
+  for (BodyProxy* b : writeOrder_) {
+    b->written = false;
+    RigidBody& rb = b->component;
+    rb.pendingForce_ = Vec3(0);
+    if (!BulletSpace::Contains(*b->rigid)) continue;
+    rb.velocity_ = ToVec3(b->rigid->getLinearVelocity());
+    rb.angularVelocity_ = ToVec3(b->rigid->getAngularVelocity());
+    if (b->kinematic) continue;
+    // A sleeping body has not moved, unless the body it hangs under has.
+    if (!b->rigid->isActive() && !(b->parentBody && b->parentBody->written)) continue;
+    Vec3 position;
+    Quat rotation;
+    b->ObjectPoseFromBody(position, rotation);
+    rb.transform().SetPositionAndRotation(position, rotation);
+    b->written = true;
+    // Writing moved the body's subtree; only later changes count as moves by code. Kinematic
+    // bodies below keep the change, and follow it at the next step.
+    b->stamp = rb.transform().changeStamp();
+    for (ColliderProxy* c : b->solids) c->stamp = c->collider.transform().changeStamp();
+    for (ColliderProxy* c : b->triggers) c->stamp = c->collider.transform().changeStamp();
+  }
+}
+
+void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
+  // Handlers may disable, deactivate or destroy anything: hold only checked references.
+  std::vector<Delivery> sides;
+  sides.reserve(begun.size() * 2);
+  for (const TouchingPair& p : begun) {
+    bool trigger = p.a->trigger || p.b->trigger;
+    Contact contact;
+    contact.point = p.point;
+    contact.separation = p.separation;
+    contact.normal = p.normal;
+    sides.push_back({&p.a->collider, &p.b->collider, p.a->id, p.b->id, trigger, contact});
+    contact.normal = -p.normal;
+    sides.push_back({&p.b->collider, &p.a->collider, p.b->id, p.a->id, trigger, contact});
+  }
+  for (const Delivery& d : sides) Deliver(d);
+}
+
+// Ray casts ---------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance,
+                                                std::optional<uint32_t> layerMask,
+                                                bool hitTriggers) {
+  float length = glm::length(direction);
+  bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+  if (!finiteOrigin || !std::isfinite(length) || length < 1e-12f || !(maxDistance > 0))
+    return std::nullopt;
+  Vec3 dir = direction / length;
+  uint32_t mask = layerMask.value_or(world_.settings().defaultRaycastMask());
+  SyncFromScene(0);
+  float reach = space_->Reach(origin, dir, maxDistance);
+  if (reach <= 0) return std::nullopt;
+
+  std::optional<RaycastHit> best;
+  auto test = [&](ColliderProxy* c, const btTransform& pose) {
+    if (!c || !((mask >> c->layer) & 1u) || (c->trigger && !hitTriggers)) return;
+    btTransform toLocal = pose.inverse();
+    Vec3 localOrigin = ToVec3(toLocal * ToBt(origin));
+    Vec3 localDir = ToVec3(toLocal.getBasis() * ToBt(dir));
+    auto hit = CastRay(c->scaled, localOrigin, localDir, best ? best->distance : maxDistance);
+    if (!hit || (best && hit->distance >= best->distance)) return;
+    best = RaycastHit{origin + dir * hit->distance,
+                      glm::normalize(ToVec3(pose.getBasis() * ToBt(hit->normal))), hit->distance,
+                      &c->collider};
+  };
+  for (const btCollisionObject* o : space_->AlongRay(origin, origin + dir * reach)) {
+    if (o->getUserIndex() == ColliderProxy::kColliderObject) {
+      test(BulletSpace::ColliderOf(*o, -1), o->getWorldTransform());
+      continue;
+    }
+    if (o->getCollisionShape()->isCompound()) {
+      auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        test(BulletSpace::ColliderOf(*o, i),
+             o->getWorldTransform() * compound->getChildTransform(i));
+    } else {
+      test(BulletSpace::ColliderOf(*o, -1), o->getWorldTransform());
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,323 @@
+#include "engine/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/physics/physics_test_scene.h"
+#include "engine/testing/stage.h"
+
+namespace engine {
+namespace {
+
+using namespace physics_test;
+
+Stage::Options StepPerFrame() {
+  Stage::Options o;
+  o.dt = 0.02f;  // one fixed step per frame
+  return o;
+}
+
+// The module in one example: a ball dropped onto the floor lands, reports the floor once, and
+// rests on it.
+TEST(PhysicsWorldTest, HelloBallLandsOnTheFloor) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* ground = Ground(w);
+  SceneObject* ball = Ball(w, "ball", {0, 3, 0}, 0.5f, Body::Dynamic);
+
+  stage.Tick(180);
+
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(glm::length(BodyOf(ball).velocity()), 0, 0.05f);
+  EXPECT_EQ(Events(ball).collisions, std::vector<std::string>{"ground"});
+  EXPECT_EQ(Events(ground).collisions, std::vector<std::string>{"ball"});
+  const Contact& c = Events(ball).contacts.at(0);
+  EXPECT_NEAR(c.normal.y, 1, 1e-3f);  // from the floor toward the ball
+  EXPECT_NEAR(c.point.y, 0, 0.1f);    // a falling ball meets the floor a little inside it
+}
+
+TEST(PhysicsWorldTest, TransformSetByCodeTeleportsTheBodyAndKeepsItsVelocity) {
+  Stage stage(StepPerFrame());
+  World& w = stage.world();
+  SceneObject* ball = Ball(w, "ball", {0, 0, 0}, 0.5f, Body::Dynamic);
+  BodyOf(ball).useGravity = false;
+  BodyOf(ball).SetVelocity({1, 0, 0});
+  stage.Tick(10);
+  EXPECT_NEAR(ball->transform().position().x, 0.2f, 1e-4f);
+
+  ball->transform().SetPosition({5, 2, 0});
+  stage.Tick(1);
+
+  EXPECT_NEAR(ball->transform().position().x, 5.02f, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().y, 2, 1e-4f);
+  EXPECT_NEAR(BodyOf(ball).velocity().x, 1, 1e-4f);
+}
+
+TEST(PhysicsWorldTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+  Stage stage;
+  World& w = stage.world();
+  Ground(w);
+  SceneObject* ball = Ball(w, "ball", {2, 0.5f, 0}, 0.5f, Body::Dynamic);
+  SceneObject* pusher = Box(w, "pusher", {0, 0.5f, 0}, {1, 1, 1}, Body::Kinematic);
+  stage.Tick(30);
+
+  for (int i = 0; i < 60; ++i) {
+    pusher->transform().SetPosition({0.05f * i, 0.5f, 0});
+    stage.Tick(1);
+    // Neither gravity nor the contact moves a kinematic body.
+    ASSERT_NEAR(pusher->transform().position().x, 0.05f * i, 1e-5f);
+    ASSERT_NEAR(pusher->transform().position().y, 0.5f, 1e-5f);
+  }
+  EXPECT_GT(ball->transform().position().x, 3.0f);
+  EXPECT_EQ(std::count(Events(ball).collisions.begin(), Events(ball).collisions.end(), "pusher"),
+            1);
+}
+
+TEST(PhysicsWorldTest, ChildCollidersMoveWithTheirBodyAndReportThemselves) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* ground = Ground(w);
+  SceneObject* hero = Place(w, "hero", {0, 2, 0}, Body::Dynamic);
+  BodyOf(hero).freezeRotationX = BodyOf(hero).freezeRotationZ = true;
+  SceneObject* left = Box(w, "left", {-0.5f, -0.5f, 0}, {0.4f, 0.2f, 1}, Body::None, false, hero);
+  Box(w, "right", {0.5f, -0.5f, 0}, {0.4f, 0.2f, 1}, Body::None, false, hero);
+  SceneObject* head = Box(w, "head", {0, 0.5f, 0}, {0.6f, 0.6f, 0.6f}, Body::None, false, hero);
+  left->SetTag("Player");
+  stage.Tick(90);
+
+  // The feet (0.6 below the hero) rest on the floor, and each reports itself.
+  EXPECT_NEAR(hero->transform().position().y, 0.6f, 0.02f);
+  EXPECT_EQ(Events(ground).collisions, (std::vector<std::string>{"left", "right"}));
+  EXPECT_EQ(Events(ground).contacts.at(0).other->object().tag(), "Player");
+  EXPECT_EQ(Events(ground).contacts.at(0).otherBody, &BodyOf(hero));
+  // A part's own object and the body's object both hear of it.
+  EXPECT_EQ(Events(left).collisions, std::vector<std::string>{"ground"});
+  EXPECT_EQ(Events(hero).collisions, (std::vector<std::string>{"ground", "ground"}));
+  EXPECT_EQ(Events(hero).contacts.at(0).self, left->Get<Collider>());
+  EXPECT_EQ(left->Get<Collider>()->attachedBody(), &BodyOf(hero));
+
+  // Another body of several parts lands on the head: each side names the parts that met.
+  SceneObject* plank = Place(w, "plank", {0, 3, 0}, Body::Dynamic);
+  Box(w, "near", {-0.3f, 0, 0}, {0.6f, 0.2f, 0.6f}, Body::None, false, plank);
+  Box(w, "far", {2, 0, 0}, {0.6f, 0.2f, 0.6f}, Body::None, false, plank);
+  stage.Tick(45);
+  ASSERT_FALSE(Events(head).collisions.empty());
+  EXPECT_EQ(Events(head).collisions.front(), "near");
+  EXPECT_EQ(Events(plank).contacts.front().self->object().name(), "near");
+  EXPECT_EQ(Events(plank).contacts.front().other, head->Get<Collider>());
+}
+
+// The hero's own update zeroes its velocities every frame, so that a shove does not carry it.
+struct Stopper : Component {
+  void OnUpdate() override {
+    object().Get<RigidBody>()->SetVelocity({0, 0, 0});
+    object().Get<RigidBody>()->SetAngularVelocity({0, 0, 0});
+  }
+};
+
+TEST(PhysicsWorldTest, VelocityZeroedEveryFrameKeepsABodyFromBeingShoved) {
+  struct Case {
+    bool zeroed;
+    float minDrift, maxDrift;
+  };
+  for (Case c : {Case{true, 0, 0.3f}, Case{false, 1, 100}}) {
+    SCOPED_TRACE(c.zeroed);
+    Stage stage;
+    World& w = stage.world();
+    Ground(w);
+    SceneObject* hero = Box(w, "hero", {0, 1, 0}, {1, 2, 1}, Body::Dynamic);
+    BodyOf(hero).freezeRotationX = BodyOf(hero).freezeRotationZ = true;
+    if (c.zeroed) hero->Add<Stopper>();
+    stage.Tick(30);
+    SceneObject* rock = Ball(w, "rock", {-3, 1, 0}, 0.4f, Body::Dynamic);
+    BodyOf(rock).SetVelocity({10, 0, 0});
+
+    stage.Tick(60);
+
+    float drift = glm::length(hero->transform().position() - Vec3(0, 1, 0));
+    EXPECT_GE(drift, c.minDrift);
+    EXPECT_LE(drift, c.maxDrift);
+    EXPECT_EQ(Events(hero).collisions.at(1), "rock");
+  }
+}
+
+TEST(PhysicsWorldTest, GravitySwitchedOnMidFlight) {
+  Stage stage(StepPerFrame());
+  World& w = stage.world();
+  SceneObject* bullet = Ball(w, "bullet", {0, 5, 0}, 0.1f, Body::Dynamic);
+  RigidBody& body = BodyOf(bullet);
+  body.useGravity = false;
+  body.SetVelocity({10, 0, 0});
+  stage.Tick(25);
+  EXPECT_NEAR(bullet->transform().position().y, 5, 1e-5f);
+
+  body.SetUseGravity(true);
+  stage.Tick(25);
+
+  // Half a second of free fall, with the horizontal velocity untouched.
+  float g = -w.settings().gravity.y;
+  EXPECT_NEAR(bullet->transform().position().y, 5 - 0.5f * g * 0.25f, 0.06f);
+  EXPECT_NEAR(body.velocity().y, -g * 0.5f, 1e-3f);
+  EXPECT_NEAR(body.velocity().x, 10, 1e-4f);
+}
+
+TEST(PhysicsWorldTest, ForceModesAndLockedAxes) {
+  struct Case {
+    const char* name;
+    ForceMode mode;
+    Vec3 push;
+    bool lockY;
+    Vec3 velocity;  // after one step of 0.02 s, mass 2
+  };
+  const Case cases[] = {
+      {"force", ForceMode::Force, {10, 0, 0}, false, {0.1f, 0, 0}},
+      {"impulse", ForceMode::Impulse, {10, 0, 0}, false, {5, 0, 0}},
+      {"velocity change", ForceMode::VelocityChange, {10, 0, 0}, false, {10, 0, 0}},
+      {"locked axis", ForceMode::VelocityChange, {3, 3, 0}, true, {3, 0, 0}},
+      {"locked force", ForceMode::Force, {0, 100, 0}, true, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage stage(StepPerFrame());
+    SceneObject* o = Ball(stage.world(), "ball", {0, 0, 0}, 0.5f, Body::Dynamic);
+    RigidBody& body = BodyOf(o);
+    body.mass = 2;
+    body.useGravity = false;
+    body.freezePositionY = c.lockY;
+    stage.Tick(1);
+    body.AddForce(c.push, c.mode);
+    stage.Tick(1);
+    EXPECT_NEAR(body.velocity().x, c.velocity.x, 1e-4f);
+    EXPECT_NEAR(body.velocity().y, c.velocity.y, 1e-4f);
+    if (c.lockY) {
+      EXPECT_NEAR(o->transform().position().y, 0, 1e-6f);
+    }
+    stage.Tick(1);  // a force acts for one step only
+    EXPECT_NEAR(body.velocity().x, c.velocity.x, 1e-4f);
+  }
+}
+
+TEST(PhysicsWorldTest, LockedRotationKeepsABodyUprightAndDragSlowsIt) {
+  Stage stage(StepPerFrame());
+  World& w = stage.world();
+  SceneObject* top = Box(w, "top", {0, 0, 0}, {1, 1, 1}, Body::Dynamic);
+  RigidBody& spun = BodyOf(top);
+  spun.useGravity = false;
+  spun.freezeRotationX = spun.freezeRotationY = spun.freezeRotationZ = true;
+  spun.SetAngularVelocity({3, 3, 3});
+  SceneObject* sled = Box(w, "sled", {10, 0, 0}, {1, 1, 1}, Body::Dynamic);
+  RigidBody& slowed = BodyOf(sled);
+  slowed.useGravity = false;
+  slowed.drag = 1;
+  slowed.SetVelocity({4, 0, 0});
+
+  stage.Tick(50);
+
+  EXPECT_NEAR(std::abs(glm::dot(top->transform().rotation(), Quat(1, 0, 0, 0))), 1, 1e-6f);
+  // Each step divides the velocity by 1 + drag * dt.
+  EXPECT_NEAR(slowed.velocity().x, 4 / std::pow(1.02f, 50.0f), 1e-3f);
+}
+
+// Ways of taking the floor out from under a resting ball, and of putting it back.
+TEST(PhysicsWorldTest, CollidersLeaveWhenDisabledOrInactiveAndComeBack) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject*)> remove, restore;
+  };
+  const Case cases[] = {
+      {"deactivate", [](SceneObject* g) { g->SetActive(false); },
+       [](SceneObject* g) { g->SetActive(true); }},
+      {"disable collider", [](SceneObject* g) { g->Get<Collider>()->SetEnabled(false); },
+       [](SceneObject* g) { g->Get<Collider>()->SetEnabled(true); }},
+      {"deactivate parent", [](SceneObject* g) { g->parent()->SetActive(false); },
+       [](SceneObject* g) { g->parent()->SetActive(true); }},
+      {"destroy", [](SceneObject* g) { g->world().Destroy(g); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage stage;
+    World& w = stage.world();
+    SceneObject* floor = Ground(w);
+    floor->SetParent(w.CreateObject("level"));
+    SceneObject* ball = Ball(w, "ball", {0, 0.5f, 0}, 0.5f, Body::Dynamic);
+    stage.Tick(120);  // long enough for the ball to fall asleep on the floor
+
+    c.remove(floor);
+    stage.Tick(30);
+    EXPECT_LT(ball->transform().position().y, -0.5f);
+    if (!c.restore) continue;
+
+    c.restore(floor);
+    SceneObject* second = Ball(w, "second", {3, 2, 0}, 0.5f, Body::Dynamic);
+    stage.Tick(120);
+    EXPECT_NEAR(second->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(Events(second).collisions, std::vector<std::string>{"ground"});
+  }
+}
+
+// Flags, fields and shapes changed at run time take effect at the next step.
+TEST(PhysicsWorldTest, RunTimeChangesTakeEffectAtTheNextStep) {
+  struct Case {
+    const char* name;
+    Body body;
+    float startY;
+    std::function<void(SceneObject* ball, SceneObject* stand)> change;
+    std::function<bool(float yBefore, float yAfter)> expected;
+  };
+  const Case cases[] = {
+      {"made dynamic", Body::Kinematic, 3,
+       [](SceneObject* b, SceneObject*) { BodyOf(b).SetKinematic(false); },
+       [](float before, float after) { return after < before - 0.5f; }},
+      {"made kinematic", Body::Dynamic, 1,
+       [](SceneObject* b, SceneObject*) { BodyOf(b).SetKinematic(true); },
+       [](float before, float after) { return std::abs(after - before) < 1e-4f; }},
+      {"stand made a trigger", Body::Dynamic, 1,
+       [](SceneObject*, SceneObject* s) { s->Get<Collider>()->SetTrigger(true); },
+       [](float before, float after) { return after < before - 0.5f; }},
+      {"ball grown", Body::Dynamic, 1,
+       [](SceneObject* b, SceneObject*) { b->Get<SphereCollider>()->radius = 1; },
+       [](float before, float after) { return std::abs(after - before - 0.5f) < 0.05f; }},
+      {"ball scaled", Body::Dynamic, 1,
+       [](SceneObject* b, SceneObject*) { b->transform().SetLocalScale(Vec3(2)); },
+       [](float before, float after) { return std::abs(after - before - 0.5f) < 0.05f; }},
+      {"stand moved away", Body::Dynamic, 1,
+       [](SceneObject*, SceneObject* s) {
+         s->transform().SetPosition({20, 0, 0});
+       },
+       [](float before, float after) { return after < before - 0.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage stage;
+    World& w = stage.world();
+    SceneObject* stand = Box(w, "stand", {0, 0, 0}, {2, 1, 2});
+    SceneObject* ball = Ball(w, "ball", {0, c.startY, 0}, 0.5f, c.body);
+    stage.Tick(150);  // settled, and asleep when dynamic
+    float before = ball->transform().position().y;
+    c.change(ball, stand);
+    stage.Tick(30);
+    EXPECT_TRUE(c.expected(before, ball->transform().position().y))
+        << before << " → " << ball->transform().position().y;
+  }
+}
+
+TEST(PhysicsWorldTest, NonPositiveMassAndSizeAreLoggedAndSurvived) {
+  Stage stage;
+  World& w = stage.world();
+  Ground(w);
+  SceneObject* odd = Box(w, "odd", {0, 1, 0}, {0, 1, 1}, Body::Dynamic);
+  BodyOf(odd).mass = 0;
+  stage.Tick(60);
+  EXPECT_TRUE(stage.log().Has(LogLevel::Warning,
+                              "physics: RigidBody on odd has a mass of zero or less; using the "
+                              "smallest mass instead"));
+  EXPECT_TRUE(stage.log().Has(LogLevel::Warning,
+                              "physics: BoxCollider on odd has a size of zero or less; using the "
+                              "smallest size instead"));
+  EXPECT_GT(odd->transform().position().y, 0);  // it still lands on the floor
+  EXPECT_LT(odd->transform().position().y, 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_test_scene.h"
+#include "engine/testing/stage.h"
+
+namespace engine {
+namespace {
+
+using namespace physics_test;
+
+std::string HitName(const std::optional<RaycastHit>& hit) {
+  return hit ? hit->collider->object().name() : "nothing";
+}
+
+// Along +X from the origin: a trigger, a box on the layer ray casts ignore, a wall on its own
+// layer, then the ground's layer.
+TEST(RaycastTest, LayerMasksAndTriggers) {
+  Stage stage;
+  World& w = stage.world();
+  const Settings& s = w.settings();
+  Box(w, "trigger", {2, 0, 0}, {1, 1, 1}, Body::None, true);
+  Box(w, "ignored", {4, 0, 0}, {1, 1, 1})->SetLayer(s.LayerIndex("IgnoreRaycast"));
+  Box(w, "wall", {6, 0, 0}, {1, 1, 1})->SetLayer(s.LayerIndex("Wall"));
+  Box(w, "floor", {8, 0, 0}, {1, 1, 1})->SetLayer(s.LayerIndex("Ground"));
+  struct Case {
+    std::optional<uint32_t> mask;
+    bool hitTriggers;
+    const char* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {std::nullopt, true, "trigger", 1.5f},
+      {std::nullopt, false, "wall", 5.5f},
+      {~0u, false, "ignored", 3.5f},
+      {s.LayerMask({"Ground"}), true, "floor", 7.5f},
+      {s.LayerMask({"Ground", "Wall"}), true, "wall", 5.5f},
+      {s.LayerMask({"UI"}), true, "nothing", 0},
+      {0u, true, "nothing", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    auto hit =
+        Physics(w).Raycast({0, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, c.mask, c.hitTriggers);
+    EXPECT_EQ(HitName(hit), c.expected);
+    if (!hit) continue;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-5f);
+  }
+}
+
+TEST(RaycastTest, InfiniteAndLimitedDistance) {
+  Stage stage;
+  World& w = stage.world();
+  Box(w, "far", {1000, 0, 0}, {1, 1, 1});
+  PhysicsWorld& physics = Physics(w);
+  struct Case {
+    Vec3 direction;
+    float maxDistance;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{1, 0, 0}, PhysicsWorld::kInfinity, "far"},
+      {{2, 0, 0}, 999.6f, "far"},  // any length of direction
+      {{1, 0, 0}, 999.4f, "nothing"},
+      {{-1, 0, 0}, PhysicsWorld::kInfinity, "nothing"},
+      {{0, 0, 0}, PhysicsWorld::kInfinity, "nothing"},
+      {{1, 0, 0}, 0, "nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.direction.x << " " << c.maxDistance);
+    auto hit = physics.Raycast({0, 0, 0}, c.direction, c.maxDistance);
+    EXPECT_EQ(HitName(hit), c.expected);
+    if (!hit) continue;
+    EXPECT_NEAR(hit->distance, 999.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.x, 999.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-5f);
+  }
+}
+
+TEST(RaycastTest, ExactPointAndNormalOnEveryShape) {
+  Stage stage;
+  World& w = stage.world();
+  // A box turned 45 degrees about Y, met on one of its slanted faces.
+  SceneObject* turned = Box(w, "turned", {0, 0, 10}, {2, 2, 2});
+  turned->transform().SetEulerAngles({0, 45, 0});
+  Ball(w, "ball", {10, 0, 0}, 1);
+  SceneObject* capsule = Place(w, "capsule", {0, 10, 0}, Body::None);
+  auto* cap = capsule->Add<CapsuleCollider>();
+  cap->radius = 0.5f;
+  cap->height = 3;
+  cap->direction = 0;
+  SceneObject* hero = Place(w, "hero", {-10, 0, 0}, Body::Dynamic);
+  BodyOf(hero).useGravity = false;
+  Box(w, "shield", {1, 0, 0}, {0.2f, 1, 1}, Body::None, false, hero);
+  SceneObject* scaled = Ball(w, "scaled", {0, -10, 0}, 0.5f);
+  scaled->transform().SetLocalScale(Vec3(4));
+
+  struct Case {
+    const char* expected;
+    Vec3 origin, direction, point, normal;
+  };
+  const float r2 = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"turned", {0.5f, 0, 0}, {0, 0, 1}, {0.5f, 0, 10.5f - r2}, {1 / r2, 0, -1 / r2}},
+      {"ball", {0, 0.6f, 0}, {1, 0, 0}, {10 - 0.8f, 0.6f, 0}, {-0.8f, 0.6f, 0}},
+      {"capsule", {0, 0, 0}, {0, 1, 0}, {0, 9.5f, 0}, {0, -1, 0}},    // the side wall
+      {"capsule", {5, 10, 0}, {-1, 0, 0}, {1.5f, 10, 0}, {1, 0, 0}},  // a cap's tip
+      {"shield", {0, 0, 0}, {-1, 0, 0}, {-8.9f, 0, 0}, {1, 0, 0}},    // a body's child
+      {"scaled", {0, 0, 0}, {0, -1, 0}, {0, -8, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    auto hit = Physics(w).Raycast(c.origin, c.direction);
+    ASSERT_EQ(HitName(hit), c.expected);
+    EXPECT_NEAR(glm::length(hit->point - c.point), 0, 1e-4f);
+    EXPECT_NEAR(glm::length(hit->normal - c.normal), 0, 1e-4f);
+    EXPECT_NEAR(hit->distance, glm::length(c.point - c.origin), 1e-4f);
+  }
+}
+
+TEST(RaycastTest, SeesTheSceneAsItIsAtTheMomentOfTheCall) {
+  Stage stage;
+  World& w = stage.world();
+  PhysicsWorld& physics = Physics(w);
+  SceneObject* box = Box(w, "box", {5, 0, 0}, {1, 1, 1});
+  EXPECT_EQ(HitName(physics.Raycast({0, 0, 0}, {1, 0, 0})), "box");  // before any step
+
+  box->transform().SetPosition({0, 0, 5});
+  EXPECT_EQ(HitName(physics.Raycast({0, 0, 0}, {0, 0, 1})), "box");
+  EXPECT_EQ(HitName(physics.Raycast({0, 0, 0}, {1, 0, 0})), "nothing");
+
+  box->Get<Collider>()->SetTrigger(true);
+  EXPECT_EQ(HitName(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, std::nullopt, false)), "nothing");
+  box->SetActive(false);
+  EXPECT_EQ(HitName(physics.Raycast({0, 0, 0}, {0, 0, 1})), "nothing");
+
+  // A body that fell during the steps is found where it fell to.
+  SceneObject* ball = Ball(w, "ball", {20, 10, 0}, 0.5f, Body::Dynamic);
+  stage.Tick(30);
+  auto hit = physics.Raycast({20, -50, 0}, {0, 1, 0});
+  ASSERT_EQ(HitName(hit), "ball");
+  EXPECT_NEAR(hit->point.y, ball->transform().position().y - 0.5f, 1e-4f);
+}
+
+TEST(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
+  Stage stage;
+  World& w = stage.world();
+  Box(w, "around", {0, 0, 0}, {2, 2, 2});
+  Box(w, "beyond", {5, 0, 0}, {1, 1, 1});
+  EXPECT_EQ(HitName(Physics(w).Raycast({0, 0, 0}, {1, 0, 0})), "beyond");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/physics/rigid_body.h"
+
+#include <algorithm>
+
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+void RigidBody::Describe(Fields<RigidBody>& f) {
+  f.Add("mass", &RigidBody::mass)
+      .Add("useGravity", &RigidBody::useGravity)
+      .Add("isKinematic", &RigidBody::isKinematic)
+      .Add("drag", &RigidBody::drag)
+      .Add("angularDrag", &RigidBody::angularDrag)
+      .Add("freezePositionX", &RigidBody::freezePositionX)
+      .Add("freezePositionY", &RigidBody::freezePositionY)
+      .Add("freezePositionZ", &RigidBody::freezePositionZ)
+      .Add("freezeRotationX", &RigidBody::freezeRotationX)
+      .Add("freezeRotationY", &RigidBody::freezeRotationY)
+      .Add("freezeRotationZ", &RigidBody::freezeRotationZ);
+}
+
+void RigidBody::SetVelocity(const Vec3& v) {
+  velocity_ = v;
+  velocityChanged_ = true;
+}
+
+void RigidBody::SetAngularVelocity(const Vec3& w) {
+  angularVelocity_ = w;
+  velocityChanged_ = true;
+}
+
+Vec3 RigidBody::FreezeMask() const {
+  return {freezePositionX ? 0.0f : 1.0f, freezePositionY ? 0.0f : 1.0f,
+          freezePositionZ ? 0.0f : 1.0f};
+}
+
+void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
+  if (isKinematic) return;
+  switch (mode) {
+    case ForceMode::Force:
+      pendingForce_ += force;
+      return;
+    case ForceMode::Impulse:
+      velocity_ += force * FreezeMask() / std::max(mass, kMinMass);
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ += force * FreezeMask();
+      break;
+  }
+  velocityChanged_ = true;
+}
+
+void RigidBody::OnEnable() { PhysicsWorld::Of(world()).Add(*this); }
+
+void RigidBody::OnDisable() { PhysicsWorld::Of(world()).Remove(*this); }
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// RigidBody: makes its object, and the colliders on it and below it, move as one physical body.
+// A dynamic body is moved by the simulation and its pose is written to its transform after each
+// step; a kinematic body follows its transform (code or animation) and pushes dynamic ones. A
+// transform set by code is honoured before the next step (the body is teleported there).
+//
+// Flags and fields may be changed at any time; the physics world picks them up at its next step.
+
+#include "engine/assets/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class BodyProxy;
+class PhysicsWorld;
+
+enum class ForceMode {
+  Force,          // newtons, applied over the next step
+  Impulse,        // newton-seconds, changes the velocity by impulse / mass at once
+  VelocityChange  // metres per second, mass ignored
+};
+
+class RigidBody : public Component {
+ public:
+  // Smaller masses (zero or negative ones included) are raised to this.
+  static constexpr float kMinMass = 1e-4f;
+
+  float mass = 1;
+  bool useGravity = true;
+  bool isKinematic = false;
+  // Velocity lost per second: each step divides the velocity by (1 + drag * step).
+  float drag = 0;
+  float angularDrag = 0.05f;
+  bool freezePositionX = false;
+  bool freezePositionY = false;
+  bool freezePositionZ = false;
+  bool freezeRotationX = false;  // world axes
+  bool freezeRotationY = false;
+  bool freezeRotationZ = false;
+
+  static void Describe(Fields<RigidBody>& f);
+
+  // World velocity of the centre of mass as of the last step or the last Set call.
+  Vec3 velocity() const { return velocity_; }
+  void SetVelocity(const Vec3& v);
+  // World angular velocity, radians per second.
+  Vec3 angularVelocity() const { return angularVelocity_; }
+  void SetAngularVelocity(const Vec3& w);
+  // Acts on dynamic bodies only; frozen position axes are left unchanged.
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+
+  void SetKinematic(bool kinematic) { isKinematic = kinematic; }
+  void SetUseGravity(bool gravity) { useGravity = gravity; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class BodyProxy;
+
+  Vec3 FreezeMask() const;
+
+  Vec3 velocity_{0};
+  Vec3 angularVelocity_{0};
+  Vec3 pendingForce_{0};
+  bool velocityChanged_ = false;  // set by code since the last step
+  BodyProxy* proxy_ = nullptr;
+};
+
+}  // namespace engine

@@ -143,22 +143,34 @@ void World::ComponentBecameLive(Component& c) {
 
 void World::Tick(float wallDelta) {
   time_.Advance(options_.fixedDt > 0 ? options_.fixedDt : wallDelta);
-  for (auto& s : systems_) s->Input(*this);
+  EachSystem("Input", [&](WorldSystem& s) { s.Input(*this); });
   RunStarts();
   fixedAccumulator_ += time_.deltaTime;
   const float step = settings_.fixedStep;
   // A small tolerance keeps float sums such as 0.02 + 0.02 + ... from losing a step.
   while (fixedAccumulator_ + 1e-6 >= step) {
     fixedAccumulator_ -= step;
-    for (auto& s : systems_) s->FixedStep(*this, step);
+    EachSystem("FixedStep", [&](WorldSystem& s) { s.FixedStep(*this, step); });
   }
   RunUpdates();
-  for (auto& s : systems_) s->Routines(*this);
-  for (auto& s : systems_) s->Tweens(*this);
-  for (auto& s : systems_) s->Render(*this);
-  for (auto& s : systems_) s->FrameEnd(*this);
+  EachSystem("Routines", [&](WorldSystem& s) { s.Routines(*this); });
+  EachSystem("Tweens", [&](WorldSystem& s) { s.Tweens(*this); });
+  EachSystem("Render", [&](WorldSystem& s) { s.Render(*this); });
+  EachSystem("FrameEnd", [&](WorldSystem& s) { s.FrameEnd(*this); });
   RemoveDestroyed();
   ++time_.frameCount;
+}
+
+void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)>& run) {
+  // A game fault that reaches a system (a UI listener, a bus handler behind it) is logged and
+  // ends only that system's share of the phase; the frame goes on.
+  for (auto& s : systems_) {
+    try {
+      run(*s);
+    } catch (const std::exception& e) {
+      Log::Error(std::string(phase) + " failed: " + e.what());
+    }
+  }
 }
 
 void World::RunStarts() {

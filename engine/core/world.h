@@ -6,6 +6,7 @@
 // from the accumulated scaled time; OnUpdate; routines; tweens; render; routines waiting for the
 // frame's end; removal of the objects destroyed this frame.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -99,6 +100,7 @@ class World {
   void ComponentBecameLive(Component& c);
 
  private:
+  void EachSystem(const char* phase, const std::function<void(WorldSystem&)>& run);
   void RunStarts();
   void RunUpdates();
   void RemoveDestroyed();

@@ -133,6 +133,22 @@ TEST(World, FaultInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(stage.log().Has(LogLevel::Error, "Probe.OnUpdate failed: boom"));
 }
 
+TEST(World, FaultInASystemIsLoggedAndTheOtherPhasesRun) {
+  struct Faulty : WorldSystem {
+    int tweens = 0;
+    void Input(World&) override { throw std::runtime_error("listener fault"); }
+    void Tweens(World&) override { ++tweens; }
+  };
+  Stage stage;
+  auto* faulty = stage.world().Install(std::make_unique<Faulty>());
+  auto* probe = stage.world().CreateObject("probe")->Add<Probe>();
+  stage.Tick(2);
+  EXPECT_EQ(faulty->tweens, 2);
+  EXPECT_EQ(probe->updates, 2);
+  EXPECT_EQ(stage.log().Texts(LogLevel::Error),
+            (std::vector<std::string>{"Input failed: listener fault", "Input failed: listener fault"}));
+}
+
 TEST(World, SceneReplacementKeepsObjectsMarkedToSurvive) {
   Stage stage;
   World& w = stage.world();

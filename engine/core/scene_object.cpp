@@ -195,7 +195,12 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
 
 void SceneObject::RefreshActivation() {
   if (!scene_) return;
-  std::vector<Ref<Component>> all;
+  World& w = world();
+  std::vector<Ref<Component>>& all = w.BeginActivationWalk();
+  struct WalkEnd {
+    World& w;
+    ~WalkEnd() { w.EndActivationWalk(); }
+  } walkEnd{w};
   CollectComponents(*this, all);
   // Creation first, parents before children, so that every component of a newly active tree
   // exists before any of them is enabled.

@@ -141,6 +141,14 @@ void World::ComponentBecameLive(Component& c) {
   }
 }
 
+std::vector<Ref<Component>>& World::BeginActivationWalk() {
+  if (walkDepth_ == walkBuffers_.size())
+    walkBuffers_.push_back(std::make_unique<std::vector<Ref<Component>>>());
+  auto& buffer = *walkBuffers_[walkDepth_++];
+  buffer.clear();
+  return buffer;
+}
+
 void World::Tick(float wallDelta) {
   time_.Advance(options_.fixedDt > 0 ? options_.fixedDt : wallDelta);
   EachSystem("Input", [&](WorldSystem& s) { s.Input(*this); });
@@ -174,9 +182,10 @@ void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)
 }
 
 void World::RunStarts() {
-  auto pending = std::move(pendingStart_);
-  pendingStart_.clear();
-  for (auto& ref : pending) {
+  // Swapped with a kept buffer: components enabled by an OnStart wait for the next frame.
+  startBuffer_.clear();
+  std::swap(startBuffer_, pendingStart_);
+  for (auto& ref : startBuffer_) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) {

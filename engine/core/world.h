@@ -98,6 +98,10 @@ class World {
 
   // Component bookkeeping used by SceneObject.
   void ComponentBecameLive(Component& c);
+  // A cleared buffer for one activation walk, kept for reuse; walks nest when hooks activate
+  // other objects, so each nesting level has its own. Pair with EndActivationWalk.
+  std::vector<Ref<Component>>& BeginActivationWalk();
+  void EndActivationWalk() { --walkDepth_; }
 
  private:
   void EachSystem(const char* phase, const std::function<void(WorldSystem&)>& run);
@@ -117,6 +121,9 @@ class World {
   std::vector<std::unique_ptr<Scene>> loaded_;
   std::vector<Ref<Component>> updatables_;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBuffer_;
+  std::vector<std::unique_ptr<std::vector<Ref<Component>>>> walkBuffers_;
+  size_t walkDepth_ = 0;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   double fixedAccumulator_ = 0;

@@ -78,10 +78,11 @@ bool Scheduler::Ready(const Task& task, bool frameEnd) const {
 }
 
 void Scheduler::Resume(bool frameEnd) {
-  // Tasks started during this pass wait for the next one.
-  std::vector<TaskHandle> handles;
-  for (auto& t : tasks_) handles.push_back(t.handle);
-  for (TaskHandle h : handles) {
+  // Tasks started during this pass wait for the next one. The buffer is kept between passes so
+  // that a frame allocates nothing here.
+  passHandles_.clear();
+  for (auto& t : tasks_) passHandles_.push_back(t.handle);
+  for (TaskHandle h : passHandles_) {
     Task* t = FindTask(h);
     if (!t) continue;
     if (t->hasOwner && !t->owner) t->ended = true;

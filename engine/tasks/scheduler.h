@@ -49,6 +49,7 @@ class Scheduler : public WorldSystem {
 
   World& world_;
   std::vector<Task> tasks_;
+  std::vector<TaskHandle> passHandles_;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // Advance calls in progress; the list is compacted only at depth 0
 };

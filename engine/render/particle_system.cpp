@@ -76,7 +76,8 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
       .Add("shapeAngle", &ParticleSystem::shapeAngle)
       .Add("gravityModifier", &ParticleSystem::gravityModifier)
       .Add("fadeOverLifetime", &ParticleSystem::fadeOverLifetime)
-      .Add("maxParticles", &ParticleSystem::maxParticles);
+      .Add("maxParticles", &ParticleSystem::maxParticles)
+      .Add("playOnEnable", &ParticleSystem::playOnEnable);
 }
 
 template <typename F>
@@ -106,6 +107,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 void ParticleSystem::OnEnable() {
   drawer_ = &ParticleDrawer::Of(world());
   drawer_->Add(*this);
+  if (playOnEnable) Play(false);
 }
 
 void ParticleSystem::OnDisable() {

@@ -68,6 +68,9 @@ class ParticleSystem : public Component {
   float gravityModifier = 0;
   bool fadeOverLifetime = true;
   int maxParticles = 1000;
+  // Starts a cycle each time the system is switched on (an effect shown by activating its
+  // object); pooled effects leave it off and are played by their owner.
+  bool playOnEnable = false;
 
   static void Describe(Fields<ParticleSystem>& f);
 

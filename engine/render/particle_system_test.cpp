@@ -59,6 +59,25 @@ TEST_F(ParticleTest, StopEndsEmissionButKeepsTheParticlesUnlessCleared) {
   EXPECT_FALSE(ps.isAlive());
 }
 
+TEST_F(ParticleTest, PlayOnEnableStartsACycleEachTimeItIsSwitchedOn) {
+  ParticleSystem& ps = NewSystem();
+  ps.playOnEnable = true;
+  ps.looping = true;
+  ps.emissionRate = 20;
+  ps.object().SetActive(false);
+  ps.Stop(false, true);
+  ps.object().SetActive(true);
+  EXPECT_TRUE(ps.isPlaying());
+  stage.Tick();
+  EXPECT_GT(ps.particles().size(), 0u);
+  ps.object().SetActive(false);
+  ps.Stop(false, true);
+  ParticleSystem& quiet = NewSystem("quiet");
+  quiet.object().SetActive(false);
+  quiet.object().SetActive(true);
+  EXPECT_FALSE(quiet.isPlaying()) << "off by default: pooled effects are played by their owner";
+}
+
 TEST_F(ParticleTest, PlayAndStopReachChildSystemsOnlyWhenAsked) {
   ParticleSystem& parent = NewSystem("parent");
   ParticleSystem& child = NewSystem("child");

@@ -505,7 +505,7 @@ def rush_effect():
                               (0.04, length / 2, 0.04), shadows=False))
     dust = particles(duration=0.5, looping=True, startLifetime=0.35, startSpeed=2.5,
                      startSize=0.14, startColors=["#FFFFFF", "#DCE6F5"], emissionRate=40,
-                     shape="cone", shapeAngle=25, shapeRadius=0.2)
+                     shape="cone", shapeAngle=25, shapeRadius=0.2, playOnEnable=True)
     return {"name": "fx_rush", "active": False,
             "transform": {"position": [0, 0.1, -0.2], "rotation": [0, 180, 0]},
             "components": [dust], "children": streaks}

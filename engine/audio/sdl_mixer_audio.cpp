@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/sound_clip.h"
 #include "engine/core/log.h"
@@ -26,7 +27,17 @@ struct SdlMixerAudio::Decoded {
   }
 };
 
+// A machine without sound hardware has no ALSA device; asking ALSA anyway fills the console with
+// its own errors. Such a machine can still have a sound server, so only ALSA is skipped, unless
+// the user chose a driver.
+static void SkipAlsaWithoutSoundHardware() {
+  std::error_code ec;
+  if (SDL_getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd", ec)) return;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+}
+
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::TryOpen() {
+  SkipAlsaWithoutSoundHardware();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("audio: no audio system (") + SDL_GetError() + "); sounds are silent");
     return nullptr;

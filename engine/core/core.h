@@ -1,0 +1,26 @@
+#pragma once
+// The engine's core: the scene graph, the frame loop and the services every module uses.
+//
+//   SceneObject    named node with tag, layer, active flag, components, children   scene_object.h
+//   Transform      local and world pose of a scene object                           transform.h
+//   Component      behaviour on an object, with its hooks and enabled flag          component.h
+//   Ref<T>         a handle that reads null once its target is removed              ref.h
+//   Scene          root objects owned together                                      scene.h
+//   World          loaded scenes, the frame loop, installed systems                 world.h
+//   WorldSystem    a system run at fixed points of each frame                       world_system.h
+//   Time, Random   frame time and time scale; the seedable generator                time.h random.h
+//   Settings       tags, layers, collisions, gravity, fixed step from settings.json settings.h
+//   Log            level-tagged lines to console, file and test captures            log.h
+//   math.h         vectors, rotations and the space conventions
+//   world_hash.h   a fingerprint of a World's state, for determinism checks
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"

@@ -1,0 +1,15 @@
+#pragma once
+// The platform: everything that talks to the device.
+//
+//   SdlWindow       the SDL2 window with its OpenGL ES 3.0 context and frame pacing   sdl_window.h
+//   Window          what the renderer needs of a window                               window.h
+//   InputState      the frame's pointer, key, focus and quit events                   input_state.h
+//   InputEvent      one platform event; key names for scripted input                  input_event.h
+//   window_points.h window and touch positions to screen pixels from the bottom-left
+//   AppFocus        app focus gained and lost, for whoever listens                    app_focus.h
+//   Prefs           the preference store: SqlitePrefs in the data folder, MemoryPrefs prefs.h
+//   PrefsFolder     picks, recovers and resets the store of a data folder             prefs_folder.h
+
+#include "engine/platform/app_focus.h"
+#include "engine/platform/input_state.h"
+#include "engine/platform/prefs.h"

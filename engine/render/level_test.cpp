@@ -41,8 +41,18 @@ TEST_F(LevelTest, LoadsCleanlyWithItsTagsAndLayers) {
   EXPECT_EQ(ground->layer(), stage_.world().settings().LayerIndex("Ground"));
   EXPECT_GE(Tagged("Wall").size(), 4u);
   EXPECT_GE(Tagged("Box").size(), 3u);
-  EXPECT_EQ(Tagged("Player").size(), 1u);
-  EXPECT_GE(Tagged("Enemy").size(), 2u);
+  // The actors are the stick figures placed on tagged actor objects.
+  SceneObject* player = root_->Find("Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->CompareTag("Player"));
+  EXPECT_NE(player->Find("player/Skelet.c"), nullptr);
+  SceneObject* enemies = root_->Find("Enemies");
+  ASSERT_NE(enemies, nullptr);
+  EXPECT_GE(enemies->childCount(), 2u);
+  for (auto& enemy : enemies->children()) {
+    EXPECT_TRUE(enemy->CompareTag("Enemy")) << enemy->name();
+    EXPECT_NE(enemy->Find("Stickman_sphere_Criminal_01"), nullptr) << enemy->name();
+  }
   ASSERT_NE(Camera::Main(stage_.world()), nullptr);
   EXPECT_TRUE(Camera::Main(stage_.world())->object().CompareTag("MainCamera"));
 }

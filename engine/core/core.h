@@ -13,6 +13,7 @@
 //   Log            level-tagged lines to console, file and test captures            log.h
 //   math.h         vectors, rotations and the space conventions
 //   world_hash.h   a fingerprint of a World's state, for determinism checks
+//   run_hook.h     runs a component hook, logging a fault instead of ending the frame
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"

@@ -4,21 +4,12 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/run_hook.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
 namespace engine {
 namespace {
-
-// Runs one hook; a fault inside it is logged and never ends the frame.
-template <typename F>
-void RunHook(Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c.TypeName() + "." + hook + " failed: " + e.what());
-  }
-}
 
 void CollectComponents(SceneObject& o, std::vector<Ref<Component>>& out) {
   for (auto& c : o.components()) out.emplace_back(c.get());

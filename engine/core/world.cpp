@@ -4,21 +4,13 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/run_hook.h"
 
 namespace engine {
 
 World* World::current_ = nullptr;
 
 namespace {
-
-template <typename F>
-void Guarded(Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c.TypeName() + "." + hook + " failed: " + e.what());
-  }
-}
 
 void CollectDepthFirst(SceneObject& o, std::vector<SceneObject*>& out) {
   out.push_back(&o);
@@ -193,7 +185,7 @@ void World::RunStarts() {
       continue;
     }
     c->started_ = true;
-    Guarded(*c, "OnStart", [&] { c->OnStart(); });
+    RunHook(*c, "OnStart", [&] { c->OnStart(); });
   }
 }
 
@@ -202,7 +194,7 @@ void World::RunUpdates() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = updatables_[i].get();
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
+    RunHook(*c, "OnUpdate", [&] { c->OnUpdate(); });
   }
 }
 
@@ -214,11 +206,11 @@ void World::DestroyNow(SceneObject* object) {
     for (auto& c : o->components_)
       if (c->live_) {
         c->live_ = false;
-        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+        RunHook(*c, "OnDisable", [&] { c->OnDisable(); });
       }
   for (SceneObject* o : all)
     for (auto& c : o->components_)
-      if (c->created_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (c->created_) RunHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
   auto owned = object->Detach();
   owned.reset();
 }
@@ -232,9 +224,9 @@ void World::RemoveDestroyed() {
       if (!c) continue;
       if (c->live_) {
         c->live_ = false;
-        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+        RunHook(*c, "OnDisable", [&] { c->OnDisable(); });
       }
-      if (c->created_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (c->created_) RunHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
       auto& list = c->object_->components_;
       std::erase_if(list, [&](auto& p) { return p.get() == c; });
     }

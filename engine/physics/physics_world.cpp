@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/run_hook.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_proxy.h"
@@ -48,15 +49,6 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, P* item) {
   std::erase_if(list, [&](const std::unique_ptr<T>& p) { return p.get() == item; });
 }
 
-template <typename F>
-void Guarded(Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c.TypeName() + "." + hook + " failed: " + e.what());
-  }
-}
-
 }  // namespace
 
 // One side of a begun pair.
@@ -91,9 +83,9 @@ void PhysicsWorld::Deliver(const Delivery& d) {
     if (!d.self || !d.other) return;  // a handler unloaded the scene
     if (!c || !c->isActiveAndEnabled()) continue;
     if (d.trigger)
-      Guarded(*c, "OnTrigger", [&] { c->OnTrigger(*other); });
+      RunHook(*c, "OnTrigger", [&] { c->OnTrigger(*other); });
     else
-      Guarded(*c, "OnCollision", [&] { c->OnCollision(contact); });
+      RunHook(*c, "OnCollision", [&] { c->OnCollision(contact); });
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
 #include "game/ui/ui_components.h"
 
@@ -8,6 +9,7 @@ namespace app {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   game::RegisterFrameworkComponents(registry);
   game::RegisterUiComponents(registry);
+  game::RegisterBattleComponents(registry);
 }
 
 }  // namespace app

@@ -59,4 +59,16 @@ void Stage::Release(const Vec2& point) {
   InputState::Of(*world_).Push(InputEvent::Pointer(InputEventType::PointerUp, point));
 }
 
+std::vector<std::string> ErrorsBesidesGameTypes(const LogCapture& log,
+                                                std::initializer_list<std::string_view> gameTypes) {
+  std::vector<std::string> out;
+  for (const std::string& text : log.Texts(LogLevel::Error)) {
+    bool game = false;
+    for (std::string_view type : gameTypes)
+      game = game || text.find("unknown component type \"" + std::string(type) + "\"") != text.npos;
+    if (!game) out.push_back(text);
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -3,8 +3,11 @@
 // with a fixed step, a fresh data folder, and every log line captured.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -45,5 +48,10 @@ class Stage {
   std::string dataDir_;
   std::unique_ptr<World> world_;
 };
+
+// The error lines of the log except those that report one of `gameTypes` as an unknown component
+// type: engine tests that load the game's own templates cannot build the game's components.
+std::vector<std::string> ErrorsBesidesGameTypes(const LogCapture& log,
+                                                std::initializer_list<std::string_view> gameTypes);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/ui_rect.h"
+#include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/recycle_particle.h"
@@ -21,6 +22,11 @@ using engine::SceneObject;
 using engine::Vec3;
 
 void Register(engine::World& w) { RegisterFrameworkComponents(engine::ComponentRegistry::Of(w)); }
+// The game's own templates also carry the battle's components.
+void RegisterWithBattle(engine::World& w) {
+  Register(w);
+  RegisterBattleComponents(engine::ComponentRegistry::Of(w));
+}
 
 // An effect whose time is 1 s of emission plus 0.5 s of particle life.
 constexpr const char* kHit = R"({"kind": "template", "name": "fx_Hit", "components": [
@@ -156,7 +162,7 @@ class PreloadTest : public ::testing::Test {
     pool.Clear();
     pool.Init();
   }
-  engine::Stage stage{engine::Stage::Options{.setup = Register}};
+  engine::Stage stage{engine::Stage::Options{.setup = RegisterWithBattle}};
   ObjectPool& pool = ObjectPool::Instance();
   ParticleMgr& mgr = ParticleMgr::Instance();
 };

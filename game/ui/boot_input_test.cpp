@@ -8,6 +8,7 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/input_script.h"
+#include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
@@ -37,6 +38,7 @@ TEST(BootWithInputFile, ReachesTheInGameScreenAndPlaysTheFile) {
   engine::Stage stage({.setup = [](engine::World& w) {
     RegisterFrameworkComponents(engine::ComponentRegistry::Of(w));
     RegisterUiComponents(engine::ComponentRegistry::Of(w));
+    RegisterBattleComponents(engine::ComponentRegistry::Of(w));
   }});
   engine::World& w = stage.world();
   Send::Instance().trace = true;

@@ -1,5 +1,6 @@
 #include "game/ui/main_window.h"
 
+#include "game/battle/camera_follow_proxy.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
 #include "game/framework/util_ui.h"
@@ -13,6 +14,7 @@ void MainWindow::InitCtrl() {
   btnRestart = Util::GetChildControl<engine::Button>(&object(), "btnRestart");
   btnEnd = Util::GetChildControl<engine::Button>(&object(), "btnEnd");
   ShowPlayButtons(true);
+  CameraFollowProxy::Instance()->isChangeView = true;
 }
 
 void MainWindow::InitMsg() {

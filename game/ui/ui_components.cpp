@@ -13,6 +13,8 @@
 #include "game/ui/main_window.h"
 #include "game/ui/pause_window.h"
 #include "game/ui/setting_window.h"
+#include "game/ui/shop_window.h"
+#include "game/ui/sign_window.h"
 
 namespace game {
 
@@ -25,6 +27,8 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameOverWindow>();
   registry.Register<PauseWindow>();
   registry.Register<SettingWindow>();
+  registry.Register<ShopWindow>();
+  registry.Register<SignWindow>();
   Send::Instance().DescribeArgs<engine::PointerEvent>([](const engine::PointerEvent& e) {
     return fmt::format("pointer {} at ({:g}, {:g})", e.pointerId, e.position.x, e.position.y);
   });

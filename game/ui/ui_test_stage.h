@@ -13,6 +13,7 @@
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
@@ -60,6 +61,7 @@ class UiTestStage {
     return {.assetsDir = dir, .dt = dt, .setup = [](engine::World& w) {
               RegisterFrameworkComponents(engine::ComponentRegistry::Of(w));
               RegisterUiComponents(engine::ComponentRegistry::Of(w));
+              RegisterBattleComponents(engine::ComponentRegistry::Of(w));
             }};
   }
 

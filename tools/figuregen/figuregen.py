@@ -481,8 +481,11 @@ def shield(name, bone_local_pos, bone_local_rot, active):
     return {
         "name": name, "tag": "Shield", "active": active,
         "transform": {"position": bone_local_pos, "rotation": bone_local_rot},
+        # A trigger: bullets and crates learn of a strike by the tag, and the shield never
+        # pushes the hero's own body.
         "components": [{"type": "BoxCollider", "center": [0, 0, 0.02], "size": [0.72, 0.72, 0.1],
-                        "isTrigger": False}],
+                        "isTrigger": True},
+                       {"type": "Shield"}],
         "children": [
             drawer("rim", "cylinder", SHIELD_RIM, (0, 0, -0.005), (90, 0, 0), (0.74, 0.03, 0.74)),
             drawer("face", "cylinder", SHIELD, (0, 0, 0.02), (90, 0, 0), (0.64, 0.03, 0.64)),

@@ -1,0 +1,98 @@
+// The camera rig: following the hero at its captured offset, and the view change's steps.
+#include "game/battle/camera_follow_proxy.h"
+
+#include <gtest/gtest.h>
+
+#include "game/battle/hero_test_stage.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+class CameraRigTest : public HeroArena {
+ protected:
+  // A rig over the arena's camera, following the hero.
+  CameraFollowProxy* MakeRig(bool isCenter) {
+    engine::SceneObject* rig = stage.world().CreateObject("CameraRig");
+    rig->transform().SetPosition(Vec3(0, 30, 0));
+    camera->object().SetParent(rig, true);
+    auto rigProxy = std::make_unique<CameraFollowProxy>();
+    rigProxy->player = player;
+    rigProxy->isCenter = isCenter;
+    return static_cast<CameraFollowProxy*>(rig->Attach(std::move(rigProxy)));
+  }
+};
+
+TEST_F(CameraRigTest, TheRigClosesNearlyAllOfAJumpOfTheHeroWithinASecondAtItsOwnHeight) {
+  CameraFollowProxy* rig = MakeRig(false);
+  EXPECT_TRUE(rig->isCanMove);
+  EXPECT_EQ(rig->offset, Vec3(0, 30, 10));
+  player->transform().SetPosition(Vec3(10, 0, -10));
+  stage.Tick(60);
+  Vec3 p = rig->transform().position();
+  // 0.9^60 of the 10 units are left.
+  EXPECT_NEAR(p.x, 10 * (1 - std::pow(0.9f, 60.0f)), 1e-3);
+  EXPECT_GT(p.x / 10, 0.998f);
+  EXPECT_EQ(p.y, 30);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+}
+
+TEST_F(CameraRigTest, ACentredRigLinesTheGroundUnderTheScreenCentreUpWithTheHero) {
+  // The arena's camera looks straight down, so the centre's ground point is under the rig.
+  CameraFollowProxy* rig = MakeRig(true);
+  EXPECT_NEAR(rig->offset.z, 0, 0.05f);
+  // A rig whose camera comes to life with it centres once the camera is there.
+  engine::SceneObject* tree = stage.world().CreateObject("Rig2");
+  tree->SetActive(false);
+  tree->transform().SetPosition(Vec3(0, 30, 0));
+  camera->isMain = false;
+  engine::SceneObject* cam2 = stage.world().CreateObject("Camera2", tree);
+  cam2->transform().SetEulerAngles(Vec3(60, 0, 0));
+  cam2->Add<engine::Camera>()->isMain = true;
+  auto* late = tree->Add<CameraFollowProxy>();
+  late->player = player;
+  late->isCenter = true;
+  tree->SetActive(true);
+  stage.Tick();
+  // Looking 60 degrees down from 30 up, the centre meets the ground 30 / tan 60 ahead.
+  EXPECT_NEAR(late->offset.z, -30 / std::tan(glm::radians(60.0f)), 0.05f);
+  late->object().SetActive(false);
+  cam2->Get<engine::Camera>()->isMain = false;
+  camera->isMain = true;
+  // With nothing under the centre the rig's own position is the base.
+  ground->SetActive(false);
+  CameraFollowProxy* bare = MakeRig(true);
+  EXPECT_EQ(bare->offset, Vec3(0, 30, 10));
+}
+
+TEST_F(CameraRigTest, TheViewWidensWhileAnEnemyIsOutOfSightAndNarrowsOnlyWhenAllowed) {
+  CameraFollowProxy* rig = MakeRig(false);
+  stage.Tick(1);  // the frame time is now one step
+  float step = 2 * rig->speed * kDt;
+  rig->isChangeView = true;
+  rig->ChangeView(false);
+  EXPECT_FALSE(rig->isChangeView);
+  EXPECT_NEAR(camera->fieldOfView, 60 + step, 1e-4);
+  rig->ChangeView(true);  // not allowed to narrow yet
+  EXPECT_NEAR(camera->fieldOfView, 60 + step, 1e-4);
+  rig->isChangeView = true;
+  rig->ChangeView(true);
+  EXPECT_NEAR(camera->fieldOfView, 60, 1e-4);
+  for (int i = 0; i < 5; ++i) rig->ChangeView(true);
+  EXPECT_NEAR(camera->fieldOfView, 60, 1e-4);  // stops at 60
+}
+
+TEST_F(CameraRigTest, TheViewNeverWidensPastAHalfTurn) {
+  CameraFollowProxy* rig = MakeRig(false);
+  stage.Tick(1);
+  for (int i = 0; i < 60 * 20; ++i) rig->ChangeView(false);
+  EXPECT_EQ(camera->fieldOfView, CameraFollowProxy::kWidestView);
+  // The picture is still the right way round: a point ahead of the camera lands on screen.
+  Vec3 v = camera->WorldToViewportPoint(Vec3(0, 0, 0));
+  EXPECT_NEAR(v.x, 0.5f, 1e-3);
+  EXPECT_NEAR(v.y, 0.5f, 1e-3);
+}
+
+}  // namespace
+}  // namespace game

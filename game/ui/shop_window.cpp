@@ -1,0 +1,71 @@
+#include "game/ui/shop_window.h"
+
+#include "engine/assets/object_builder.h"
+#include "engine/ui/listener.h"
+#include "game/framework/send.h"
+#include "game/framework/util.h"
+#include "game/framework/window_mgr.h"
+#include "game/logic/shop_mgr.h"
+#include "game/ui/cell_grid.h"
+
+namespace game {
+
+void ShopWindow::InitCtrl() {
+  itemTemplate = Util::GetChildControl<engine::SceneObject>(&object(), "Panel/items/item");
+  transListParent = Util::GetChildControl<engine::SceneObject>(&object(), "Panel/items");
+  btnClose = Util::GetChildControl<engine::Button>(&object(), "btnClose");
+  if (itemTemplate) itemTemplate->SetActive(false);
+  if (auto* panel = Util::GetChildControl<engine::SceneObject>(&object(), "ItemInfo"))
+    itemInfoView = std::make_unique<ItemInfoView>(*panel);
+}
+
+void ShopWindow::OnPreOpen() { RefreshList(); }
+
+void ShopWindow::InitMsg() {
+  Send::RegisterMsg(SendType::UseItemChange,
+                    BroadcastCallBack::Of<&ShopWindow::OnUseItemChange>(this));
+  Send::RegisterMsg(SendType::UnLockItemSuccess,
+                    BroadcastCallBack::Of<&ShopWindow::OnUnLockItem>(this));
+  if (btnClose) btnClose->AddClickListener(engine::Listener<>::Of<&ShopWindow::OnCloseClick>(this));
+}
+
+void ShopWindow::ClearMsg() {
+  Send::UnregisterMsg(SendType::UseItemChange,
+                      BroadcastCallBack::Of<&ShopWindow::OnUseItemChange>(this));
+  Send::UnregisterMsg(SendType::UnLockItemSuccess,
+                      BroadcastCallBack::Of<&ShopWindow::OnUnLockItem>(this));
+  if (btnClose)
+    btnClose->RemoveClickListener(engine::Listener<>::Of<&ShopWindow::OnCloseClick>(this));
+}
+
+void ShopWindow::OnUseItemChange(Args&) {
+  // The shop stores the new choice but leaves the item states as they were, which would keep
+  // the old item marked in use and so make it impossible to choose again. Every item reads its
+  // state afresh from the store before the cells are rebuilt.
+  for (auto& item : ShopMgr::Instance().itemInfoList) item->Refresh();
+  RefreshList();
+}
+
+void ShopWindow::OnUnLockItem(Args&) { RefreshList(); }
+
+void ShopWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<ShopWindow>(); }
+
+void ShopWindow::RefreshList() {
+  if (!itemTemplate) return;  // a template without its cell: nothing to show
+  auto& items = ShopMgr::Instance().itemInfoList;
+  size_t count = items.size();
+  for (size_t i = 0; i < count; ++i) CellAt(i).SetData(items[i].get());
+  for (size_t i = count; i < itemProxyList.size(); ++i) itemProxyList[i]->ClearData();
+}
+
+ShopItemView& ShopWindow::CellAt(size_t index) {
+  while (itemProxyList.size() <= index) {
+    engine::SceneObject* cell =
+        engine::Instantiate(object().world(), *itemTemplate, transListParent.get());
+    CellGrid::Place(*cell, *itemTemplate, static_cast<int>(itemProxyList.size()));
+    itemProxyList.push_back(std::make_unique<ShopItemView>(*cell));
+  }
+  return *itemProxyList[index];
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/ui/sign_window.h"
+
+#include "engine/assets/object_builder.h"
+#include "engine/ui/listener.h"
+#include "game/framework/send.h"
+#include "game/framework/util.h"
+#include "game/framework/window_mgr.h"
+#include "game/logic/sign_mgr.h"
+#include "game/ui/cell_grid.h"
+
+namespace game {
+
+void SignWindow::InitCtrl() {
+  btnClose = Util::GetChildControl<engine::Button>(&object(), "btnClose");
+  dayTemplate = Util::GetChildControl<engine::SceneObject>(&object(), "panelDay/dayPrefab");
+  transListParent = Util::GetChildControl<engine::SceneObject>(&object(), "panelDay");
+  if (dayTemplate) dayTemplate->SetActive(false);
+}
+
+void SignWindow::OnPreOpen() { RefreshList(); }
+
+void SignWindow::InitMsg() {
+  if (btnClose) btnClose->AddClickListener(engine::Listener<>::Of<&SignWindow::OnCloseClick>(this));
+  Send::RegisterMsg(SendType::SignDayChange,
+                    BroadcastCallBack::Of<&SignWindow::OnSignDayChange>(this));
+}
+
+void SignWindow::ClearMsg() {
+  if (btnClose)
+    btnClose->RemoveClickListener(engine::Listener<>::Of<&SignWindow::OnCloseClick>(this));
+  Send::UnregisterMsg(SendType::SignDayChange,
+                      BroadcastCallBack::Of<&SignWindow::OnSignDayChange>(this));
+}
+
+void SignWindow::OnSignDayChange(Args&) { RefreshList(); }
+
+void SignWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SignWindow>(); }
+
+void SignWindow::RefreshList() {
+  if (!dayTemplate) return;  // a template without its day cell: nothing to show
+  auto& days = SignMgr::Instance().signInfoList;
+  size_t count = days.size();
+  for (size_t i = 0; i < count; ++i) CellAt(i).SetData(days[i].get());
+  for (size_t i = count; i < signProxyList.size(); ++i) signProxyList[i]->ClearData();
+}
+
+SignItemView& SignWindow::CellAt(size_t index) {
+  while (signProxyList.size() <= index) {
+    engine::SceneObject* cell =
+        engine::Instantiate(object().world(), *dayTemplate, transListParent.get());
+    CellGrid::Place(*cell, *dayTemplate, static_cast<int>(signProxyList.size()));
+    signProxyList.push_back(std::make_unique<SignItemView>(*cell));
+  }
+  return *signProxyList[index];
+}
+
+}  // namespace game

@@ -49,6 +49,7 @@ TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
   ASSERT_NE(mkdtemp(dir), nullptr);
   std::string d(dir);
   std::ofstream(d + "/play.txt") << "70 down 270 400\n72 drag 200 500\n75 up 150 600\n";
+  std::ofstream(d + "/other.txt") << "70 down 270 400\n72 drag 400 300\n75 up 450 250\n";
   std::string common = " --headless --frames 200 --seed 7 --fixed-dt 0.0166667 --state-hash ";
   auto run = [&](const std::string& input, const std::string& data) {
     RunResult r = RunGameProcess(common + "--input " + d + "/" + input + " --data-dir " + d + "/" +
@@ -59,6 +60,7 @@ TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
   std::string first = run("play.txt", "a"), second = run("play.txt", "b");
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(first, second);
+  EXPECT_NE(run("other.txt", "c"), first) << "the fingerprint must see where the hero went";
   std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -28,6 +29,9 @@ constexpr float kTurnTime = 0.2f;
 constexpr float kVictoryTurnTime = 0.1f;
 constexpr float kMinRunDistance = 1;
 constexpr float kArriveDistance = 0.1f;
+// The body's size when the hero carries no capsule collider.
+constexpr float kBodyRadius = 0.35f;
+constexpr float kBodyMidHeight = 0.95f;
 constexpr float kShieldHitCost = 0.5f;
 
 engine::Vec3 UnitOrZero(const engine::Vec3& v) {
@@ -173,11 +177,32 @@ void PlayerCtrl::MoveTo(const engine::Vec3& pos, const engine::Vec3& _originPos)
   if (!isMove) return;
   if (isMoveToTarget) runDir = UnitOrZero(pos - _originPos);
   float step = speed * world().time().deltaTime;
-  transform().SetPosition(transform().position() + engine::Vec3(runDir.x, 0, runDir.z) * step);
+  engine::Vec3 dir(runDir.x, 0, runDir.z);
+  // A wall or crate the hero already touches when a run starts reports no new contact, and a
+  // long frame could step past a thin wall: a solid one within this step meets the run here.
+  if (engine::SceneObject* ahead = SolidAhead(dir, step)) {
+    RunMeets(*ahead);
+    if (!isMove) return;
+  }
+  transform().SetPosition(transform().position() + dir * step);
   if (hp) hp->transform().SetPosition(transform().position() + hpOffset);
   if (isMoveToTarget && glm::distance(pos, transform().position()) < kArriveDistance) {
     StopRun("Idle");
   }
+}
+
+engine::SceneObject* PlayerCtrl::SolidAhead(const engine::Vec3& dir, float step) {
+  float length = glm::length(dir);
+  if (length < 1e-6f) return nullptr;
+  float radius = kBodyRadius;
+  engine::Vec3 origin = transform().position() + engine::Vec3(0, kBodyMidHeight, 0);
+  if (auto* capsule = object().Get<engine::CapsuleCollider>()) {
+    radius = capsule->radius;
+    origin = transform().TransformPoint(capsule->center);
+  }
+  auto hit = engine::PhysicsWorld::Of(world()).Raycast(origin, dir / length, radius + step,
+                                                        std::nullopt, /*hitTriggers=*/false);
+  return hit && hit->collider ? &hit->collider->object() : nullptr;
 }
 
 void PlayerCtrl::StopRun(const char* trigger) {
@@ -215,7 +240,10 @@ void PlayerCtrl::Regenerate() {
 
 void PlayerCtrl::OnCollision(const engine::Contact& contact) {
   if (state == PlayerState::Dead || !contact.other || !isMove) return;
-  engine::SceneObject& other = contact.other->object();
+  RunMeets(contact.other->object());
+}
+
+void PlayerCtrl::RunMeets(engine::SceneObject& other) {
   if (other.CompareTag("Wall")) {
     StopRun("Idle");
   } else if (other.CompareTag("Box")) {

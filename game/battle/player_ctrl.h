@@ -86,6 +86,10 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
   // false when the message carries no pointer event.
   std::optional<engine::Vec3> GroundPoint(const Args& objs, bool& handled) const;
   void StopRun(const char* trigger);
+  // What a run does on meeting a wall, a crate or an enemy.
+  void RunMeets(engine::SceneObject& other);
+  // The solid collider the run would reach within this step, if any.
+  engine::SceneObject* SolidAhead(const engine::Vec3& dir, float step);
   void SetObjectActive(engine::Component* c, bool active);
   void SetRushActive(bool active);
   void SetRayActive(bool active);

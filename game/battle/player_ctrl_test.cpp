@@ -158,6 +158,18 @@ TEST_F(PlayerCtrlTest, ARunEndsAtAWall) {
   EXPECT_NEAR(glm::distance(Pos(), at), 0, 0.2f);
 }
 
+TEST_F(PlayerCtrlTest, ARunIntoAWallTheHeroAlreadyTouchesEndsThereInsteadOfPassingThrough) {
+  Block("Wall", 0, -4);
+  Tap(0, 5);
+  ASSERT_TRUE(stage.TickUntil([&] { return !ctrl->isMove; }, 120));
+  for (int again = 0; again < 3; ++again) {
+    Tap(0, 5);
+    stage.Tick(60);
+    EXPECT_FALSE(ctrl->isMove) << "run " << again;
+    EXPECT_LT(Pos().z, -4) << "the hero went through the wall on run " << again;
+  }
+}
+
 TEST_F(PlayerCtrlTest, ARunEndsAtACrateWithAStrikeAndMakesItDamageable) {
   engine::SceneObject* crate = Block("Box", 0, -4, /*dynamic=*/true);
   Box* box = crate->Add<Box>();

@@ -4,10 +4,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 
 namespace engine {
+
+// A byte offset into the bound vertex buffer, in the pointer form glVertexAttribPointer takes.
+inline const void* BufferOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 class GlProgram {
  public:

@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 // Half the width across the segment, facing the camera.
 Vec3 Side(const Vec3& a, const Vec3& b, const Camera& camera, float halfWidth) {
   Vec3 along = b - a;
@@ -31,9 +29,9 @@ LinePass::LinePass() : program_("line", shaders::kLineVertex, shaders::kLineFrag
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        Offset(offsetof(Vertex, position)));
+                        BufferOffset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, color)));
   glBindVertexArray(0);
 }
 

@@ -16,7 +16,6 @@ Color ToLinear(const Color& c) {
   return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a};
 }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -53,12 +52,12 @@ void MeshPass::MakeShape(Shape& shape, const MeshData& data) {
       GLuint slot = shaders::kModelSlot + column;
       glEnableVertexAttribArray(slot);
       glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            Offset(offsetof(Instance, model) + column * sizeof(Vec4)));
+                            BufferOffset(offsetof(Instance, model) + column * sizeof(Vec4)));
       glVertexAttribDivisor(slot, 1);
     }
     glEnableVertexAttribArray(shaders::kColorSlot);
     glVertexAttribPointer(shaders::kColorSlot, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          Offset(offsetof(Instance, color)));
+                          BufferOffset(offsetof(Instance, color)));
     glVertexAttribDivisor(shaders::kColorSlot, 1);
   }
   glBindVertexArray(0);

@@ -12,7 +12,6 @@ namespace {
 
 using Vertex = Canvas2D::Vertex;
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -25,11 +24,11 @@ OverlayPass::OverlayPass()
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        Offset(offsetof(Vertex, position)));
+                        BufferOffset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBindVertexArray(0);
 }
@@ -110,7 +109,7 @@ void OverlayPass::Draw(Canvas2D& canvas, RenderStats& stats) {
   for (const Canvas2D::Batch& batch : canvas.batches()) {
     Upload(batch.texture ? batch.texture : atlas);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
-                   Offset(size_t(batch.firstQuad) * 6 * sizeof(GLuint)));
+                   BufferOffset(size_t(batch.firstQuad) * 6 * sizeof(GLuint)));
     ++stats.drawCalls;
   }
   glBindVertexArray(0);

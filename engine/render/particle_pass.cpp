@@ -33,7 +33,6 @@ void main() {
 }
 )";
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -47,11 +46,11 @@ ParticlePass::ParticlePass() : program_("particle", kParticleVertex, kParticleFr
   constexpr GLsizei kStride = sizeof(ParticleVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
-                        Offset(offsetof(ParticleVertex, position)));
+                        BufferOffset(offsetof(ParticleVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(ParticleVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, BufferOffset(offsetof(ParticleVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(ParticleVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, BufferOffset(offsetof(ParticleVertex, color)));
   glBindVertexArray(0);
 }
 

@@ -21,18 +21,22 @@ TaskHandle Scheduler::Start(Routine routine, Component* owner) {
   task.owner.Reset(owner);
   task.hasOwner = owner != nullptr;
   tasks_.push_back(std::move(task));
-  // Index, not reference: the first step may start other tasks and grow the list.
-  size_t index = tasks_.size() - 1;
+  StepTask(handle);
+  return handle;
+}
+
+void Scheduler::StepTask(TaskHandle handle) {
+  // The step runs on a copy: it may start other tasks and grow the list, which would move the
+  // stored task. What the step decided is written back by handle afterwards.
+  Task copy = *FindTask(handle);
   ++depth_;
-  Task copy = tasks_[index];
   Advance(copy);
+  --depth_;
   if (Task* stored = FindTask(handle)) {
     stored->ended = stored->ended || copy.ended;
     stored->yieldFrame = copy.yieldFrame;
     stored->resumeAt = copy.resumeAt;
   }
-  --depth_;
-  return handle;
 }
 
 Scheduler::Task* Scheduler::FindTask(TaskHandle handle) {
@@ -86,16 +90,7 @@ void Scheduler::Resume(bool frameEnd) {
     Task* t = FindTask(h);
     if (!t) continue;
     if (t->hasOwner && !t->owner) t->ended = true;
-    if (!Ready(*t, frameEnd)) continue;
-    ++depth_;
-    Task copy = *t;
-    Advance(copy);
-    if (Task* stored = FindTask(h)) {
-      stored->ended = stored->ended || copy.ended;
-      stored->yieldFrame = copy.yieldFrame;
-      stored->resumeAt = copy.resumeAt;
-    }
-    --depth_;
+    if (Ready(*t, frameEnd)) StepTask(h);
   }
   if (depth_ == 0) std::erase_if(tasks_, [](const Task& t) { return t.ended; });
 }

@@ -41,6 +41,8 @@ class Scheduler : public WorldSystem {
     long yieldFrame = 0;
     double resumeAt = 0;
   };
+  // Runs one step of the stored task and keeps what it decided.
+  void StepTask(TaskHandle handle);
   // Runs one step; records the wait or ends the task.
   void Advance(Task& task);
   bool Ready(const Task& task, bool frameEnd) const;

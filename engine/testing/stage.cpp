@@ -20,6 +20,7 @@ Stage::Stage(Options options) {
   if (char* made = mkdtemp(pattern.data())) dataDir_ = made;
   WorldOptions w;
   w.assetsDir = options.assetsDir;
+  w.extraAssetDirs = options.extraAssetDirs;
   w.dataDir = dataDir_;
   w.headless = true;
   w.fixedDt = options.dt;

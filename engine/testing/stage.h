@@ -18,6 +18,7 @@ class Stage {
  public:
   struct Options {
     std::string assetsDir = DefaultAssetsDir();
+    std::vector<std::string> extraAssetDirs;  // generated assets, searched after assetsDir
     float dt = 1.0f / 60.0f;
     uint64_t seed = 1;
     // Runs after the engine is installed: game component registration and the like.

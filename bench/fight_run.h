@@ -1,0 +1,31 @@
+#pragma once
+// A headless game on one scene with a scripted fight: the hero raises its shield toward the
+// enemies, holds it while they fire their volleys, rushes a few steps and back, and the level
+// restarts whenever the hero falls or wins. Frames are fixed 1/60 s steps.
+
+#include <string>
+
+#include "engine/testing/stage.h"
+
+namespace bench {
+
+class FightRun {
+ public:
+  explicit FightRun(const std::string& scene);
+
+  bool booted() const { return booted_; }
+  // Ticks until the first in-game frame; returns the frames it took (-1: the scene never got
+  // there).
+  int Boot();
+  // One frame of the fight.
+  void Frame();
+  size_t objectCount();
+
+ private:
+  engine::Stage stage_;
+  std::string scene_;
+  bool booted_ = false;
+  long frame_ = 0;
+};
+
+}  // namespace bench

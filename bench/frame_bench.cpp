@@ -1,0 +1,97 @@
+// CPU per frame of a scripted fight (bench/fight_run.h) on the shipped level and on the levels
+// the level generator makes at build time (10, 100 and 1,000 enemies, as many crates), and the
+// heap allocations a frame makes once warm.
+//
+// Each case boots its scene, then times the fight's first N frames and its first 100·N frames
+// in CPU time; the difference divided by the 99·N frames between is the cost of a frame, with
+// the boot and the first frames' warm-up taken out. Allocations are counted over the same
+// frames. Prints one Markdown table row per case.
+//
+//   frame_bench [--only TEXT] [--scale K]   cases whose name or scene holds TEXT; K divides
+//                                           every N (quick runs)
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "bench/fight_run.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* scene;
+  long n;
+};
+
+const Case kCases[] = {
+    {"shipped level", "scenes/Main", 60},
+    {"10 enemies, 10 crates", "scenes/Generated10", 60},
+    {"100 enemies, 100 crates", "scenes/Generated100", 20},
+    {"1,000 enemies, 1,000 crates", "scenes/Generated1000", 4},
+};
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+void Run(const Case& c, long scale) {
+  long n = std::max(1L, c.n / scale);
+  double loadStart = CpuSeconds();
+  bench::FightRun run(c.scene);
+  int bootFrames = run.Boot();
+  double loaded = CpuSeconds() - loadStart;
+  if (bootFrames < 0) {
+    std::printf("| %s | scene %s did not boot | | | | | |\n", c.name, c.scene);
+    return;
+  }
+  double start = CpuSeconds();
+  for (long f = 0; f < n; ++f) run.Frame();
+  double atN = CpuSeconds() - start;
+  uint64_t allocsAtN = bench::AllocationCount();
+  for (long f = n; f < 100 * n; ++f) run.Frame();
+  double at100N = CpuSeconds() - start;
+  uint64_t allocs = bench::AllocationCount() - allocsAtN;
+  double perFrame = (at100N - atN) / (99.0 * n);
+  std::printf("| %s | %zu | %.2f s | %ld | %.1f ms | %.1f ms | %.1f µs | %.2f |\n", c.name,
+              run.objectCount(), loaded, n, atN * 1e3, at100N * 1e3, perFrame * 1e6,
+              static_cast<double>(allocs) / (99.0 * n));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* only = nullptr;
+  long scale = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    if (std::strcmp(argv[i], "--scale") == 0) scale = std::max(1L, std::atol(argv[i + 1]));
+  }
+  std::printf(
+      "| case | objects | load and boot (CPU) | N | frames 0..N | frames 0..100·N | "
+      "CPU per frame | heap allocations per frame |\n|---|---|---|---|---|---|---|---|\n");
+  for (const Case& c : kCases) {
+    if (only && !std::strstr(c.name, only) && !std::strstr(c.scene, only)) continue;
+    // Each case in a process of its own: the game's managers live as long as the process.
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+      Run(c, scale);
+      std::fflush(stdout);
+      _exit(0);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+  }
+  return 0;
+}

@@ -36,7 +36,9 @@ void SceneObject::SetTag(std::string tag) {
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer >= Settings::kLayerCount)
     throw std::out_of_range("layer out of range on " + name_);
+  if (layer_ == layer) return;
   layer_ = layer;
+  NoteChange();
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -137,6 +139,14 @@ void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   children_.push_back(std::move(child));
 }
 
+SceneObject* SceneObject::FindActiveNamed(std::string_view name) const {
+  if (!activeSelf_) return nullptr;
+  if (name_ == name) return const_cast<SceneObject*>(this);
+  for (auto& ch : children_)
+    if (SceneObject* found = ch->FindActiveNamed(name)) return found;
+  return nullptr;
+}
+
 SceneObject* SceneObject::Find(std::string_view path) const {
   const SceneObject* current = this;
   while (!path.empty()) {
@@ -217,9 +227,30 @@ void SceneObject::RefreshActivation() {
 }
 
 void SceneObject::MarkTransformChanged() {
-  transform_.dirty_ = true;
+  transform_.dirty_ = transform_.rotationDirty_ = transform_.scaleDirty_ = true;
   ++transform_.changeStamp_;
+  NoteChange();
   for (auto& ch : children_) ch->MarkTransformChanged();
+}
+
+void SceneObject::Watch(ChangeListener& listener) {
+  if (listener_ && listener_ != &listener)
+    throw std::logic_error("scene object '" + name_ + "' is watched by another listener");
+  listener_ = &listener;
+  ++watchCount_;
+}
+
+void SceneObject::Unwatch() {
+  if (watchCount_ > 0 && --watchCount_ == 0) {
+    listener_ = nullptr;
+    changeNoted_ = false;
+  }
+}
+
+void SceneObject::NoteChange() {
+  if (!listener_ || changeNoted_) return;
+  changeNoted_ = true;
+  listener_->ObjectChanged(*this);
 }
 
 }  // namespace engine

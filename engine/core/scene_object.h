@@ -17,6 +17,17 @@ namespace engine {
 class Scene;
 class World;
 
+// Hears of changes to the objects it watches: a move of the object (also through an ancestor),
+// a new layer, or a setting its components report through NoteChange. Each object is reported
+// once until the listener calls ClearChangeNote on it.
+class ChangeListener {
+ public:
+  virtual void ObjectChanged(SceneObject& object) = 0;
+
+ protected:
+  ~ChangeListener() = default;
+};
+
 class SceneObject : public Tracked {
  public:
   explicit SceneObject(std::string name);
@@ -55,6 +66,9 @@ class SceneObject : public Tracked {
   // For building a tree outside any scene (World::Adopt takes it in): appends a child, no hooks.
   void AppendChild(std::unique_ptr<SceneObject> child);
 
+  // This object or its first descendant, depth first, named `name` and active in the hierarchy
+  // (the search starts at an object whose ancestors are active).
+  SceneObject* FindActiveNamed(std::string_view name) const;
   // The descendant at a slash-separated path ("a/b/c"); empty segments are skipped.
   SceneObject* Find(std::string_view path) const;
   // Path from `root` (exclusive) to this object, or empty if this is not below root.
@@ -101,6 +115,14 @@ class SceneObject : public Tracked {
   // True once Destroy was called on this object or an ancestor.
   bool destroying() const;
 
+  // One listener watches an object; Watch and Unwatch are counted, so that several components
+  // of one system may watch the same object.
+  void Watch(ChangeListener& listener);
+  void Unwatch();
+  // Tells the listener, if any, that something it watches changed (once until cleared).
+  void NoteChange();
+  void ClearChangeNote() { changeNoted_ = false; }
+
  private:
   friend class Scene;
   friend class World;
@@ -126,6 +148,9 @@ class SceneObject : public Tracked {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  bool changeNoted_ = false;
+  int watchCount_ = 0;
+  ChangeListener* listener_ = nullptr;
   Transform transform_{*this};
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;

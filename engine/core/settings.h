@@ -30,6 +30,8 @@ class Settings {
   const std::string& LayerName(int index) const { return layers_.at(index); }
   uint32_t LayerMask(std::initializer_list<std::string_view> names) const;
   bool LayersCollide(int a, int b) const { return (collides_[a] >> b) & 1u; }
+  // Per layer, the mask of the layers it collides with.
+  const std::array<uint32_t, kLayerCount>& collisionRows() const { return collides_; }
   void SetLayersCollide(int a, int b, bool collide);
   // Every layer except those marked to be ignored by ray casts.
   uint32_t defaultRaycastMask() const { return raycastMask_; }

@@ -42,13 +42,21 @@ const Mat4& Transform::localToWorld() const {
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    Transform* p = parent();
+    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  if (scaleDirty_) {
+    Transform* p = parent();
+    worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+    scaleDirty_ = false;
+  }
+  return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& p) {

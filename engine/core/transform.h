@@ -61,8 +61,13 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  // The world pose, computed on first use after a change of this transform or an ancestor's.
   mutable Mat4 localToWorld_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;
+  mutable bool scaleDirty_ = true;
   unsigned changeStamp_ = 0;
 };
 

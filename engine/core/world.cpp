@@ -114,14 +114,15 @@ void World::Destroy(Component* component) {
 }
 
 SceneObject* World::FindObject(std::string_view name) const {
-  for (Scene* scene : scenes())
-    for (auto& root : scene->roots()) {
-      std::vector<SceneObject*> all;
-      CollectDepthFirst(*root, all);
-      for (SceneObject* o : all)
-        if (o->name() == name && o->activeInHierarchy()) return o;
-    }
-  return nullptr;
+  // Depth first, stopping at the first match; an inactive object hides its subtree.
+  auto search = [&](const Scene& scene) -> SceneObject* {
+    for (auto& root : scene.roots())
+      if (SceneObject* found = root->FindActiveNamed(name)) return found;
+    return nullptr;
+  };
+  for (auto& scene : loaded_)
+    if (SceneObject* found = search(*scene)) return found;
+  return search(*persistent_);
 }
 
 void World::ComponentBecameLive(Component& c) {

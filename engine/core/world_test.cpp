@@ -52,6 +52,72 @@ TEST(Transform, WorldPoseFollowsParentAndReparentingKeepsWhatWasAsked) {
   EXPECT_NEAR(glm::distance(child->transform().forward(), Vec3(0, 0, -1)), 0, 1e-4);
 }
 
+// The world pose is cached; every change above an object must reach it, and the cached values
+// must equal the ones worked out afresh from the local poses.
+TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* root = w.CreateObject("root");
+  SceneObject* middle = w.CreateObject("middle", root);
+  SceneObject* leaf = w.CreateObject("leaf", middle);
+  SceneObject* other = w.CreateObject("other");
+  middle->transform().SetLocalPosition({0, 1, 0});
+  leaf->transform().SetLocalPosition({0, 0, 2});
+  other->transform().SetEulerAngles({0, 90, 0});
+  other->transform().SetLocalScale({3, 3, 3});
+  auto fresh = [](const SceneObject* o) {
+    Quat rotation = o->transform().localRotation();
+    Vec3 scale = o->transform().localScale();
+    for (const SceneObject* p = o->parent(); p; p = p->parent()) {
+      rotation = glm::normalize(p->transform().localRotation() * rotation);
+      scale = p->transform().localScale() * scale;
+    }
+    return std::pair{rotation, scale};
+  };
+  auto expectFresh = [&](const char* step) {
+    auto [rotation, scale] = fresh(leaf);
+    EXPECT_LT(glm::distance(glm::vec4(leaf->transform().rotation().x, leaf->transform().rotation().y,
+                                      leaf->transform().rotation().z, leaf->transform().rotation().w),
+                            glm::vec4(rotation.x, rotation.y, rotation.z, rotation.w)),
+              1e-6f)
+        << step;
+    EXPECT_EQ(leaf->transform().lossyScale(), scale) << step;
+  };
+  expectFresh("at first");  // fills the caches
+  root->transform().SetEulerAngles({0, 90, 0});
+  EXPECT_NEAR(glm::distance(leaf->transform().position(), Vec3(2, 1, 0)), 0, 1e-4);
+  expectFresh("after the root turned");
+  root->transform().SetLocalScale({2, 2, 2});
+  expectFresh("after the root grew");
+  middle->transform().SetLocalEulerAngles({30, 0, 0});
+  expectFresh("after the middle turned");
+  middle->SetParent(other, false);  // the leaf now hangs below another branch
+  expectFresh("after the middle moved to another parent");
+  EXPECT_NEAR(glm::distance(leaf->transform().forward(), other->transform().rotation() *
+                                                             middle->transform().localRotation() *
+                                                             kForward),
+              0, 1e-5);
+  middle->SetParent(nullptr, true);
+  expectFresh("after the middle became a root");
+}
+
+TEST(World, FindObjectTakesTheFirstActiveMatchDepthFirst) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* a = w.CreateObject("a");
+  SceneObject* hidden = w.CreateObject("hidden", a);
+  SceneObject* deep = w.CreateObject("Player", hidden);
+  SceneObject* second = w.CreateObject("Player", a);
+  SceneObject* later = w.CreateObject("Player");
+  hidden->SetActive(false);
+  EXPECT_EQ(w.FindObject("Player"), second);  // the one under an inactive parent is skipped
+  second->SetActive(false);
+  EXPECT_EQ(w.FindObject("Player"), later);
+  hidden->SetActive(true);
+  EXPECT_EQ(w.FindObject("Player"), deep);
+  EXPECT_EQ(w.FindObject("nobody"), nullptr);
+}
+
 TEST(Transform, EulerAnglesRoundTrip) {
   const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 180, 0}, {10, 20, 30}, {350, 45, 5}, {0, 270, 90}};
   for (const Vec3& e : cases) {

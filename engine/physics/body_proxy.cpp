@@ -43,7 +43,7 @@ BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id) {
 BodyProxy::~BodyProxy() = default;
 
 bool BodyProxy::JointedTo(const BodyProxy& other) const {
-  return std::find(jointed.begin(), jointed.end(), &other) != jointed.end();
+  return std::binary_search(jointed.begin(), jointed.end(), &other);
 }
 
 void BodyProxy::RebuildShape() {

@@ -36,7 +36,7 @@ class BodyProxy {
   Quat comRotation{1, 0, 0, 0};
   std::vector<ColliderProxy*> solids;    // in the compound, index for index
   std::vector<ColliderProxy*> triggers;  // follow the body
-  std::vector<const BodyProxy*> jointed;
+  std::vector<const BodyProxy*> jointed;  // sorted: a set of the bodies tied to this one
   BodyProxy* parentBody = nullptr;     // nearest body on an ancestor object
   const void* parentObject = nullptr;  // the object's parent when the tree was last read
   int depth = 0;                       // of the object in its hierarchy
@@ -49,6 +49,7 @@ class BodyProxy {
   bool moved = false;       // its transform changed since the last update
   bool teleported = false;  // moved to its transform in the current update
   bool written = false;     // its pose was written to the transform after the last step
+  bool queued = false;      // listed for the update before a ray cast
 
   bool JointedTo(const BodyProxy& other) const;
   // The one solid collider whose shape the body uses directly (as of the last rebuild), or null.

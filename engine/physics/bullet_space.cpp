@@ -64,7 +64,8 @@ bool PartsMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
 }
 
 struct RayGather : btBroadphaseRayCallback {
-  std::vector<const btCollisionObject*> hits;
+  explicit RayGather(std::vector<const btCollisionObject*>& hits) : hits(hits) {}
+  std::vector<const btCollisionObject*>& hits;
   bool process(const btBroadphaseProxy* proxy) override {
     hits.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
@@ -234,15 +235,17 @@ void BulletSpace::CollectTouching(std::vector<TouchingPair>& out) const {
   }
 }
 
-std::vector<const btCollisionObject*> BulletSpace::AlongRay(const Vec3& from, const Vec3& to) {
+void BulletSpace::AlongRay(const Vec3& from, const Vec3& to,
+                           std::vector<const btCollisionObject*>& out) {
+  out.clear();
   if (boundsStale_) {
     world_->updateAabbs();
     boundsStale_ = false;
   }
-  RayGather gather;
+  RayGather gather(out);
   btVector3 dir = ToBt(to - from);
   float length = dir.length();
-  if (length <= 0) return {};
+  if (length <= 0) return;
   dir /= length;
   for (int i = 0; i < 3; ++i) {
     gather.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
@@ -250,7 +253,6 @@ std::vector<const btCollisionObject*> BulletSpace::AlongRay(const Vec3& from, co
   }
   gather.m_lambda_max = length;
   broadphase_->rayTest(ToBt(from), ToBt(to), gather);
-  return std::move(gather.hits);
 }
 
 float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDistance) const {

@@ -48,8 +48,8 @@ class BulletSpace {
 
   // Every pair of colliders with a contact point after the last step.
   void CollectTouching(std::vector<TouchingPair>& out) const;
-  // The objects whose bounds the ray from `from` to `to` crosses.
-  std::vector<const btCollisionObject*> AlongRay(const Vec3& from, const Vec3& to);
+  // The objects whose bounds the ray from `from` to `to` crosses, into `out` (cleared first).
+  void AlongRay(const Vec3& from, const Vec3& to, std::vector<const btCollisionObject*>& out);
   // How far along the ray anything can be: maxDistance cut to the bounds of all objects.
   float Reach(const Vec3& origin, const Vec3& direction, float maxDistance) const;
   // The colliders that `trigger` passes through when moved from `from` to `to`.

@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/collider_proxy.h"
 #include "engine/physics/physics_world.h"
@@ -7,6 +8,12 @@
 namespace engine {
 
 void Collider::Describe(Fields<Collider>& f) { f.Add("isTrigger", &Collider::isTrigger); }
+
+void Collider::SetTrigger(bool trigger) {
+  if (isTrigger == trigger) return;
+  isTrigger = trigger;
+  object().NoteChange();
+}
 
 RigidBody* Collider::attachedBody() const {
   return proxy_ && proxy_->body ? &proxy_->body->component : nullptr;

@@ -32,7 +32,9 @@ class Collider : public Component {
 
   static void Describe(Fields<Collider>& f);
 
-  void SetTrigger(bool trigger) { isTrigger = trigger; }
+  // Ray casts see a change made here at once; a field written directly counts from the next
+  // physics step.
+  void SetTrigger(bool trigger);
   virtual ColliderShape shape() const = 0;
   // The body this collider is part of as of the last physics update, or null.
   RigidBody* attachedBody() const;

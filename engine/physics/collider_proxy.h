@@ -45,6 +45,7 @@ class ColliderProxy {
   uint32_t collidesWith = ~0u;
   unsigned stamp = 0;  // the transform's change stamp when last synced
   bool moved = false;  // the stamp had changed at the last sync
+  bool queued = false;  // listed for the update before a ray cast
 
   ScaledShape scaled;
   ColliderShape source;  // the collider's shape when `scaled` was made

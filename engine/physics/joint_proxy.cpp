@@ -23,10 +23,15 @@ btTransform ObjectPose(const BodyProxy& body) {
   return ToBt(t.position(), t.rotation());
 }
 
+void Link(BodyProxy& from, const BodyProxy* other) {
+  auto it = std::lower_bound(from.jointed.begin(), from.jointed.end(), other);
+  from.jointed.insert(it, other);
+}
+
 void Unlink(BodyProxy* from, const BodyProxy* other) {
   if (!from) return;
-  auto it = std::find(from->jointed.begin(), from->jointed.end(), other);
-  if (it != from->jointed.end()) from->jointed.erase(it);
+  auto it = std::lower_bound(from->jointed.begin(), from->jointed.end(), other);
+  if (it != from->jointed.end() && *it == other) from->jointed.erase(it);
 }
 
 }  // namespace
@@ -53,30 +58,31 @@ void JointProxy::Capture(const BodyProxy& a, const BodyProxy* b) {
   captured_ = true;
 }
 
-void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space) {
+void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simulate) {
   Destroy(space);
   const void* with = b ? &b->component : nullptr;
   if (!captured_ || capturedWith_ != with) Capture(a, b);
+  a_ = &a;
+  b_ = b;
+  if (b) {
+    Link(a, b);
+    Link(*b, &a);
+  }
+  if (!simulate) return;
   btTransform comA = ToBt(a.comPosition, a.comRotation);
   btTransform frameA = comA.inverse() * ToBt(framePositionA_, frameRotationA_);
   btTransform frameB = ToBt(framePositionB_, frameRotationB_);
   if (b) frameB = ToBt(b->comPosition, b->comRotation).inverse() * frameB;
   btRigidBody& other = b ? *b->rigid : btTypedConstraint::getFixedBody();
   constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
-  a_ = &a;
-  b_ = b;
   appliedSwing_ = appliedTwist_ = -1;
   ApplyLimits();
-  if (b) {
-    a.jointed.push_back(b);
-    b->jointed.push_back(&a);
-  }
   space.Add(*constraint_);
 }
 
 void JointProxy::Destroy(BulletSpace& space) {
-  if (!constraint_) return;
-  space.Remove(*constraint_);
+  if (!built()) return;
+  if (constraint_) space.Remove(*constraint_);
   constraint_.reset();
   Unlink(a_, b_);
   Unlink(b_, a_);

@@ -2,7 +2,9 @@
 // JointProxy: the simulation's side of one RagdollJoint, a Bullet cone-twist constraint between
 // the joint's body and its connected body (or the world). The rest pose is taken the first time
 // the joint is made and kept in the two objects' frames, so the constraint can be made again
-// when a body is rebuilt or re-enabled without losing it.
+// when a body is rebuilt or re-enabled without losing it. While both sides are kinematic (or
+// static) the constraint could move nothing: the joint then only ties the two bodies for the
+// touching rule, and costs the solver nothing.
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +29,15 @@ class JointProxy {
   RagdollJoint& component;
   const uint64_t id;
 
-  bool built() const { return constraint_ != nullptr; }
+  bool built() const { return a_ != nullptr; }
+  bool simulated() const { return constraint_ != nullptr; }
   bool Joins(const BodyProxy& body) const { return built() && (a_ == &body || b_ == &body); }
-  bool BuiltFor(const BodyProxy* a, const BodyProxy* b) const {
-    return built() && a_ == a && b_ == b;
+  bool BuiltFor(const BodyProxy* a, const BodyProxy* b, bool simulate) const {
+    return built() && a_ == a && b_ == b && simulated() == simulate;
   }
-  // Makes the constraint between `a` and `b` (null: the world) and adds it to the space.
-  void Build(BodyProxy& a, BodyProxy* b, BulletSpace& space);
+  // Ties `a` to `b` (null: the world); with `simulate`, also makes the constraint and adds it to
+  // the space.
+  void Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simulate);
   void Destroy(BulletSpace& space);
   void ApplyLimits();
 

@@ -68,12 +68,14 @@ void PhysicsWorld::Deliver(const Delivery& d) {
   Collider* self = d.self.get();
   Collider* other = d.other.get();
   if (!self || !other || !Live(*self, d.selfId) || !Live(*other, d.otherId)) return;
-  std::vector<SceneObject*> targets{&self->object()};
+  SceneObject* targets[2] = {&self->object(), nullptr};
   if (RigidBody* body = self->attachedBody(); body && &body->object() != &self->object())
-    targets.push_back(&body->object());
-  std::vector<Ref<Component>> receivers;
+    targets[1] = &body->object();
+  std::vector<Ref<Component>>& receivers = receivers_;
+  receivers.clear();
   for (SceneObject* o : targets)
-    for (auto& c : o->components()) receivers.emplace_back(c.get());
+    if (o)
+      for (auto& c : o->components()) receivers.emplace_back(c.get());
   Contact contact = d.contact;
   contact.self = self;
   contact.other = other;
@@ -102,10 +104,12 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& c : colliders_) {
     if (c->object && BulletSpace::Contains(*c->object)) space_->Remove(*c->object);
     c->collider.proxy_ = nullptr;
+    c->collider.object().Unwatch();
   }
   for (auto& b : bodies_) {
     if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
     b->component.proxy_ = nullptr;
+    b->component.object().Unwatch();
   }
   // Compounds refer to the colliders' shapes: bodies go first.
   joints_.clear();
@@ -125,7 +129,9 @@ void PhysicsWorld::Add(RigidBody& body) {
   auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
   body.proxy_ = proxy.get();
   bodies_.push_back(std::move(proxy));
+  body.object().Watch(*this);
   treeDirty_ = true;
+  registered_ = true;
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
@@ -139,7 +145,9 @@ void PhysicsWorld::Remove(RigidBody& body) {
   for (auto& other : bodies_)
     if (other->parentBody == b) other->parentBody = nullptr;
   EraseOne(writeOrder_, b);
+  std::erase(changedBodies_, b);
   body.proxy_ = nullptr;
+  body.object().Unwatch();
   EraseOwned(bodies_, b);
   treeDirty_ = true;
 }
@@ -150,6 +158,8 @@ void PhysicsWorld::Add(Collider& collider) {
   proxy->RebuildShape();
   collider.proxy_ = proxy.get();
   colliders_.push_back(std::move(proxy));
+  collider.object().Watch(*this);
+  registered_ = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -160,7 +170,9 @@ void PhysicsWorld::Remove(Collider& collider) {
   // The body's compound still holds this collider's shape: rebuild it before the shape goes.
   if (body) Reinsert(*body, 0);
   std::erase_if(swept_, [&](const TouchingPair& p) { return p.a == c || p.b == c; });
+  std::erase(changedColliders_, c);
   collider.proxy_ = nullptr;
+  collider.object().Unwatch();
   EraseOwned(colliders_, c);
 }
 
@@ -189,14 +201,10 @@ void PhysicsWorld::DropJointsOf(BodyProxy& body) {
 void PhysicsWorld::SyncFromScene(float dt) {
   // Before a ray cast (dt 0) only what a ray sees: placements, poses, shapes and trigger flags.
   bool step = dt > 0;
+  ForgetChanged();
+  registered_ = false;
   RefreshLayerRows();
-  for (auto& b : bodies_) {
-    b->teleported = false;
-    unsigned stamp = b->component.transform().changeStamp();
-    b->moved = stamp != b->stamp;
-    b->stamp = stamp;
-    if (b->moved && b->parentObject != b->component.object().parent()) treeDirty_ = true;
-  }
+  for (auto& b : bodies_) NoteBodyMove(*b);
   if (treeDirty_) RefreshBodyTree();
   for (auto& c : colliders_) SyncCollider(*c);
   treeDirty_ = false;
@@ -205,18 +213,90 @@ void PhysicsWorld::SyncFromScene(float dt) {
   PlaceOwnObjects();
 }
 
+void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
+  b.teleported = false;
+  unsigned stamp = b.component.transform().changeStamp();
+  b.moved = stamp != b.stamp;
+  b.stamp = stamp;
+  if (b.moved && b.parentObject != b.component.object().parent()) treeDirty_ = true;
+}
+
+void PhysicsWorld::ObjectChanged(SceneObject& object) { changed_.emplace_back(&object); }
+
+void PhysicsWorld::ForgetChanged() {
+  for (auto& ref : changed_)
+    if (SceneObject* o = ref.get()) o->ClearChangeNote();
+  changed_.clear();
+}
+
+void PhysicsWorld::SyncChanged() {
+  bool reparented = false;
+  for (auto& ref : changed_) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    if (RigidBody* body = o->Get<RigidBody>(); body && body->proxy_)
+      reparented = reparented || body->proxy_->parentObject != o->parent();
+  }
+  if (registered_ || treeDirty_ || reparented || LayerRowsChanged()) {
+    SyncFromScene(0);
+    return;
+  }
+  // The same work as SyncFromScene(0), for the noted objects' bodies and colliders and the
+  // bodies those colliders belong to.
+  changedBodies_.clear();
+  changedColliders_.clear();
+  auto queueBody = [&](BodyProxy* b) {
+    if (!b || b->queued) return false;
+    b->queued = true;
+    changedBodies_.push_back(b);
+    return true;
+  };
+  auto queueCollider = [&](ColliderProxy* c) {
+    if (c->queued) return;
+    c->queued = true;
+    changedColliders_.push_back(c);
+  };
+  for (auto& ref : changed_) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    o->ClearChangeNote();
+    for (auto& component : o->components()) {
+      if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->proxy_)
+        queueBody(body->proxy_);
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
+        queueCollider(collider->proxy_);
+        queueBody(collider->proxy_->body);
+      }
+    }
+  }
+  changed_.clear();
+  for (BodyProxy* b : changedBodies_) NoteBodyMove(*b);
+  for (ColliderProxy* c : changedColliders_) {
+    SyncCollider(*c);
+    if (queueBody(c->body)) NoteBodyMove(*c->body);
+  }
+  for (BodyProxy* b : changedBodies_) {
+    SyncBody(*b, 0);
+    for (ColliderProxy* c : b->triggers) queueCollider(c);  // triggers follow their body
+  }
+  for (ColliderProxy* c : changedColliders_) {
+    PlaceOwnObject(*c);
+    c->queued = false;
+  }
+  for (BodyProxy* b : changedBodies_) b->queued = false;
+}
+
 static_assert(Settings::kLayerCount == 32);
 
+bool PhysicsWorld::LayerRowsChanged() const {
+  return world_.settings().collisionRows() != layerRows_;
+}
+
 void PhysicsWorld::RefreshLayerRows() {
-  const Settings& s = world_.settings();
-  std::array<uint32_t, Settings::kLayerCount> rows{};
-  for (int a = 0; a < Settings::kLayerCount; ++a)
-    for (int b = 0; b < Settings::kLayerCount; ++b)
-      if (s.LayersCollide(a, b)) rows[a] |= 1u << b;
-  if (rows == layerRows_) return;
+  if (!LayerRowsChanged()) return;
   // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
   for (auto& b : bodies_) b->needsReinsert = true;
-  layerRows_ = rows;
+  layerRows_ = world_.settings().collisionRows();
 }
 
 void PhysicsWorld::RefreshBodyTree() {
@@ -268,9 +348,10 @@ void PhysicsWorld::SyncCollider(ColliderProxy& c) {
   bool shifted = glm::length(c.localPosition - before) > 1e-6f ||
                  std::abs(glm::dot(c.localRotation, turnedBefore)) < 1 - 1e-7f;
   if (!shifted || c.trigger || c.body->shapeDirty) return;
-  if (c.body->compound)
+  if (c.body->compound) {
     c.body->compound->updateChildTransform(c.childIndex, c.body->ChildPose(c));
-  else
+    space_->Moved(*c.body->rigid);  // its bounds grew or shrank with the part, asleep or not
+  } else
     c.body->shapeDirty = true;  // the body is centred on this collider
 }
 
@@ -401,34 +482,38 @@ void PhysicsWorld::SyncJoints() {
       j->Destroy(*space_);
       continue;
     }
-    if (j->BuiltFor(a, b))
+    // Between two bodies that only follow their transforms the joint could move nothing.
+    bool simulate = !a->kinematic || (b && !b->kinematic);
+    if (j->BuiltFor(a, b, simulate))
       j->ApplyLimits();
     else
-      j->Build(*a, b, *space_);
+      j->Build(*a, b, *space_, simulate);
   }
 }
 
 void PhysicsWorld::PlaceOwnObjects() {
-  for (auto& c : colliders_) {
-    if (!c->object) continue;
-    btTransform to;
-    if (c->body) {
-      const BodyProxy& b = *c->body;
-      bool still = b.kinematic || !b.rigid->isActive();
-      if (c->placed && still && !b.teleported && !c->moved) continue;
-      to = b.rigid->getWorldTransform() * b.ChildPose(*c);
-      float moved = (to.getOrigin() - c->object->getWorldTransform().getOrigin()).length();
-      if (c->placed && c->body->teleported && moved > kSweepShare * Thickness(c->scaled))
-        space_->Sweep(*c, c->object->getWorldTransform(), to, swept_);
-    } else if (c->placed && !c->moved) {
-      continue;
-    } else {
-      to = c->ScenePose();
-    }
-    c->object->setWorldTransform(to);
-    c->placed = true;
-    space_->Moved(*c->object);
+  for (auto& c : colliders_) PlaceOwnObject(*c);
+}
+
+void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {
+  if (!c.object) return;
+  btTransform to;
+  if (c.body) {
+    const BodyProxy& b = *c.body;
+    bool still = b.kinematic || !b.rigid->isActive();
+    if (c.placed && still && !b.teleported && !c.moved) return;
+    to = b.rigid->getWorldTransform() * b.ChildPose(c);
+    float moved = (to.getOrigin() - c.object->getWorldTransform().getOrigin()).length();
+    if (c.placed && c.body->teleported && moved > kSweepShare * Thickness(c.scaled))
+      space_->Sweep(c, c.object->getWorldTransform(), to, swept_);
+  } else if (c.placed && !c.moved) {
+    return;
+  } else {
+    to = c.ScenePose();
   }
+  c.object->setWorldTransform(to);
+  c.placed = true;
+  space_->Moved(*c.object);
 }
 
 // The step ----------------------------------------------------------------------------------
@@ -437,7 +522,8 @@ void PhysicsWorld::FixedStep(World&, float dt) {
   SyncFromScene(dt);
   space_->Step(dt);
   WriteBack();
-  std::vector<TouchingPair> found;
+  std::vector<TouchingPair>& found = found_;
+  found.clear();
   space_->CollectTouching(found);
   for (const TouchingPair& p : swept_)
     if (p.a->trigger) found.push_back(p);  // still the trigger that was swept
@@ -473,8 +559,8 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
   // Handlers may disable, deactivate or destroy anything: hold only checked references.
-  std::vector<Delivery> sides;
-  sides.reserve(begun.size() * 2);
+  std::vector<Delivery>& sides = deliveries_;
+  sides.clear();
   for (const TouchingPair& p : begun) {
     bool trigger = p.a->trigger || p.b->trigger;
     Contact contact;
@@ -486,6 +572,8 @@ void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
     sides.push_back({&p.b->collider, &p.a->collider, p.b->id, p.a->id, trigger, contact});
   }
   for (const Delivery& d : sides) Deliver(d);
+  sides.clear();  // the buffers keep their room, not the references
+  receivers_.clear();
 }
 
 // Ray casts ---------------------------------------------------------------------------------
@@ -500,7 +588,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     return std::nullopt;
   Vec3 dir = direction / length;
   uint32_t mask = layerMask.value_or(world_.settings().defaultRaycastMask());
-  SyncFromScene(0);
+  SyncChanged();
   float reach = space_->Reach(origin, dir, maxDistance);
   if (reach <= 0) return std::nullopt;
 
@@ -516,7 +604,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
                       glm::normalize(ToVec3(pose.getBasis() * ToBt(hit->normal))), hit->distance,
                       &c->collider};
   };
-  for (const btCollisionObject* o : space_->AlongRay(origin, origin + dir * reach)) {
+  space_->AlongRay(origin, origin + dir * reach, alongRay_);
+  for (const btCollisionObject* o : alongRay_) {
     if (o->getUserIndex() == ColliderProxy::kColliderObject) {
       test(BulletSpace::ColliderOf(*o, -1), o->getWorldTransform());
       continue;

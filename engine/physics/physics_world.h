@@ -7,7 +7,9 @@
 //   2. advances the simulation by one step;
 //   3. writes dynamic bodies' poses back to their transforms;
 //   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching.
-// Ray casts see the scene as it is at the moment of the call.
+// Ray casts see the scene as it is at the moment of the call: the objects whose transform,
+// layer or flags (set through the components' setters) changed since the last update are
+// brought up to date first, and nothing else.
 
 #include <array>
 #include <cstdint>
@@ -17,12 +19,17 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world_system.h"
 #include "engine/physics/raycast_hit.h"
+
+class btCollisionObject;
 
 namespace engine {
 
 class BodyProxy;
+class Component;
 class BulletSpace;
 class Collider;
 class ColliderProxy;
@@ -34,7 +41,7 @@ class SceneObject;
 class World;
 struct TouchingPair;
 
-class PhysicsWorld : public WorldSystem {
+class PhysicsWorld : public WorldSystem, private ChangeListener {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -65,8 +72,16 @@ class PhysicsWorld : public WorldSystem {
   size_t colliderCount() const { return colliders_.size(); }
 
  private:
-  // Step 1, also run before each ray cast; `dt` is zero outside a step.
+  // Step 1; `dt` is zero outside a step.
   void SyncFromScene(float dt);
+  // Before a ray cast: only the objects noted as changed since the last update, unless bodies
+  // came or went or the layer matrix changed (then all of step 1 without the joints).
+  void SyncChanged();
+  void ObjectChanged(SceneObject& object) override;
+  void ForgetChanged();
+  bool LayerRowsChanged() const;
+  void NoteBodyMove(BodyProxy& b);
+  void PlaceOwnObject(ColliderProxy& c);
   void RefreshLayerRows();
   void RefreshBodyTree();
   void SyncCollider(ColliderProxy& c);
@@ -86,7 +101,7 @@ class PhysicsWorld : public WorldSystem {
   void WriteBack();
   void DeliverBegins(const std::vector<TouchingPair>& begun);
   static bool Live(const Collider& c, uint64_t id);
-  static void Deliver(const Delivery& d);
+  void Deliver(const Delivery& d);
 
   void DropJointsOf(BodyProxy& body);
 
@@ -99,6 +114,15 @@ class PhysicsWorld : public WorldSystem {
   std::vector<BodyProxy*> writeOrder_;    // parents before children
   std::vector<TouchingPair> swept_;       // triggers that passed through colliders when moved
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
+  std::vector<Ref<SceneObject>> changed_;  // noted since the last update
+  std::vector<BodyProxy*> changedBodies_;   // kept for reuse by SyncChanged
+  std::vector<ColliderProxy*> changedColliders_;
+  // Buffers kept for reuse, so that a step and a ray cast allocate nothing once warm.
+  std::vector<TouchingPair> found_;
+  std::vector<Delivery> deliveries_;
+  std::vector<Ref<Component>> receivers_;
+  std::vector<const btCollisionObject*> alongRay_;
+  bool registered_ = false;  // components registered since the last full update
   uint64_t nextId_ = 1;
   bool treeDirty_ = false;  // bodies came or went: memberships and write order are stale
 };

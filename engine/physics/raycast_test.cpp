@@ -141,6 +141,51 @@ TEST(RaycastTest, SeesTheSceneAsItIsAtTheMomentOfTheCall) {
   EXPECT_NEAR(hit->point.y, ball->transform().position().y - 0.5f, 1e-4f);
 }
 
+// Ray casts bring only what changed up to date: every kind of change between two casts, with no
+// step between them, must be seen by the second.
+TEST(RaycastTest, SeesEachChangeMadeBetweenTwoCasts) {
+  Stage stage;
+  World& w = stage.world();
+  PhysicsWorld& physics = Physics(w);
+  SceneObject* holder = Place(w, "holder", {0, 0, 0}, Body::None);
+  SceneObject* box = Box(w, "box", {5, 0, 0}, {1, 1, 1}, Body::Dynamic, false, holder);
+  BodyOf(box).useGravity = false;
+  SceneObject* child = Box(w, "child", {0, 0, 3}, {1, 1, 1}, Body::None, false, box);
+  SceneObject* wall = Box(w, "wall", {0, 5, 0}, {1, 1, 1});
+  stage.Tick(3);
+  auto along = [&](const Vec3& dir) { return HitName(physics.Raycast({0, 0, 0}, dir)); };
+  ASSERT_EQ(along({1, 0, 0}), "box");
+  ASSERT_EQ(along({5, 0, 3}), "child");  // a solid child collider is part of the body
+
+  holder->transform().SetPosition({0, 0, -5});  // moved through an ancestor without a body
+  EXPECT_EQ(along({1, 0, -1}), "box");
+  EXPECT_EQ(along({1, 0, 0}), "nothing");
+  EXPECT_EQ(along({5, 0, -2}), "child");
+
+  child->transform().SetLocalPosition({0, 3, 0});  // a part moved within its body
+  EXPECT_EQ(along({5, 3, -5}), "child");
+
+  child->SetParent(wall, false);  // and moved to another parent, above the wall
+  EXPECT_EQ(along({5, 3, -5}), "nothing");
+  EXPECT_EQ(along({0, 1, 0}), "wall");
+  wall->SetLayer(w.settings().LayerIndex("IgnoreRaycast"));
+  EXPECT_EQ(along({0, 1, 0}), "child");
+
+  box->Get<Collider>()->SetTrigger(true);
+  EXPECT_EQ(HitName(physics.Raycast({0, 0, 0}, {1, 0, -1}, 20, std::nullopt, false)), "nothing");
+  box->Get<Collider>()->SetTrigger(false);
+  BodyOf(box).SetKinematic(true);
+  box->transform().SetPosition({0, 0, 7});
+  EXPECT_EQ(along({0, 0, 1}), "box");
+
+  SceneObject* late = Box(w, "late", {-4, 0, 0}, {1, 1, 1});  // made after the last step
+  EXPECT_EQ(along({-1, 0, 0}), "late");
+  late->SetActive(false);
+  EXPECT_EQ(along({-1, 0, 0}), "nothing");
+  stage.Tick();
+  EXPECT_EQ(along({0, 0, 1}), "box");
+}
+
 TEST(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
   Stage stage;
   World& w = stage.world();

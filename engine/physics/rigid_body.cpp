@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+void RigidBody::SetKinematic(bool kinematic) {
+  if (isKinematic == kinematic) return;
+  isKinematic = kinematic;
+  object().NoteChange();
+}
 
 void RigidBody::Describe(Fields<RigidBody>& f) {
   f.Add("mass", &RigidBody::mass)

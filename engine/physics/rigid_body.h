@@ -50,7 +50,9 @@ class RigidBody : public Component {
   // Acts on dynamic bodies only; frozen position axes are left unchanged.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
 
-  void SetKinematic(bool kinematic) { isKinematic = kinematic; }
+  // Ray casts see a change made here at once; a field written directly counts from the next
+  // physics step.
+  void SetKinematic(bool kinematic);
   void SetUseGravity(bool gravity) { useGravity = gravity; }
 
   void OnEnable() override;

@@ -26,12 +26,23 @@ TouchSide SideOf(const btCollisionObject& object) {
   return {};
 }
 
+// A body without solid colliders (its triggers are objects of their own) has nothing to touch
+// with; its shape changes only while it is out of the world.
+bool Bare(const btCollisionObject& object) {
+  if (object.getUserIndex() != ColliderProxy::kBodyObject) return false;
+  const btCollisionShape* shape = object.getCollisionShape();
+  return shape->isCompound() &&
+         static_cast<const btCompoundShape*>(shape)->getNumChildShapes() == 0;
+}
+
 // Broadphase: only what never changes while an object stays in the world.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    TouchSide a = SideOf(*static_cast<btCollisionObject*>(p0->m_clientObject));
-    TouchSide b = SideOf(*static_cast<btCollisionObject*>(p1->m_clientObject));
-    return (a.body || b.body) && a.body != b.body;
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    TouchSide a = SideOf(*o0);
+    TouchSide b = SideOf(*o1);
+    return (a.body || b.body) && a.body != b.body && !Bare(*o0) && !Bare(*o1);
   }
 };
 

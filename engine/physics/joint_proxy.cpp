@@ -64,7 +64,9 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
   if (!captured_ || capturedWith_ != with) Capture(a, b);
   a_ = &a;
   b_ = b;
+  ++a.jointCount;
   if (b) {
+    ++b->jointCount;
     Link(a, b);
     Link(*b, &a);
   }
@@ -86,6 +88,8 @@ void JointProxy::Destroy(BulletSpace& space) {
   constraint_.reset();
   Unlink(a_, b_);
   Unlink(b_, a_);
+  --a_->jointCount;
+  if (b_) --b_->jointCount;
   a_ = b_ = nullptr;
 }
 

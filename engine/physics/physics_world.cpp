@@ -130,8 +130,12 @@ void PhysicsWorld::Add(RigidBody& body) {
   body.proxy_ = proxy.get();
   bodies_.push_back(std::move(proxy));
   body.object().Watch(*this);
-  treeDirty_ = true;
-  registered_ = true;
+  // A body on an object without children changes no other body's place in the tree: it is
+  // placed on its own at the next update. Otherwise the whole tree is read again.
+  if (body.object().childCount() == 0)
+    newBodies_.push_back(body.proxy_);
+  else
+    treeDirty_ = true;
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
@@ -140,16 +144,25 @@ void PhysicsWorld::Remove(RigidBody& body) {
   DropJointsOf(*b);
   if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
   // Its colliders look for their new place (an ancestor's body, or none) at the next update.
-  for (ColliderProxy* c : std::vector<ColliderProxy*>(b->solids)) Unplace(*c);
-  for (ColliderProxy* c : std::vector<ColliderProxy*>(b->triggers)) Unplace(*c);
+  while (!b->solids.empty()) {
+    newColliders_.push_back(b->solids.front());
+    Unplace(*b->solids.front());
+  }
+  while (!b->triggers.empty()) {
+    newColliders_.push_back(b->triggers.front());
+    Unplace(*b->triggers.front());
+  }
   for (auto& other : bodies_)
-    if (other->parentBody == b) other->parentBody = nullptr;
+    if (other->parentBody == b) {
+      other->parentBody = nullptr;
+      treeDirty_ = true;  // bodies below look for their new parent body
+    }
   EraseOne(writeOrder_, b);
   std::erase(changedBodies_, b);
+  std::erase(newBodies_, b);
   body.proxy_ = nullptr;
   body.object().Unwatch();
   EraseOwned(bodies_, b);
-  treeDirty_ = true;
 }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -159,7 +172,7 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.proxy_ = proxy.get();
   colliders_.push_back(std::move(proxy));
   collider.object().Watch(*this);
-  registered_ = true;
+  newColliders_.push_back(collider.proxy_);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -171,6 +184,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   if (body) Reinsert(*body, 0);
   std::erase_if(swept_, [&](const TouchingPair& p) { return p.a == c || p.b == c; });
   std::erase(changedColliders_, c);
+  std::erase(newColliders_, c);
   collider.proxy_ = nullptr;
   collider.object().Unwatch();
   EraseOwned(colliders_, c);
@@ -192,6 +206,7 @@ void PhysicsWorld::Remove(RagdollJoint& joint) {
 }
 
 void PhysicsWorld::DropJointsOf(BodyProxy& body) {
+  if (body.jointCount == 0) return;
   for (auto& j : joints_)
     if (j->Joins(body)) j->Destroy(*space_);
 }
@@ -202,10 +217,14 @@ void PhysicsWorld::SyncFromScene(float dt) {
   // Before a ray cast (dt 0) only what a ray sees: placements, poses, shapes and trigger flags.
   bool step = dt > 0;
   ForgetChanged();
-  registered_ = false;
   RefreshLayerRows();
   for (auto& b : bodies_) NoteBodyMove(*b);
-  if (treeDirty_) RefreshBodyTree();
+  if (treeDirty_)
+    RefreshBodyTree();
+  else
+    PlaceNewBodies();
+  newBodies_.clear();
+  newColliders_.clear();  // every collider is looked at below
   for (auto& c : colliders_) SyncCollider(*c);
   treeDirty_ = false;
   for (BodyProxy* b : writeOrder_) SyncBody(*b, dt);
@@ -237,7 +256,7 @@ void PhysicsWorld::SyncChanged() {
     if (RigidBody* body = o->Get<RigidBody>(); body && body->proxy_)
       reparented = reparented || body->proxy_->parentObject != o->parent();
   }
-  if (registered_ || treeDirty_ || reparented || LayerRowsChanged()) {
+  if (treeDirty_ || reparented || LayerRowsChanged()) {
     SyncFromScene(0);
     return;
   }
@@ -270,6 +289,14 @@ void PhysicsWorld::SyncChanged() {
     }
   }
   changed_.clear();
+  for (BodyProxy* b : newBodies_) queueBody(b);
+  PlaceNewBodies();
+  newBodies_.clear();
+  for (ColliderProxy* c : newColliders_) {
+    queueCollider(c);
+    queueBody(c->body);
+  }
+  newColliders_.clear();
   for (BodyProxy* b : changedBodies_) NoteBodyMove(*b);
   for (ColliderProxy* c : changedColliders_) {
     SyncCollider(*c);
@@ -297,6 +324,25 @@ void PhysicsWorld::RefreshLayerRows() {
   // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
   for (auto& b : bodies_) b->needsReinsert = true;
   layerRows_ = world_.settings().collisionRows();
+}
+
+void PhysicsWorld::PlaceNewBodies() {
+  for (BodyProxy* b : newBodies_) {
+    const SceneObject& o = b->component.object();
+    b->parentBody = FindBodyFor(o.parent());
+    b->parentObject = o.parent();
+    b->depth = Depth(o);
+    // Where a full refresh would put it: after every body as deep or shallower.
+    auto at = std::upper_bound(writeOrder_.begin(), writeOrder_.end(), b->depth,
+                               [](int depth, const BodyProxy* x) { return depth < x->depth; });
+    writeOrder_.insert(at, b);
+    // Colliders already on its object become its parts.
+    for (auto& component : o.components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
+        collider->proxy_->needsPlacing = true;
+        newColliders_.push_back(collider->proxy_);
+      }
+  }
 }
 
 void PhysicsWorld::RefreshBodyTree() {

@@ -84,6 +84,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void PlaceOwnObject(ColliderProxy& c);
   void RefreshLayerRows();
   void RefreshBodyTree();
+  void PlaceNewBodies();
   void SyncCollider(ColliderProxy& c);
   void SyncColliderShape(ColliderProxy& c, bool moved);
   void SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger);
@@ -122,7 +123,9 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<Delivery> deliveries_;
   std::vector<Ref<Component>> receivers_;
   std::vector<const btCollisionObject*> alongRay_;
-  bool registered_ = false;  // components registered since the last full update
+  // Registered (or, for colliders, left without a place) since the last update.
+  std::vector<BodyProxy*> newBodies_;
+  std::vector<ColliderProxy*> newColliders_;
   uint64_t nextId_ = 1;
   bool treeDirty_ = false;  // bodies came or went: memberships and write order are stale
 };

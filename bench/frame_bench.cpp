@@ -4,8 +4,9 @@
 //
 // Each case boots its scene, then times the fight's first N frames and its first 100·N frames
 // in CPU time; the difference divided by the 99·N frames between is the cost of a frame, with
-// the boot and the first frames' warm-up taken out. Allocations are counted over the same
-// frames. Prints one Markdown table row per case.
+// the boot and the first frames' warm-up taken out. Allocations are counted over the second
+// half of the 100·N frames, once the pools have grown to what the fight needs. Prints one
+// Markdown table row per case.
 //
 //   frame_bench [--only TEXT] [--scale K]   cases whose name or scene holds TEXT; K divides
 //                                           every N (quick runs)
@@ -57,14 +58,15 @@ void Run(const Case& c, long scale) {
   double start = CpuSeconds();
   for (long f = 0; f < n; ++f) run.Frame();
   double atN = CpuSeconds() - start;
-  uint64_t allocsAtN = bench::AllocationCount();
-  for (long f = n; f < 100 * n; ++f) run.Frame();
+  for (long f = n; f < 50 * n; ++f) run.Frame();
+  uint64_t allocsAt50N = bench::AllocationCount();
+  for (long f = 50 * n; f < 100 * n; ++f) run.Frame();
   double at100N = CpuSeconds() - start;
-  uint64_t allocs = bench::AllocationCount() - allocsAtN;
+  uint64_t allocs = bench::AllocationCount() - allocsAt50N;
   double perFrame = (at100N - atN) / (99.0 * n);
   std::printf("| %s | %zu | %.2f s | %ld | %.1f ms | %.1f ms | %.1f µs | %.2f |\n", c.name,
               run.objectCount(), loaded, n, atN * 1e3, at100N * 1e3, perFrame * 1e6,
-              static_cast<double>(allocs) / (99.0 * n));
+              static_cast<double>(allocs) / (50.0 * n));
   std::fflush(stdout);
 }
 

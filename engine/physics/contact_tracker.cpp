@@ -7,42 +7,34 @@
 
 namespace engine {
 
-size_t ContactTracker::KeyHash::operator()(const Key& k) const {
-  uint64_t h = k.a * 0x9E3779B97F4A7C15ULL;
-  h ^= k.b + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
-  if (k.trigger) h = ~h;
-  return static_cast<size_t>(h ^ (h >> 29));
-}
-
-std::vector<TouchingPair> ContactTracker::Update(const std::vector<TouchingPair>& found) {
-  ++generation_;
-  std::unordered_map<Key, TouchingPair, KeyHash> starting;  // closest report of each new pair
+const std::vector<TouchingPair>& ContactTracker::Update(const std::vector<TouchingPair>& found) {
+  reports_.clear();
   for (TouchingPair p : found) {
     if (p.a->id > p.b->id) {
       std::swap(p.a, p.b);
       p.normal = -p.normal;
     }
-    Key key{p.a->id, p.b->id, p.a->trigger || p.b->trigger};
-    if (auto it = touching_.find(key); it != touching_.end()) {
-      it->second = generation_;
-      continue;
-    }
-    if (p.separation > kTouchDistance) continue;
-    auto [it, added] = starting.try_emplace(key, p);
-    if (!added && p.separation < it->second.separation) it->second = p;
+    reports_.push_back({{p.a->id, p.b->id, p.a->trigger || p.b->trigger}, reports_.size(), p});
   }
-  std::erase_if(touching_, [&](const auto& entry) { return entry.second != generation_; });
-  std::vector<TouchingPair> begun;
-  begun.reserve(starting.size());
-  for (auto& [key, p] : starting) {
-    touching_.emplace(key, generation_);
-    begun.push_back(p);
-  }
-  std::sort(begun.begin(), begun.end(), [](const TouchingPair& x, const TouchingPair& y) {
-    return std::make_tuple(x.a->id, x.b->id, x.a->trigger || x.b->trigger) <
-           std::make_tuple(y.a->id, y.b->id, y.a->trigger || y.b->trigger);
+  // Each pair's reports together, the closest first.
+  std::sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) {
+    if (x.key != y.key) return x.key < y.key;
+    if (x.pair.separation != y.pair.separation) return x.pair.separation < y.pair.separation;
+    return x.order < y.order;
   });
-  return begun;
+  next_.clear();
+  begun_.clear();
+  for (size_t i = 0; i < reports_.size(); ++i) {
+    const Report& closest = reports_[i];
+    if (i > 0 && reports_[i - 1].key == closest.key) continue;
+    // A pair that touched stays touching while it is reported at all; a new one must be close.
+    bool touched = std::binary_search(touching_.begin(), touching_.end(), closest.key);
+    if (!touched && closest.pair.separation > kTouchDistance) continue;
+    next_.push_back(closest.key);
+    if (!touched) begun_.push_back(closest.pair);
+  }
+  std::swap(touching_, next_);  // in key order, as the reports were walked
+  return begun_;
 }
 
 }  // namespace engine

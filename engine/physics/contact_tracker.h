@@ -2,10 +2,10 @@
 // ContactTracker: remembers which pairs of colliders touch, so that each begin is reported once
 // until the pair separates. A pair is keyed by the two collider registrations and by its kind
 // (solid contact or trigger overlap), so a collider that is re-enabled, or switches between
-// solid and trigger, begins anew.
+// solid and trigger, begins anew. Its lists are kept from step to step, so that tracking
+// allocates nothing once they have grown to the scene's size.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -30,21 +30,26 @@ class ContactTracker {
 
   // Takes every pair found close after a step (repeats allowed) and returns the pairs that
   // began touching, ordered by collider registration, with `a` the earlier registration.
-  std::vector<TouchingPair> Update(const std::vector<TouchingPair>& found);
+  // The result stays valid until the next Update.
+  const std::vector<TouchingPair>& Update(const std::vector<TouchingPair>& found);
   size_t touchingCount() const { return touching_.size(); }
 
  private:
   struct Key {
     uint64_t a, b;
     bool trigger;
-    bool operator==(const Key&) const = default;
+    auto operator<=>(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
+  struct Report {
+    Key key;
+    size_t order;  // in `found`: of two equally close reports the first counts
+    TouchingPair pair;
   };
 
-  std::unordered_map<Key, uint64_t, KeyHash> touching_;  // pair → generation last seen
-  uint64_t generation_ = 0;
+  std::vector<Key> touching_;  // sorted
+  std::vector<Key> next_;
+  std::vector<Report> reports_;
+  std::vector<TouchingPair> begun_;
 };
 
 }  // namespace engine

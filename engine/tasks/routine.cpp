@@ -6,7 +6,8 @@ Routine Routine::promise_type::get_return_object() {
   return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
 }
 
-Routine::Routine(std::coroutine_handle<promise_type> h) : frame_(std::make_shared<Frame>()) {
+Routine::Routine(std::coroutine_handle<promise_type> h)
+    : frame_(std::allocate_shared<Frame>(FramePoolAllocator<Frame>())) {
   frame_->handle = h;
 }
 

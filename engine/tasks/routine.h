@@ -6,13 +6,15 @@
 //   co_yield Wait::Task(handle);     // until another task has ended
 //   co_yield Wait::FrameEnd();       // the end of the current frame
 // A Routine is a shared handle: copies name the same routine, which is how a routine object is
-// stopped after it was started.
+// stopped after it was started. Its memory is recycled (engine/tasks/frame_pool.h).
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
+
+#include "engine/tasks/frame_pool.h"
 
 namespace engine {
 
@@ -48,6 +50,11 @@ class Routine {
     }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
+    // Frames come from the pool and go back to it.
+    static void* operator new(size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, size_t size) noexcept {
+      FramePool::Release(frame, size);
+    }
   };
 
   Routine() = default;

@@ -66,7 +66,10 @@ void PointerRouter::Route(const InputEvent& e) {
 }
 
 SceneObject* PointerRouter::HitTest(const Vec2& screen) const {
-  std::vector<Canvas*> canvases = UiSystem::Of(world_).DrawOrder();
+  // Hit tests run for every pointer event: the canvas list is a kept buffer, and the walk
+  // looks at the components in place.
+  std::vector<Canvas*>& canvases = canvases_;
+  UiSystem::Of(world_).DrawOrder(canvases);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const Canvas& canvas = **it;
     if (canvas.space != CanvasSpace::Screen) continue;
@@ -74,8 +77,10 @@ SceneObject* PointerRouter::HitTest(const Vec2& screen) const {
     SceneObject* top = nullptr;
     UiSystem::Walk(canvas, [&](SceneObject& o, const UiBox& box, float) {
       if (!box.Contains(p)) return;
-      for (UiElement* e : o.GetAll<UiElement>())
-        if (e->acceptsHits && e->isActiveAndEnabled()) top = &o;
+      for (auto& c : o.components())
+        if (auto* e = dynamic_cast<UiElement*>(c.get());
+            e && !e->destroying() && e->acceptsHits && e->isActiveAndEnabled())
+          top = &o;
     });
     if (top) return top;
   }

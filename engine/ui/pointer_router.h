@@ -10,6 +10,7 @@
 // the nearest EventTrigger above the pressed element, one Drag per move event.
 
 #include <map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/pointer_event.h"
 
 namespace engine {
+
+class Canvas;
 
 class World;
 
@@ -47,6 +50,7 @@ class PointerRouter : public WorldSystem {
 
   World& world_;
   std::map<int, Pointer> down_;
+  mutable std::vector<Canvas*> canvases_;  // kept for reuse by HitTest
 };
 
 }  // namespace engine

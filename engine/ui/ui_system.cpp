@@ -99,16 +99,22 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiSystem::DrawOrder() const {
-  std::vector<Entry> live;
-  for (auto& e : canvases_)
-    if (e.canvas && e.canvas->isActiveAndEnabled()) live.push_back(e);
-  std::stable_sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) {
-    if (a.canvas->order != b.canvas->order) return a.canvas->order < b.canvas->order;
-    return a.sequence < b.sequence;
-  });
   std::vector<Canvas*> out;
-  for (auto& e : live) out.push_back(e.canvas.get());
+  DrawOrder(out);
   return out;
+}
+
+void UiSystem::DrawOrder(std::vector<Canvas*>& out) const {
+  live_.clear();
+  for (auto& e : canvases_)
+    if (e.canvas && e.canvas->isActiveAndEnabled()) live_.push_back(&e);
+  // Sequences are unique: the order is total, and a plain sort keeps it.
+  std::sort(live_.begin(), live_.end(), [](const Entry* a, const Entry* b) {
+    if (a->canvas->order != b->canvas->order) return a->canvas->order < b->canvas->order;
+    return a->sequence < b->sequence;
+  });
+  out.clear();
+  for (const Entry* e : live_) out.push_back(e->canvas.get());
 }
 
 void UiSystem::Walk(const Canvas& canvas, const Visitor& visit) {

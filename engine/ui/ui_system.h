@@ -34,6 +34,8 @@ class UiSystem : public WorldSystem {
   void RemoveCanvas(Canvas& canvas);
   // Live canvases, first drawn first.
   std::vector<Canvas*> DrawOrder() const;
+  // The same into `out` (cleared first), for callers that keep a buffer.
+  void DrawOrder(std::vector<Canvas*>& out) const;
 
   // Visits the canvas's object and every active object below it, parents before children and
   // siblings in order (the drawing order), with the object's box in canvas units and its
@@ -56,6 +58,7 @@ class UiSystem : public WorldSystem {
     Ref<Canvas> canvas;
     uint64_t sequence;
   };
+  mutable std::vector<const Entry*> live_;  // kept for reuse by DrawOrder
   static void WalkChildren(const SceneObject& parent, const UiBox& box, float alpha,
                            const Visitor& visit);
 

@@ -1,0 +1,50 @@
+// The pool of routine memory: blocks come back for their size class, and routines that end
+// give their frames back for the next ones.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/tasks/frame_pool.h"
+#include "engine/tasks/routine.h"
+
+namespace engine {
+namespace {
+
+Routine CountTo(int n, int& counter) {
+  for (int i = 0; i < n; ++i) {
+    ++counter;
+    co_yield Wait::NextFrame();
+  }
+}
+
+TEST(FramePool, ReleasedBlocksServeTheirSizeClassAgain) {
+  void* small = FramePool::Allocate(100);
+  void* large = FramePool::Allocate(FramePool::kMaxBlock + 1);  // from the heap
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  FramePool::Release(small, 100);
+  FramePool::Release(large, FramePool::kMaxBlock + 1);
+  void* again = FramePool::Allocate(120);  // the same class of 128 bytes
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(again, small);
+#endif
+  FramePool::Release(again, 120);
+}
+
+TEST(FramePool, RoutinesThatEndLendTheirMemoryToTheNext) {
+  int counter = 0;
+  std::set<const void*> seen;
+  for (int round = 0; round < 50; ++round) {
+    Routine r = CountTo(3, counter);
+    while (r.Step()) {
+    }
+    seen.insert(&r.wait());  // inside the frame
+  }
+  EXPECT_EQ(counter, 150);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(seen.size(), 1u);
+#endif
+}
+
+}  // namespace
+}  // namespace engine

@@ -46,8 +46,20 @@ void InputState::FrameEnd(World&) {
 void InputState::Deliver(const InputEvent& event) {
   Track(event);
   frameEvents_.push_back(event);
-  // A listener may add or remove listeners; those changes apply from the next event.
-  auto listeners = listeners_;
+  // A listener may add or remove listeners; those changes apply from the next event. The copy
+  // goes into a buffer kept for this depth of nested deliveries.
+  if (deliverDepth_ == deliverBuffers_.size())
+    deliverBuffers_.push_back(std::make_unique<std::vector<std::pair<int, Listener>>>());
+  auto& listeners = *deliverBuffers_[deliverDepth_++];
+  struct DeliveryEnd {
+    std::vector<std::pair<int, Listener>>& listeners;
+    size_t& depth;
+    ~DeliveryEnd() {
+      listeners.clear();
+      --depth;
+    }
+  } end{listeners, deliverDepth_};
+  listeners.assign(listeners_.begin(), listeners_.end());
   for (auto& [id, listener] : listeners) listener(event);
   if (event.type == InputEventType::Quit) world_.RequestQuit();
   if (event.type == InputEventType::FocusGained) AppFocus::Of(world_).Report(true);

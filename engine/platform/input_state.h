@@ -12,6 +12,7 @@
 // Headless runs have no window; the same events come from scripts and tests.
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -60,6 +61,8 @@ class InputState : public WorldSystem {
   Vec2 pointerPosition_{0, 0};
   bool focused_ = true;
   std::vector<std::pair<int, Listener>> listeners_;
+  std::vector<std::unique_ptr<std::vector<std::pair<int, Listener>>>> deliverBuffers_;
+  size_t deliverDepth_ = 0;
   int nextListenerId_ = 1;
 };
 

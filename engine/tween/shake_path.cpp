@@ -7,6 +7,7 @@ namespace engine {
 
 ShakePath::ShakePath(const ShakeSettings& s, Random& random) {
   int jumps = std::max(2, static_cast<int>(s.vibration * s.duration));
+  points_.reserve(static_cast<size_t>(jumps) + 1);
   points_.push_back(Vec3(0));
   Vec3 dir = glm::normalize(
       Vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)) +

@@ -3,8 +3,8 @@
 // built afresh for removal equals the one that was added:
 //   button->AddClickListener(Listener<>::Of<&MainWindow::Restart>(this));
 //   button->RemoveClickListener(Listener<>::Of<&MainWindow::Restart>(this));
-// ListenerList keeps listeners in the order they were added and calls a copy of the list, so a
-// listener added or removed during a call takes effect from the next call.
+// ListenerList keeps listeners in the order they were added and calls a copy of the list (in a
+// kept buffer), so a listener added or removed during a call takes effect from the next call.
 
 #include <algorithm>
 #include <functional>
@@ -63,7 +63,20 @@ class ListenerList {
   bool empty() const { return list_.empty(); }
 
   void Invoke(A... args) const {
-    std::vector<Listener<A...>> copy = list_;
+    // The copy goes into a buffer kept for this depth of nested calls, so that a call
+    // allocates nothing once the buffers have grown.
+    static thread_local std::vector<std::unique_ptr<std::vector<Listener<A...>>>> buffers;
+    static thread_local size_t depth = 0;
+    if (depth == buffers.size()) buffers.push_back(std::make_unique<std::vector<Listener<A...>>>());
+    std::vector<Listener<A...>>& copy = *buffers[depth++];
+    struct CallEnd {
+      std::vector<Listener<A...>>& copy;
+      ~CallEnd() {
+        copy.clear();  // lets go of closures; the room stays
+        --depth;
+      }
+    } end{copy};
+    copy.assign(list_.begin(), list_.end());
     for (auto& l : copy) l(args...);
   }
 

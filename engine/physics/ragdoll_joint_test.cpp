@@ -51,8 +51,11 @@ TEST(RagdollJointTest, ChainSwitchesBetweenKinematicAndSimulated) {
   SceneObject* neck = Bone(w, "neck", spine, 0.5f);
   std::vector<SceneObject*> bones{pelvis, spine, neck};
 
-  // Alive: the bones follow the figure wherever code or animation puts it.
+  // Alive: the bones follow the figure wherever code or animation puts it. Joints between
+  // kinematic bones cost the solver nothing, but still keep neighbours from touching.
   stage.Tick(30);
+  for (SceneObject* b : bones)
+    EXPECT_TRUE(Events(b).triggers.empty()) << b->name() << " touched " << Events(b).triggers[0];
   figure->transform().SetPosition({2, 1, 0});
   spine->transform().SetLocalEulerAngles({0, 0, 20});
   stage.Tick(30);

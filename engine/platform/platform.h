@@ -9,6 +9,8 @@
 //   AppFocus        app focus gained and lost, for whoever listens                    app_focus.h
 //   Prefs           the preference store: SqlitePrefs in the data folder, MemoryPrefs prefs.h
 //   PrefsFolder     picks, recovers and resets the store of a data folder             prefs_folder.h
+//   PrefsBatch      values stored together, all or none (Prefs::Commit)              prefs.h
+//   DataFolderLock  one game per data folder                                          data_folder_lock.h
 
 #include "engine/platform/app_focus.h"
 #include "engine/platform/input_state.h"

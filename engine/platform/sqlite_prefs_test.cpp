@@ -71,21 +71,34 @@ TEST_F(SqlitePrefsFile, ValuesOutliveTheStore) {
   EXPECT_EQ(stage_.log().Count(LogLevel::Error), 0u);
 }
 
-// Values put in from outside (the sqlite3 shell) that no store setter makes read as the default.
-TEST_F(SqlitePrefsFile, ForeignValuesReadAsTheDefault) {
+// Values put in by hand with the sqlite3 shell: a number that an integer key can hold is read
+// as that number, anything else as the default, each with one warning naming the key.
+TEST_F(SqlitePrefsFile, HandEditedValuesReadAsTheirNumberOrTheDefault) {
   OpenStore()->SetInt("Gold", 1);
   sqlite3* db = nullptr;
   sqlite3_open(path_.c_str(), &db);
   sqlite3_exec(db,
-               "INSERT OR REPLACE INTO prefs VALUES ('Gold', 5000000000), ('Blob', x'00'), "
-               "('Null', NULL)",
+               "INSERT OR REPLACE INTO prefs VALUES ('Gold', '5000'), ('Grade', 7.0), "
+               "('BestScore', 5000000000), ('Blob', x'00'), ('Null', NULL)",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
   auto prefs = OpenStore();
-  EXPECT_EQ(prefs->GetInt("Gold", -1), -1);  // not a 32-bit integer
+  EXPECT_EQ(prefs->GetInt("Gold", -1), 5000);
+  EXPECT_EQ(prefs->GetInt("Grade", -1), 7);
+  EXPECT_EQ(prefs->GetInt("BestScore", -1), -1);  // not a 32-bit integer
   EXPECT_EQ(prefs->GetString("Blob", "d"), "d");
   EXPECT_EQ(prefs->GetInt("Null", -1), -1);
   EXPECT_TRUE(prefs->HasKey("Null"));
+  EXPECT_EQ(prefs->GetInt("Gold", -1), 5000);
+  EXPECT_EQ(stage_.log().Texts(LogLevel::Warning),
+            (std::vector<std::string>{
+                "Preferences: \"Gold\" holds the text '5000' where an integer belongs; read as 5000",
+                "Preferences: \"Grade\" holds the real 7 where an integer belongs; read as 7",
+                "Preferences: \"BestScore\" holds the integer 5000000000 where a 32-bit integer "
+                "belongs; read as the default",
+                "Preferences: \"Blob\" holds bytes or NULL where a text belongs; read as the default",
+                "Preferences: \"Null\" holds bytes or NULL where a 32-bit integer belongs; read as "
+                "the default"}));
 }
 
 // A child process sets values and is killed the moment the last setter has returned: it never

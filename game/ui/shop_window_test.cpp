@@ -130,11 +130,11 @@ TEST_F(ShopScreen, OnlyAUsableItemIsChosenByATapAndTheChoiceCanGoBack) {
   EXPECT_EQ(bus.lines, Lines{"UseItemChange 2"});
   EXPECT_EQ(shop.UseItemId(), 2);
   EXPECT_EQ(Item(2).itemState, ShopItemState::InUse);
-  // Item 0 was never unlocked: once it is no longer in use it is locked again.
-  EXPECT_EQ(Item(0).itemState, ShopItemState::Lock);
+  // Item 0 was in use without an unlock of its own; leaving it stored the unlock, so it can be
+  // chosen again.
+  EXPECT_EQ(Item(0).itemState, ShopItemState::CanUse);
 
-  Item(0).UnLock();
-  ui.Tap(cell(0));  // the first choice can be chosen again
+  ui.Tap(cell(0));
   EXPECT_EQ(shop.UseItemId(), 0);
   EXPECT_EQ(Item(0).itemState, ShopItemState::InUse);
   EXPECT_EQ(Item(2).itemState, ShopItemState::CanUse);

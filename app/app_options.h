@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -16,6 +17,7 @@ struct AppOptions {
   bool resetSave = false;  // start from an empty store; the old one is moved aside
   std::string scene = "scenes/Main";
   std::string inputFile;  // --input FILE: input played from a file, one action per line
+  std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
 };
 
 // Parses argv; on a bad argument writes a one-line reason to `error` and returns nullopt.

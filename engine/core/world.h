@@ -31,6 +31,7 @@ struct WorldOptions {
   int windowHeight = 960;
   std::string screenshotFile;  // --screenshot FILE: the image of frame screenshotFrame, as PNG
   long screenshotFrame = 0;    // --at-frame N
+  int dayShift = 0;  // --today: whole days the calendar is moved for this run (WallClock)
 };
 
 class World {

@@ -344,6 +344,14 @@ bool SqlitePrefs::ReadSnapshot(const std::string& path, MemoryPrefs& into, std::
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     sqlite3_stmt* st = nullptr;
+    // A file made by a run killed before its first write holds no table yet: an empty save.
+    std::string tables;
+    if (rc == SQLITE_OK)
+      rc = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &tables);
+    if (rc == SQLITE_OK && tables == "0") {
+      sqlite3_close(db);
+      return true;
+    }
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {

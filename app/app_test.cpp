@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "engine/core/wall_clock.h"
+#include "engine/core/world.h"
 
 namespace app {
 namespace {
@@ -84,6 +86,28 @@ TEST(AppOptions, ParsesTheRunFlags) {
   EXPECT_FLOAT_EQ(o->world.fixedDt, 0.02f);
   EXPECT_EQ(o->world.dataDir, "/x");
   EXPECT_TRUE(o->traceBus);
+}
+
+TEST(AppOptions, TodayMovesTheCalendarAndOpenNamesWindows) {
+  std::string error;
+  const char* argv[] = {"shieldrush", "--open", "SignWindow", "--open", "ShopWindow", "--today",
+                        "2027-01-05"};
+  auto o = ParseArgs(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->openWindows, (std::vector<std::string>{"SignWindow", "ShopWindow"}));
+  EXPECT_EQ(o->world.dayShift,
+            engine::WallClock::DaysFromToday(std::chrono::year(2027) / 1 / 5));
+  {
+    engine::World world(o->world);
+    auto shifted = std::chrono::floor<std::chrono::days>(engine::WallClock::Now());
+    auto real = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    EXPECT_EQ((shifted - real).count(), o->world.dayShift);
+  }
+  for (const char* bad : {"2027-02-30", "tomorrow", "2027-1-5"}) {
+    const char* wrong[] = {"shieldrush", "--today", bad};
+    EXPECT_FALSE(ParseArgs(3, const_cast<char**>(wrong), error)) << bad;
+    EXPECT_EQ(error, std::string("--today expects a date YYYY-MM-DD, not ") + bad);
+  }
 }
 
 }  // namespace

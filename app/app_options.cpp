@@ -58,7 +58,8 @@ int ToDayShift(const std::string& v) {
 
 std::string Usage() {
   return "usage: shieldrush [--headless] [--frames N] [--seed N] [--assets DIR] [--data-dir DIR]\n"
-         "                  [--fixed-dt S] [--trace-bus] [--state-hash] [--reset-save] [--scene PATH]\n"
+         "                  [--fixed-dt S] [--trace-bus] [--state-hash] [--reset-save] [--scene "
+         "PATH]\n"
          "                  [--size WxH] [--screenshot FILE] [--at-frame N] [--input FILE]\n"
          "                  [--open WINDOW]... [--today YYYY-MM-DD]\n";
 }
@@ -82,11 +83,11 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       {"--today", [&](const std::string& v) { o.world.dayShift = ToDayShift(v); }},
       {"--data-dir", [&](const std::string& v) { o.world.dataDir = v; }},
       {"--fixed-dt", [&](const std::string& v) { o.world.fixedDt = ToFloat("--fixed-dt", v); }},
-      {"--size", [&](const std::string& v) {
-         ToSize(v, o.world.windowWidth, o.world.windowHeight);
-       }},
+      {"--size",
+       [&](const std::string& v) { ToSize(v, o.world.windowWidth, o.world.windowHeight); }},
       {"--screenshot", [&](const std::string& v) { o.world.screenshotFile = v; }},
-      {"--at-frame", [&](const std::string& v) {
+      {"--at-frame",
+       [&](const std::string& v) {
          o.world.screenshotFrame = ToLong("--at-frame", v);
          atFrameGiven = true;
        }},

@@ -68,9 +68,9 @@ class Progression : public testing::Test {
   std::vector<std::string> SignArgs(int day) const {
     char date[32];
     std::snprintf(date, sizeof date, "2027-01-%02d", day);
-    return {"--headless", "--fixed-dt", "0.0166667", "--frames", "100",   "--data-dir",
-            dir_ + "/d",  "--today",    date,        "--open",   "SignWindow", "--input",
-            dir_ + "/sign.txt"};
+    return {"--headless", "--fixed-dt", "0.0166667",       "--frames", "100",
+            "--data-dir", dir_ + "/d",  "--today",         date,       "--open",
+            "SignWindow", "--input",    dir_ + "/sign.txt"};
   }
   engine::MemoryPrefs Saves() const {
     engine::MemoryPrefs saves;
@@ -95,10 +95,12 @@ TEST_F(Progression, ASecondInstanceOnTheSameFolderSaysSoAndExitsWithOne) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   int status = -1;
-  std::string out = RunShieldrush("--headless --frames 10 --reset-save --data-dir " + dir_ + "/d", &status);
+  std::string out =
+      RunShieldrush("--headless --frames 10 --reset-save --data-dir " + dir_ + "/d", &status);
   EXPECT_EQ(status, 1) << out;
   EXPECT_EQ(out, "shieldrush: the data folder " + dir_ + "/d is in use by another shieldrush " +
-                     "(process " + std::to_string(first) + "); quit it or pick another --data-dir\n");
+                     "(process " + std::to_string(first) +
+                     "); quit it or pick another --data-dir\n");
   for (auto& entry : fs::directory_iterator(dir_ + "/d"))
     EXPECT_EQ(entry.path().string().find(".reset-"), std::string::npos) << entry.path();
   EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance goes on";

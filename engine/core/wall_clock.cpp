@@ -17,8 +17,7 @@ int WallClock::DaysFromToday(std::chrono::year_month_day date) {
   std::chrono::year_month_day today{std::chrono::year(local.tm_year + 1900),
                                     std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
                                     std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-  return static_cast<int>(
-      (std::chrono::sys_days(date) - std::chrono::sys_days(today)).count());
+  return static_cast<int>((std::chrono::sys_days(date) - std::chrono::sys_days(today)).count());
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& dataD
     ::close(fd);
     if (why == EWOULDBLOCK) {
       *error = "the data folder " + dataDir + " is in use by another shieldrush" +
-               (pid.empty() ? "" : " (process " + pid + ")") + "; quit it or pick another --data-dir";
+               (pid.empty() ? "" : " (process " + pid + ")") +
+               "; quit it or pick another --data-dir";
     } else {
       *error = "cannot lock the data folder " + dataDir + ": " + std::strerror(why);
     }

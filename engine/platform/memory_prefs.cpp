@@ -29,8 +29,9 @@ std::string MemoryPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 bool MemoryPrefs::Writable(std::string_view key) {
-  return failures_.Note(writable, "Preferences: could not write \"" + std::string(key) +
-                                      "\": the in-memory store refuses writes");
+  if (writable) return failures_.Succeeded();
+  return failures_.Failed("Preferences: could not write \"" + std::string(key) +
+                          "\": the in-memory store refuses writes");
 }
 
 void MemoryPrefs::Put(std::string_view key, StoredValue::Raw value) {

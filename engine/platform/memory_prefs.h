@@ -14,7 +14,6 @@ namespace engine {
 
 class MemoryPrefs : public Prefs {
  public:
-
   int GetInt(std::string_view key, int defaultValue) override;
   float GetFloat(std::string_view key, float defaultValue) override;
   std::string GetString(std::string_view key, std::string_view defaultValue) override;

@@ -24,8 +24,9 @@ std::unique_ptr<Prefs> InMemory(const std::string& path, const std::string& wher
   std::string readError;
   std::error_code ec;
   if (fs::exists(path, ec) && SqlitePrefs::ReadSnapshot(path, *memory, &readError)) {
-    Log::Error("Preferences: cannot write saves in " + where + " (" + why + "); showing the saves of " +
-               path + " as they are, and this run keeps its changes in memory only");
+    Log::Error("Preferences: cannot write saves in " + where + " (" + why +
+               "); showing the saves of " + path +
+               " as they are, and this run keeps its changes in memory only");
     return memory;
   }
   Log::Error("Preferences: cannot keep saves in " + where + " (" + why +

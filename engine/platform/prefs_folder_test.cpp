@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsFolderUnwritable,
                                                       fs::permissions(dir,
                                                                       fs::perms::owner_read |
                                                                           fs::perms::owner_exec);
-                                                      if (access(dir.c_str(), W_OK) == 0)
-                                                        return "";
+                                                      if (access(dir.c_str(), W_OK) == 0) return "";
                                                       return dir;
                                                     }}),
                          [](const testing::TestParamInfo<Unwritable>& info) {
@@ -100,8 +99,7 @@ TEST(PrefsFolder, AReadOnlyFolderShowsItsSavesAndLeavesThemAlone) {
   EXPECT_EQ(prefs->GetInt("Gold", 0), 800);
   auto errors = stage.log().Texts(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("showing the saves of " + PrefsFolder::FilePath(dir)),
-            std::string::npos)
+  EXPECT_NE(errors[0].find("showing the saves of " + PrefsFolder::FilePath(dir)), std::string::npos)
       << errors[0];
   prefs.reset();
   std::string after;

@@ -74,7 +74,7 @@ TEST_P(PrefsContract, AKeyOfAnotherKindReadsAsItsNumberOrTheDefaultWithOneWarnin
   EXPECT_EQ(prefs_->GetInt("digits", -1), 12);
   EXPECT_EQ(prefs_->GetString("digits", ""), "12");
   EXPECT_EQ(prefs_->GetInt("words", -1), -1);
-  EXPECT_EQ(prefs_->GetInt("words", -1), -1);  // warned once already
+  EXPECT_EQ(prefs_->GetInt("words", -1), -1);            // warned once already
   EXPECT_EQ(stage_.log().Count(LogLevel::Warning), 5u);  // one per key
   EXPECT_TRUE(stage_.log().Has(
       LogLevel::Warning,

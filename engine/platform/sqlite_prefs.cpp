@@ -1,8 +1,7 @@
 #include "engine/platform/sqlite_prefs.h"
 
-#include <sqlite3.h>
-
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -237,23 +236,22 @@ bool SqlitePrefs::Find(std::string_view key) {
 }
 
 int SqlitePrefs::GetInt(std::string_view key, int defaultValue) {
-  int value = Find(key) ? StoredValue::ReadInt(key, RawOf(get_), defaultValue, warned_)
-                        : defaultValue;
+  int value =
+      Find(key) ? StoredValue::ReadInt(key, RawOf(get_), defaultValue, warned_) : defaultValue;
   sqlite3_reset(get_);
   return value;
 }
 
 float SqlitePrefs::GetFloat(std::string_view key, float defaultValue) {
-  float value = Find(key) ? StoredValue::ReadFloat(key, RawOf(get_), defaultValue, warned_)
-                          : defaultValue;
+  float value =
+      Find(key) ? StoredValue::ReadFloat(key, RawOf(get_), defaultValue, warned_) : defaultValue;
   sqlite3_reset(get_);
   return value;
 }
 
 std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaultValue) {
-  std::string value = Find(key)
-                          ? StoredValue::ReadString(key, RawOf(get_), defaultValue, warned_)
-                          : std::string(defaultValue);
+  std::string value = Find(key) ? StoredValue::ReadString(key, RawOf(get_), defaultValue, warned_)
+                                : std::string(defaultValue);
   sqlite3_reset(get_);
   return value;
 }
@@ -288,7 +286,7 @@ bool SqlitePrefs::Commit(const PrefsBatch& batch) {
     // One statement outside a transaction is a transaction of its own.
     BindKey(set_, writes[0].key);
     BindValue(writes[0].value);
-    return Step(set_) ? failures_.Note(true, "") : Failed(writes[0].key);
+    return Step(set_) ? failures_.Succeeded() : Failed(writes[0].key);
   }
   if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return Failed(writes[0].key);
   for (const PrefsBatch::Write& w : writes) {
@@ -305,7 +303,7 @@ bool SqlitePrefs::Commit(const PrefsBatch& batch) {
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return failed;
   }
-  return failures_.Note(true, "");
+  return failures_.Succeeded();
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) {
@@ -317,10 +315,10 @@ bool SqlitePrefs::HasKey(std::string_view key) {
 
 bool SqlitePrefs::DeleteKey(std::string_view key) {
   BindKey(delete_, key);
-  return Step(delete_) ? failures_.Note(true, "") : Failed(key);
+  return Step(delete_) ? failures_.Succeeded() : Failed(key);
 }
 
-bool SqlitePrefs::DeleteAll() { return Step(deleteAll_) ? failures_.Note(true, "") : Failed("*"); }
+bool SqlitePrefs::DeleteAll() { return Step(deleteAll_) ? failures_.Succeeded() : Failed("*"); }
 
 bool SqlitePrefs::Step(sqlite3_stmt* statement) {
   int rc = sqlite3_step(statement);
@@ -331,9 +329,9 @@ bool SqlitePrefs::Step(sqlite3_stmt* statement) {
 
 bool SqlitePrefs::Failed(std::string_view key) {
   // Later failures of the same burst say nothing new; the first one names its cause.
-  return failures_.Note(false, "Preferences: could not write \"" + std::string(key) + "\" to " +
-                                   path_ + ": " + sqlite3_errmsg(db_) +
-                                   "; nothing more is saved until writing works again");
+  return failures_.Failed("Preferences: could not write \"" + std::string(key) + "\" to " + path_ +
+                          ": " + sqlite3_errmsg(db_) +
+                          "; nothing more is saved until writing works again");
 }
 
 bool SqlitePrefs::ReadSnapshot(const std::string& path, MemoryPrefs& into, std::string* error) {

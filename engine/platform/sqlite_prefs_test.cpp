@@ -91,15 +91,16 @@ TEST_F(SqlitePrefsFile, HandEditedValuesReadAsTheirNumberOrTheDefault) {
   EXPECT_EQ(prefs->GetInt("Null", -1), -1);
   EXPECT_TRUE(prefs->HasKey("Null"));
   EXPECT_EQ(prefs->GetInt("Gold", -1), 5000);
-  EXPECT_EQ(stage_.log().Texts(LogLevel::Warning),
-            (std::vector<std::string>{
-                "Preferences: \"Gold\" holds the text '5000' where an integer belongs; read as 5000",
-                "Preferences: \"Grade\" holds the real 7 where an integer belongs; read as 7",
-                "Preferences: \"BestScore\" holds the integer 5000000000 where a 32-bit integer "
-                "belongs; read as the default",
-                "Preferences: \"Blob\" holds bytes or NULL where a text belongs; read as the default",
-                "Preferences: \"Null\" holds bytes or NULL where a 32-bit integer belongs; read as "
-                "the default"}));
+  EXPECT_EQ(
+      stage_.log().Texts(LogLevel::Warning),
+      (std::vector<std::string>{
+          "Preferences: \"Gold\" holds the text '5000' where an integer belongs; read as 5000",
+          "Preferences: \"Grade\" holds the real 7 where an integer belongs; read as 7",
+          "Preferences: \"BestScore\" holds the integer 5000000000 where a 32-bit integer "
+          "belongs; read as the default",
+          "Preferences: \"Blob\" holds bytes or NULL where a text belongs; read as the default",
+          "Preferences: \"Null\" holds bytes or NULL where a 32-bit integer belongs; read as "
+          "the default"}));
 }
 
 // A child process sets values and is killed the moment the last setter has returned: it never

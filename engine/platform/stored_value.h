@@ -23,8 +23,8 @@ class StoredValue {
 
   static int ReadInt(std::string_view key, const Raw& raw, int defaultValue, Warned& warned);
   static float ReadFloat(std::string_view key, const Raw& raw, float defaultValue, Warned& warned);
-  static std::string ReadString(std::string_view key, const Raw& raw,
-                                std::string_view defaultValue, Warned& warned);
+  static std::string ReadString(std::string_view key, const Raw& raw, std::string_view defaultValue,
+                                Warned& warned);
   // "the integer 5000000000", "the real 5000.5", "the text '5000'", "bytes or NULL".
   static std::string Describe(const Raw& raw);
 };

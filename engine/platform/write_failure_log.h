@@ -10,12 +10,13 @@ namespace engine {
 
 class WriteFailureLog {
  public:
-  // Returns `ok`, so that a setter can end with `return log.Note(ok, ...)`.
-  bool Note(bool ok, const std::string& what) {
-    if (ok) {
-      failing_ = false;
-      return true;
-    }
+  // A write succeeded: the burst, if any, is over. Returns true, for `return log.Succeeded();`.
+  bool Succeeded() {
+    failing_ = false;
+    return true;
+  }
+  // A write failed: logs `what` when it starts a burst. Returns false.
+  bool Failed(const std::string& what) {
     if (!failing_) Log::Error(what);
     failing_ = true;
     return false;

@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "engine/core/wall_clock.h"
-
 #include "game/framework/send.h"
 
 namespace game {

@@ -26,9 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/refdata/enum_table.h"
-
 #include "engine/platform/prefs.h"
+#include "game/refdata/enum_table.h"
 
 namespace game {
 

@@ -60,7 +60,7 @@ UnLockItemResult ShopItemInfo::TryUnLockItem() {
   if (!CanUnLock()) return UnLockItemResult::Fail;
   Send::SendMsg(SendType::TryUnLockItem, {refShop->ItemId});
   return itemState == ShopItemState::Lock && !StoredUnlocked() ? UnLockItemResult::Fail
-                                                                : UnLockItemResult::Success;
+                                                               : UnLockItemResult::Success;
 }
 
 std::string ShopItemInfo::GetDesc() const {

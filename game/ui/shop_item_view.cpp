@@ -45,7 +45,8 @@ void ShopItemView::Refresh() {
     if (locked) imgIcon->color.a = 0.35f;
   }
   if (txtName) txtName->text = look.name;
-  if (imgBg) imgBg->color = state == ShopItemState::InUse ? kInUseBg : locked ? kLockedBg : kUsableBg;
+  if (imgBg)
+    imgBg->color = state == ShopItemState::InUse ? kInUseBg : locked ? kLockedBg : kUsableBg;
   if (txtState) {
     txtState->text = state == ShopItemState::InUse ? "IN USE" : locked ? "LOCKED" : "TAP TO USE";
   }

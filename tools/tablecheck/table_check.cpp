@@ -176,8 +176,8 @@ std::optional<std::set<int32_t>> TaskIdsFor(const Options& options, std::ostream
     return std::nullopt;
   }
   engine::LogCapture quiet;  // its own messages are for a run on that table
-  return TableLint::TaskIds(game::D2TableMgr::LoadTableByText("task", *text, options.fieldLine,
-                                                              options.contentLine));
+  return TableLint::TaskIds(
+      game::D2TableMgr::LoadTableByText("task", *text, options.fieldLine, options.contentLine));
 }
 
 // The schema the table is linted by: the one given, else the one it is named after.

@@ -153,14 +153,17 @@ TEST_F(TableCheckTest, WarnsOfWhatATableLosesAndStrictMakesItFail) {
        "row\n"
        "warning: shop: ItemId 8 is unlocked by task 99, which the task table does not have; it "
        "can never be unlocked\n"},
-      {"gaps.txt", "c\nDay\tRewardType\tRewardNum\n2\tCoin\t1\n3\tCoin\tlots\n7\tCoin\t1\n",
+      {"gaps.txt",
+       "c\nDay\tRewardType\tRewardNum\n2\tCoin\t1\n3\tCoin\tlots\n7\tCoin\t1\n",
        {"--schema", "sign"},
        "warning: sign: Day 3: RewardNum 'lots' is not a whole number; the game reads 0\n"
        "warning: sign: the calendar starts at day 2, not day 1; no day of it can ever be signed\n"
        "warning: sign: the calendar skips days 4 to 6; the days after it can never be signed\n"},
-      {"other/shop.txt", "c\nItemId\tUnLockType\tParam\tDesc\n1\tTask\t99\tw\n",
-       {"--tasks", tasks}, "warning: shop: ItemId 1 is unlocked by task 99, which the task table "
-                           "does not have; it can never be unlocked\n"},
+      {"other/shop.txt",
+       "c\nItemId\tUnLockType\tParam\tDesc\n1\tTask\t99\tw\n",
+       {"--tasks", tasks},
+       "warning: shop: ItemId 1 is unlocked by task 99, which the task table "
+       "does not have; it can never be unlocked\n"},
   };
   for (const Case& c : cases) {
     std::string file = Write(c.name, c.text);
@@ -180,8 +183,8 @@ TEST_F(TableCheckTest, WarnsOfWhatATableLosesAndStrictMakesItFail) {
 
 TEST_F(TableCheckTest, TheShippedTablesLoseNothing) {
   for (const char* table : {"sign", "shop", "task"}) {
-    Result r = Run({"--strict", "--schema", table, std::string(SR_SHIPPED_TABLES) + "/" + table +
-                                                       ".txt"});
+    Result r =
+        Run({"--strict", "--schema", table, std::string(SR_SHIPPED_TABLES) + "/" + table + ".txt"});
     EXPECT_EQ(r.status, TableCheck::kClean) << table << ": " << r.err;
   }
 }

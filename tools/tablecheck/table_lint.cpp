@@ -95,16 +95,17 @@ std::vector<std::string> TableLint::Check(const std::string& schema, const Table
     int32_t first = *days.begin();
     if (first != 1)
       found.push_back(fmt::format("sign: the calendar starts at day {0}, not day 1; {1}", first,
-                                  first > 1 ? "no day of it can ever be signed"
-                                            : "the days before day 1 show as signed and pay nothing"));
+                                  first > 1
+                                      ? "no day of it can ever be signed"
+                                      : "the days before day 1 show as signed and pay nothing"));
     int32_t expected = std::max(first, 1);
     for (int32_t day : days) {
       if (day < expected) continue;
       if (day > expected)
-        found.push_back(fmt::format(
-            "sign: the calendar skips {0}; the days after it can never be signed",
-            day - 1 > expected ? fmt::format("days {0} to {1}", expected, day - 1)
-                               : fmt::format("day {0}", expected)));
+        found.push_back(
+            fmt::format("sign: the calendar skips {0}; the days after it can never be signed",
+                        day - 1 > expected ? fmt::format("days {0} to {1}", expected, day - 1)
+                                           : fmt::format("day {0}", expected)));
       expected = day + 1;
     }
   }

@@ -59,8 +59,8 @@ UnLockItemResult ShopItemInfo::TryUnLockItem() {
   if (itemState != ShopItemState::Lock) return UnLockItemResult::Unlocked;
   if (!CanUnLock()) return UnLockItemResult::Fail;
   Send::SendMsg(SendType::TryUnLockItem, {refShop->ItemId});
-  return itemState == ShopItemState::Lock && !StoredUnlocked() ? UnLockItemResult::Fail
-                                                               : UnLockItemResult::Success;
+  // Still locked: the shop could not store the unlock.
+  return itemState == ShopItemState::Lock ? UnLockItemResult::Fail : UnLockItemResult::Success;
 }
 
 std::string ShopItemInfo::GetDesc() const {

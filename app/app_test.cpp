@@ -66,6 +66,25 @@ TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
   std::filesystem::remove_all(dir);
 }
 
+// The window and sound libraries (and the many they pull in) are loaded only when a window or
+// an audio device opens: a headless run, boot and play included, never loads them.
+TEST(App, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string cmd = std::string("LD_DEBUG=files ") + SHIELDRUSH_BIN +
+                    " --headless --frames 90 --data-dir " + dir + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) output.append(buf.data(), n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+  EXPECT_NE(output.find("file=libstdc++"), std::string::npos) << "the loader's trace is missing";
+  for (const char* library : {"libSDL2", "libasound", "libpulse", "libX11", "libwayland"})
+    EXPECT_EQ(output.find(std::string("file=") + library), std::string::npos) << library;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(App, BadArgumentsExitWithTwoAndSayWhy) {
   for (const char* args : {"--frames", "--frames ten", "--fixed-dt -1", "--bogus"}) {
     RunResult r = RunGameProcess(args);

@@ -1,18 +1,29 @@
 #include "engine/audio/sdl_mixer_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/audio/mixer_api.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_api.h"
 
 namespace engine {
 namespace {
 
 constexpr int kFirstChannels = 16;
+
+// The SDL and SDL_mixer functions; loaded by SdlMixerAudio::TryOpen before anything here runs.
+const SdlApi& Sdl() {
+  std::string error;
+  return *SdlApi::Load(error);
+}
+
+const MixerApi& Mixer() {
+  std::string error;
+  return *MixerApi::Load(error);
+}
 
 int MixerVolume(float volume) {
   return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -23,7 +34,7 @@ int MixerVolume(float volume) {
 struct SdlMixerAudio::Decoded {
   Mix_Chunk* chunk = nullptr;  // nullptr: the clip could not be decoded (logged once)
   ~Decoded() {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) Mixer().FreeChunk(chunk);
   }
 };
 
@@ -32,37 +43,42 @@ struct SdlMixerAudio::Decoded {
 // the user chose a driver.
 static void SkipAlsaWithoutSoundHardware() {
   std::error_code ec;
-  if (SDL_getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd", ec)) return;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+  if (Sdl().getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd", ec)) return;
+  Sdl().SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
 }
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::TryOpen() {
-  SkipAlsaWithoutSoundHardware();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("audio: no audio system (") + SDL_GetError() + "); sounds are silent");
+  std::string error;
+  if (!SdlApi::Load(error) || !MixerApi::Load(error)) {
+    Log::Info("audio: no audio library (" + error + "); sounds are silent");
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Info(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SkipAlsaWithoutSoundHardware();
+  if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Info(std::string("audio: no audio system (") + Sdl().GetError() + "); sounds are silent");
+    return nullptr;
+  }
+  Mixer().Init(MIX_INIT_OGG);
+  if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Info(std::string("audio: no audio device (") + Sdl().GetError() + "); sounds are silent");
+    Mixer().Quit();
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
 }
 
 SdlMixerAudio::SdlMixerAudio() {
-  Mix_AllocateChannels(kFirstChannels);
+  Mixer().AllocateChannels(kFirstChannels);
   channelVoice_.assign(kFirstChannels, 0);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
-  Mix_HaltChannel(-1);
+  Mixer().HaltChannel(-1);
   chunks_.clear();  // chunks go while the device they were converted for is still open
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Mixer().CloseAudio();
+  Mixer().Quit();
+  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void* SdlMixerAudio::ChunkFor(const SoundClip& clip) {
@@ -70,18 +86,18 @@ void* SdlMixerAudio::ChunkFor(const SoundClip& clip) {
   if (!decoded) {
     decoded = std::make_unique<Decoded>();
     std::string_view bytes = clip.bytes();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    decoded->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!decoded->chunk) Log::Error("audio: cannot decode " + clip.name() + ": " + Mix_GetError());
+    SDL_RWops* rw = Sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    decoded->chunk = rw ? Mixer().LoadWAV_RW(rw, 1) : nullptr;
+    if (!decoded->chunk) Log::Error("audio: cannot decode " + clip.name() + ": " + Sdl().GetError());
   }
   return decoded->chunk;
 }
 
 int SdlMixerAudio::FreeChannel() {
-  int channel = Mix_GroupAvailable(-1);
+  int channel = Mixer().GroupAvailable(-1);
   if (channel >= 0) return channel;
   int count = static_cast<int>(channelVoice_.size());
-  Mix_AllocateChannels(count * 2);
+  Mixer().AllocateChannels(count * 2);
   channelVoice_.resize(count * 2, 0);
   return count;
 }
@@ -90,9 +106,9 @@ VoiceId SdlMixerAudio::Start(const SoundClip& clip, float volume, bool loop) {
   auto* chunk = static_cast<Mix_Chunk*>(ChunkFor(clip));
   if (!chunk) return 0;
   int channel = FreeChannel();
-  Mix_Volume(channel, MixerVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-    Log::Error("audio: cannot play " + clip.name() + ": " + Mix_GetError());
+  Mixer().Volume(channel, MixerVolume(volume));
+  if (Mixer().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    Log::Error("audio: cannot play " + clip.name() + ": " + Sdl().GetError());
     return 0;
   }
   VoiceId id = nextId_++;
@@ -110,19 +126,19 @@ int SdlMixerAudio::ChannelOf(VoiceId voice) const {
 void SdlMixerAudio::Stop(VoiceId voice) {
   int channel = ChannelOf(voice);
   if (channel < 0) return;
-  Mix_HaltChannel(channel);
+  Mixer().HaltChannel(channel);
   voiceChannel_.erase(voice);
   channelVoice_[channel] = 0;
 }
 
 void SdlMixerAudio::SetVolume(VoiceId voice, float volume) {
   int channel = ChannelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+  if (channel >= 0) Mixer().Volume(channel, MixerVolume(volume));
 }
 
 bool SdlMixerAudio::IsSounding(VoiceId voice) const {
   int channel = ChannelOf(voice);
-  return channel >= 0 && Mix_Playing(channel) != 0;
+  return channel >= 0 && Mixer().Playing(channel) != 0;
 }
 
 }  // namespace engine

@@ -6,39 +6,46 @@
 #include <thread>
 
 #include "engine/platform/input_state.h"
+#include "engine/platform/sdl_api.h"
 #include "engine/platform/window_points.h"
 
 namespace engine {
 namespace {
 
+// The SDL functions; loaded by SdlWindow::Open before anything here runs.
+const SdlApi& Sdl() {
+  std::string error;
+  return *SdlApi::Load(error);
+}
+
 using Clock = std::chrono::steady_clock;
 
 std::string SdlReason() {
-  std::string reason = SDL_GetError();
+  std::string reason = Sdl().GetError();
   return reason.empty() ? "unknown reason" : reason;
 }
 
 void RequestContext(int msaaSamples) {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
+  Sdl().GL_ResetAttributes();
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
+  Sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
 }
 
 // One window and context, or nullptr with SDL's reason pending.
 std::pair<SDL_Window*, SDL_GLContext> TryOpen(const WindowSettings& s, int msaaSamples) {
   RequestContext(msaaSamples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = Sdl().CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
   if (!window) return {nullptr, nullptr};
-  SDL_GLContext context = SDL_GL_CreateContext(window);
+  SDL_GLContext context = Sdl().GL_CreateContext(window);
   if (!context) {
-    SDL_DestroyWindow(window);
+    Sdl().DestroyWindow(window);
     return {nullptr, nullptr};
   }
   return {window, context};
@@ -77,45 +84,47 @@ Key FromSdl(SDL_Keycode code) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
+  std::string error;
+  if (!SdlApi::Load(error)) throw WindowError("cannot open a window: " + error);
   // Touches arrive as touches; SDL's mouse copies of them would double every press.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+  Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window: " + SdlReason());
   auto [window, context] = TryOpen(settings, settings.msaaSamples);
   if (!window && settings.msaaSamples > 0) std::tie(window, context) = TryOpen(settings, 0);
   if (!window) {
     std::string reason = SdlReason();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("no OpenGL ES 3.0 context: " + reason);
   }
-  SDL_GL_MakeCurrent(window, context);
-  if (settings.vsync) SDL_GL_SetSwapInterval(1);
+  Sdl().GL_MakeCurrent(window, context);
+  if (settings.vsync) Sdl().GL_SetSwapInterval(1);
   return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
 }
 
 SdlWindow::~SdlWindow() {
-  SDL_GL_DeleteContext(context_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  Sdl().GL_DeleteContext(context_);
+  Sdl().DestroyWindow(window_);
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {
   glm::ivec2 size;
-  SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+  Sdl().GL_GetDrawableSize(window_, &size.x, &size.y);
   return size;
 }
 
 glm::ivec2 SdlWindow::windowSize() const {
   glm::ivec2 size;
-  SDL_GetWindowSize(window_, &size.x, &size.y);
+  Sdl().GetWindowSize(window_, &size.x, &size.y);
   return size;
 }
 
 void SdlWindow::PumpEvents(InputState& input) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Translate(event, input);
+  while (Sdl().PollEvent(&event)) Translate(event, input);
 }
 
 Vec2 SdlWindow::MouseToScreen(int x, int y) const {
@@ -191,7 +200,7 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
 }
 
 void SdlWindow::Present(int targetFrameRate) {
-  SDL_GL_SwapWindow(window_);
+  Sdl().GL_SwapWindow(window_);
   Pace(targetFrameRate);
 }
 

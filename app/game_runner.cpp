@@ -9,6 +9,7 @@
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/world_hash.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
@@ -34,36 +35,46 @@ void PrepareDataDir(const std::string& dir) {
 int RunGame(const AppOptions& options) {
   PrepareDataDir(options.world.dataDir);
   if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
-  engine::World world(options.world);
-  engine::InstallEngine(world);
-  RegisterGameComponents(engine::ComponentRegistry::Of(world));
+  // On the heap: in the browser the frames run after this function has returned.
+  auto world = std::make_shared<engine::World>(options.world);
+  engine::InstallEngine(*world);
+  RegisterGameComponents(engine::ComponentRegistry::Of(*world));
   game::Send::Instance().trace = options.traceBus;
   if (!options.inputFile.empty()) {
     std::string error;
-    engine::InputScript* script = engine::InputScript::Install(world, options.inputFile, error);
+    engine::InputScript* script = engine::InputScript::Install(*world, options.inputFile, error);
     if (!script) {
       std::cerr << "shieldrush: " << error << "\n";
       return 2;
     }
-    script->screenshot = [&world](const std::string& file) {
-      engine::Renderer::Of(world).RequestScreenshot(file);
+    script->screenshot = [w = world.get()](const std::string& file) {
+      engine::Renderer::Of(*w).RequestScreenshot(file);
     };
   }
-  if (!engine::LoadScene(world, options.scene)) return 1;
+  if (!engine::LoadScene(*world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (long frame = 0; !world.quitRequested() && (options.frames < 0 || frame < options.frames);
-       ++frame) {
-    auto now = Clock::now();
-    float wall = std::chrono::duration<float>(now - last).count();
-    last = now;
-    // Headless runs simulate at the target frame rate as fast as they can.
-    float dt = options.world.headless ? 1.0f / world.time().targetFrameRate : wall;
-    world.Tick(dt);
-  }
-  if (options.printStateHash)
-    std::cout << "state hash: " << std::hex << engine::HashWorld(world) << std::dec << std::endl;
+  const long frames = options.frames;
+  const bool headless = options.world.headless;
+  auto last = std::make_shared<Clock::time_point>(Clock::now());
+  auto frame = std::make_shared<long>(0);
+  engine::FrameLoop::Run(
+      [world, frames, headless, last, frame] {
+        if (world->quitRequested() || (frames >= 0 && *frame >= frames)) return false;
+        auto now = Clock::now();
+        float wall = std::chrono::duration<float>(now - *last).count();
+        *last = now;
+        // Headless runs simulate at the target frame rate as fast as they can.
+        float dt = headless ? 1.0f / world->time().targetFrameRate : wall;
+        world->Tick(dt);
+        ++*frame;
+        return true;
+      },
+      [world, hash = options.printStateHash] {
+        if (hash)
+          std::cout << "state hash: " << std::hex << engine::HashWorld(*world) << std::dec
+                    << std::endl;
+      });
   return 0;
 }
 

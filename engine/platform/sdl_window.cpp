@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <set>
 #include <thread>
 
@@ -76,7 +80,16 @@ Key FromSdl(SDL_Keycode code) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
+  WindowSettings settings = requested;
+#ifdef __EMSCRIPTEN__
+  // In a page the canvas fills the browser's window: its size in CSS pixels, the drawable that
+  // size times the device-pixel ratio; SDL follows the page's resizes from there.
+  settings.width = EM_ASM_INT({ return window.innerWidth; });
+  settings.height = EM_ASM_INT({ return window.innerHeight; });
+  // The browser paces the frames; a swap interval has no loop to apply to yet.
+  settings.vsync = false;
+#endif
   // Touches arrive as touches; SDL's mouse copies of them would double every press.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -147,6 +160,11 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.Push({.type = T::FocusGained});
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push({.type = T::FocusLost});
+#ifdef __EMSCRIPTEN__
+      // A page that is hidden (another tab, the phone's home screen) has lost the app's focus.
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.Push({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.Push({.type = T::FocusLost});
+#endif
       break;
     case SDL_APP_DIDENTERFOREGROUND:
       input.Push({.type = T::FocusGained});
@@ -198,6 +216,10 @@ void SdlWindow::Present(int targetFrameRate) {
 // Sleeps up to the frame's deadline. With a working vsync the swap has already waited and the
 // sleep is nil; where vsync is missing or ignored (virtual displays), this keeps the rate.
 void SdlWindow::Pace(int targetFrameRate) {
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at the display's rate; a sleep would only stall the page.
+  targetFrameRate = 0;
+#endif
   if (targetFrameRate <= 0) return;
   auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / targetFrameRate));

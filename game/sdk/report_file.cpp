@@ -3,9 +3,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/browser_page.h"
 
 namespace game {
 namespace {
@@ -34,6 +36,11 @@ void ReportFile::Append(const std::string& service, const std::string& report,
   line["report"] = report;
   line["time"] = UtcNow();
   for (auto& [key, value] : fields.items()) line[key] = value;
+  if constexpr (engine::kReportsToConsole) {
+    std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << std::endl;
+    return;
+  }
   std::ofstream out(path_, std::ios::app);
   // Names and values come from callers; a text that is not UTF-8 is written with replacement
   // characters rather than failing the report.

@@ -76,18 +76,22 @@ function(pkg_check_modules prefix)
   endif()
 endfunction()
 
-# A module's test program runs whole under Node, reading the source tree's files directly.
+# Each test runs in its own Node process, as each runs in its own process on the desktop; the
+# programs read the source tree's files directly and bring a small localStorage (Node has none).
 if(SR_BUILD_TESTS)
   enable_testing()
+  set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
+  include(GoogleTest)
+  # Left out in the browser build, by program: tests that start child processes (fork has no
+  # counterpart in a page).
+  set(SR_WEB_LEFT_OUT_game_logic_tests "BootTwice.*:BootUnwritable.*")
   function(gtest_discover_tests target)
-    cmake_parse_arguments(D "" "DISCOVERY_TIMEOUT" "PROPERTIES" ${ARGN})
-    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-                        -sEXIT_RUNTIME=1)
-    add_test(NAME ${target} COMMAND node --no-experimental-fetch $<TARGET_FILE:${target}>)
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "SR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
-    if(SR_WEB_TEST_FILTER_${target})
-      set_tests_properties(${target} PROPERTIES ENVIRONMENT
-        "SR_ASSETS=${PROJECT_SOURCE_DIR}/assets;GTEST_FILTER=${SR_WEB_TEST_FILTER_${target}}")
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+      "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web_test_storage.js")
+    set(filter)
+    if(SR_WEB_LEFT_OUT_${target})
+      set(filter TEST_FILTER "-${SR_WEB_LEFT_OUT_${target}}")
     endif()
+    _gtest_discover_tests(${target} ${ARGN} ${filter})
   endfunction()
 endif()

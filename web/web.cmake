@@ -12,8 +12,8 @@ target_link_options(shieldrush PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_music_on,_shieldrush_set_music"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,FS"
+  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_frames,_shieldrush_hero_position,_shieldrush_music_on,_shieldrush_set_music"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString"
   # SDL's audio resumes the browser's sound at the first touch with emscripten's helper.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

@@ -6,12 +6,12 @@ if (typeof globalThis.localStorage === 'undefined') {
   globalThis.localStorage = {
     quota: 0,
     get length() { return items.size; },
-    key(i) { return Array.from(items.keys())[i] ?? null; },
+    key(i) { const keys = Array.from(items.keys()); return i < keys.length ? keys[i] : null; },
     getItem(k) { return items.has(String(k)) ? items.get(String(k)) : null; },
     setItem(k, v) {
       k = String(k); v = String(v);
       let used = k.length + v.length;
-      for (const [ik, iv] of items) if (ik !== k) used += ik.length + iv.length;
+      items.forEach((iv, ik) => { if (ik !== k) used += ik.length + iv.length; });
       if (this.quota && used > this.quota) throw new Error('QuotaExceededError: storage is full');
       items.set(k, v);
     },

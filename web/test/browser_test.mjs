@@ -1,0 +1,112 @@
+// The browser test of the web build: node browser_test.mjs BUILD_WEB_DIR SCREENSHOT.png
+//  - the page opens in a phone's viewport with touch and reaches the in-game screen;
+//  - a touch press, drag and release on the arena show CtrlDown, CtrlDrag, CtrlUp in the bus
+//    trace on the console, in that order;
+//  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
+//  - a few rushes by touch move the hero;
+//  - the music switch set before a reload is still set after it.
+// Any miss prints the page's console and fails.
+import { launch, openPage, serve, waitForGame, heroPosition } from './page_session.mjs';
+
+const [dir, shot] = process.argv.slice(2);
+if (!dir || !shot) {
+  console.error('usage: node browser_test.mjs BUILD_WEB_DIR SCREENSHOT.png');
+  process.exit(2);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let consoleLines = [];
+function fail(why) {
+  console.error('browser: ' + why + '\n--- the page\'s console ---\n' + consoleLines.join('\n') + '\n---');
+  process.exitCode = 1;
+  throw new Error(why);
+}
+
+async function touchDrag(page, from, to, steps = 4) {
+  await page.touchscreen.touchStart(from[0], from[1]);
+  await sleep(120);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(from[0] + ((to[0] - from[0]) * i) / steps,
+                                     from[1] + ((to[1] - from[1]) * i) / steps);
+    await sleep(50);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+// The index of the first line at or after `from` naming `message` in the bus trace.
+function traced(lines, message, from) {
+  for (let i = from; i < lines.length; ++i)
+    if (lines[i].startsWith('[info] bus ') && lines[i].includes(' ' + message + ' ')) return i;
+  return -1;
+}
+
+const server = await serve(dir);
+const chromium = await launch();
+let passed = 0;
+try {
+  const opened = await openPage(chromium.browser, server.url + '?trace-bus');
+  const { page } = opened;
+  consoleLines = opened.consoleLines;
+  try {
+    await waitForGame(page);
+  } catch {
+    fail('the in-game screen never showed');
+  }
+  const start = await heroPosition(page);
+  await page.screenshot({ path: shot });
+
+  // Press, drag and release on open ground between the hero and the enemies.
+  const before = consoleLines.length;
+  await touchDrag(page, [150, 480], [175, 455]);
+  await sleep(400);
+  const down = traced(consoleLines, 'CtrlDown', before);
+  const drag = down < 0 ? -1 : traced(consoleLines, 'CtrlDrag', down + 1);
+  const up = drag < 0 ? -1 : traced(consoleLines, 'CtrlUp', drag + 1);
+  if (down < 0 || drag < 0 || up < 0)
+    fail(`touch did not give CtrlDown, CtrlDrag, CtrlUp in order (at lines ${down}, ${drag}, ${up})`);
+  if (!consoleLines[down].includes('pointer 1 '))
+    fail('the touch is not pointer 1: ' + consoleLines[down]);
+  ++passed;
+
+  // A short fight: rushes toward the enemies until the hero has left its place.
+  let moved = false;
+  for (const target of [[300, 250], [120, 300], [330, 430], [206, 200]]) {
+    await touchDrag(page, target, [target[0] + 5, target[1] + 5], 2);
+    await sleep(700);
+    if ((await heroPosition(page)) !== start) {
+      moved = true;
+      break;
+    }
+  }
+  if (!moved) fail(`the hero never moved from ${start}`);
+  ++passed;
+
+  // A save survives a reload: the music switch, turned the other way through the page's hook.
+  const music = await page.evaluate(() => window.Module._shieldrush_music_on());
+  await page.evaluate((on) => window.Module._shieldrush_set_music(on), music ? 0 : 1);
+  const stored = await page.evaluate(() => localStorage.getItem('shieldrush/OpenMusic'));
+  if (stored !== (music ? 'i:0' : 'i:1')) fail('the music switch is not in localStorage: ' + stored);
+  consoleLines.length = 0;
+  await page.reload();
+  try {
+    await waitForGame(page);
+  } catch {
+    fail('the in-game screen never showed after the reload');
+  }
+  const after = await page.evaluate(() => window.Module._shieldrush_music_on());
+  if (after !== (music ? 0 : 1)) fail(`the music switch was ${music ? 0 : 1} before the reload, ${after} after`);
+  ++passed;
+
+  const errors = consoleLines.filter((l) => l.startsWith('pageerror'));
+  if (errors.length) fail('the page threw: ' + errors[0]);
+  ++passed;
+} catch (e) {
+  if (!process.exitCode) {
+    console.error('browser: ' + e.message + '\n' + consoleLines.join('\n'));
+    process.exitCode = 1;
+  }
+} finally {
+  await chromium.close();
+  server.close();
+}
+console.log(`browser: ${passed} passed, ${process.exitCode ? 1 : 0} failed`);

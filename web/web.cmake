@@ -7,7 +7,18 @@ set_target_properties(shieldrush PROPERTIES OUTPUT_NAME index SUFFIX .js
 if(NOT SR_WEB_SOUNDS OR NOT EXISTS "${SR_WEB_SOUNDS}")
   message(FATAL_ERROR "SR_WEB_SOUNDS names no folder of generated sounds (scripts/web makes it)")
 endif()
+# The font, cut down to the Latin letters and the punctuation the game's texts are written in
+# (all its shipped texts are), at the path the desktop reads it from: a tenth of the download.
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(web_font ${PROJECT_BINARY_DIR}/font/DejaVuSans.ttf)
+find_program(SR_PYFTSUBSET pyftsubset REQUIRED)
+add_custom_command(OUTPUT ${web_font}
+  COMMAND ${SR_PYFTSUBSET} ${font} --output-file=${web_font} --no-hinting
+          --unicodes=U+0020-007E,U+00A0-017F,U+2010-2044,U+20AC,U+2122,U+FFFD
+  DEPENDS ${font}
+  COMMENT "Cutting the font down to the game's letters")
+add_custom_target(web_font DEPENDS ${web_font})
+add_dependencies(shieldrush web_font)
 target_link_options(shieldrush PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -18,7 +29,7 @@ target_link_options(shieldrush PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${SR_WEB_SOUNDS}@/assets-generated/Sound"
-  "SHELL:--preload-file ${font}@${font}")
-set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${font})
+  "SHELL:--preload-file ${web_font}@${font}")
+set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
 
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)

@@ -4,7 +4,8 @@
 //    trace on the console, in that order;
 //  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
 //  - a few rushes by touch move the hero;
-//  - the music switch set before a reload is still set after it.
+//  - the music switch set before a reload is still set after it;
+//  - a query string the parser refuses, and a browser without WebGL 2, show a message.
 // Any miss prints the page's console and fails.
 import { launch, openPage, serve, waitForGame, heroPosition } from './page_session.mjs';
 
@@ -99,6 +100,31 @@ try {
 
   const errors = consoleLines.filter((l) => l.startsWith('pageerror'));
   if (errors.length) fail('the page threw: ' + errors[0]);
+  ++passed;
+  await page.close();
+
+  // A query string the game's parser refuses, and a browser without WebGL 2: a message on the
+  // page, never a blank canvas.
+  const shown = async (p) => {
+    await p.waitForFunction(() => document.getElementById('message').style.display === 'block',
+                            { timeout: 15000 });
+    return p.evaluate(() => document.getElementById('message').textContent);
+  };
+  const bad = await openPage(chromium.browser, server.url + '?no-such-option');
+  consoleLines = bad.consoleLines;
+  const said = await shown(bad.page).catch(() => fail('a bad query string left no message'));
+  if (!said.includes('--no-such-option')) fail('the message for ?no-such-option does not name it: ' + said);
+  await bad.page.close();
+  const noGl = await chromium.browser.newPage();
+  await noGl.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await noGl.goto(server.url);
+  const told = await shown(noGl).catch(() => fail('a browser without WebGL 2 got no message'));
+  if (!told.includes('WebGL 2')) fail('the message without WebGL 2 does not say so: ' + told);
   ++passed;
 } catch (e) {
   if (!process.exitCode) {

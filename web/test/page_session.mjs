@@ -82,12 +82,14 @@ const FRAME_WATCH = () => {
   requestAnimationFrame(watch);
 };
 
-export async function openPage(browser, url, { files } = {}) {
+// `beforeLoad`: a function run in the page before any of its scripts.
+export async function openPage(browser, url, { files, beforeLoad, viewport = PHONE } = {}) {
   const page = await browser.newPage();
   const consoleLines = [];
   page.on('console', (m) => consoleLines.push(m.text()));
   page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
-  await page.setViewport(PHONE);
+  await page.setViewport(viewport);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   if (files) await page.evaluateOnNewDocument((f) => { window.shieldrushFiles = f; }, files);
   await page.evaluateOnNewDocument(FRAME_WATCH);
   await page.goto(url);

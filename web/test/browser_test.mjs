@@ -3,6 +3,7 @@
 //  - a touch press, drag and release on the arena show CtrlDown, CtrlDrag, CtrlUp in the bus
 //    trace on the console, in that order;
 //  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
+//  - the page hidden and shown again is reported as the app's activation, a JSON line;
 //  - a few rushes by touch move the hero;
 //  - the music switch set before a reload is still set after it;
 //  - a query string the parser refuses, and a browser without WebGL 2, show a message.
@@ -67,6 +68,23 @@ try {
     fail(`touch did not give CtrlDown, CtrlDrag, CtrlUp in order (at lines ${down}, ${drag}, ${up})`);
   if (!consoleLines[down].includes('pointer 1 '))
     fail('the touch is not pointer 1: ' + consoleLines[down]);
+  ++passed;
+
+  // The page hidden behind another tab and shown again: the app lost its focus and regained it,
+  // which the app-events service reports as an activation, one JSON line on the console.
+  const activations = () => consoleLines.filter((l) => {
+    try { return JSON.parse(l).report === 'activation'; } catch { return false; }
+  }).length;
+  const activated = activations();
+  if (activated < 1) fail('no activation report (a JSON line) on the console at the start');
+  const other = await chromium.browser.newPage();
+  await other.bringToFront();
+  await sleep(500);
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction(() => document.visibilityState === 'visible');
+  for (let i = 0; i < 20 && activations() === activated; ++i) await sleep(100);
+  if (activations() !== activated + 1) fail('showing the page again was not reported as an activation');
   ++passed;
 
   // A short fight: rushes toward the enemies until the hero has left its place.

@@ -32,8 +32,6 @@ void FrameLoop::Run(std::function<bool()> frame, std::function<void()> done) {
   emscripten_set_main_loop_arg(OneFrame, new Frames{std::move(frame), std::move(done)}, 0, 0);
 }
 
-bool FrameLoop::ReturnsEarly() { return true; }
-
 #else
 
 void FrameLoop::Run(std::function<bool()> frame, std::function<void()> done) {
@@ -41,8 +39,6 @@ void FrameLoop::Run(std::function<bool()> frame, std::function<void()> done) {
   }
   done();
 }
-
-bool FrameLoop::ReturnsEarly() { return false; }
 
 #endif
 

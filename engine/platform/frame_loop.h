@@ -12,8 +12,6 @@ class FrameLoop {
   // Calls `frame` until it returns false, then `done` once. Both own whatever the frames use:
   // in the browser they outlive the caller's stack.
   static void Run(std::function<bool()> frame, std::function<void()> done);
-  // Whether Run returns before the frames have run (the browser).
-  static bool ReturnsEarly();
 };
 
 }  // namespace engine

@@ -9,6 +9,10 @@
 //   AppFocus        app focus gained and lost, for whoever listens                    app_focus.h
 //   Prefs           the preference store: SqlitePrefs in the data folder, MemoryPrefs prefs.h
 //   PrefsFolder     picks, recovers and resets the store of a data folder             prefs_folder.h
+//   BrowserPrefs    the store of the web build, in the page's localStorage            browser_prefs.h
+//   FrameLoop       runs the frames: a loop, or the browser's animation frames        frame_loop.h
+//   browser_page.h  what differs in a browser page (reports on the console)
+//   web_compat/     <coroutine> and float from_chars for the web build's C++ library
 
 #include "engine/platform/app_focus.h"
 #include "engine/platform/input_state.h"

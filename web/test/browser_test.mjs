@@ -77,14 +77,21 @@ try {
   }).length;
   const activated = activations();
   if (activated < 1) fail('no activation report (a JSON line) on the console at the start');
-  const other = await chromium.browser.newPage();
+  const sound = () => page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext &&
+                                          window.Module.SDL2.audioContext.state);
+  const playing = await sound();
+  const other = await chromium.browser.newPage();  // a new tab in front hides this page
   await other.bringToFront();
   await sleep(500);
+  const hidden = await sound();
   await page.bringToFront();
   await other.close();
   await page.waitForFunction(() => document.visibilityState === 'visible');
   for (let i = 0; i < 20 && activations() === activated; ++i) await sleep(100);
   if (activations() !== activated + 1) fail('showing the page again was not reported as an activation');
+  // The touches above started the sound; a hidden page keeps silent.
+  if (playing !== 'running' || hidden !== 'suspended')
+    fail(`the sound was ${playing} after the first touch and ${hidden} while the page was hidden`);
   ++passed;
 
   // A short fight: rushes toward the enemies until the hero has left its place.

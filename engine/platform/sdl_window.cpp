@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <set>
@@ -127,6 +128,14 @@ glm::ivec2 SdlWindow::windowSize() const {
 }
 
 void SdlWindow::PumpEvents(InputState& input) {
+#ifdef __EMSCRIPTEN__
+  // The canvas keeps to the page's size (a turned phone, a resized window) and to its
+  // device-pixel ratio, which SDL reads again as it resizes.
+  glm::ivec2 page(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
+  if (page != windowSize() ||
+      drawableSize().x != static_cast<int>(page.x * emscripten_get_device_pixel_ratio()))
+    SDL_SetWindowSize(window_, page.x, page.y);
+#endif
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event, input);
 }

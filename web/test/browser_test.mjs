@@ -6,9 +6,10 @@
 //  - the page hidden and shown again is reported as the app's activation, a JSON line;
 //  - a few rushes by touch move the hero;
 //  - the music switch set before a reload is still set after it;
+//  - the canvas follows a change of the page's size and pixel ratio;
 //  - a query string the parser refuses, and a browser without WebGL 2, show a message.
 // Any miss prints the page's console and fails.
-import { launch, openPage, serve, waitForGame, heroPosition } from './page_session.mjs';
+import { PHONE, launch, openPage, serve, waitForGame, heroPosition } from './page_session.mjs';
 
 const [dir, shot] = process.argv.slice(2);
 if (!dir || !shot) {
@@ -122,6 +123,16 @@ try {
   const after = await page.evaluate(() => window.Module._shieldrush_music_on());
   if (after !== (music ? 0 : 1)) fail(`the music switch was ${music ? 0 : 1} before the reload, ${after} after`);
   ++passed;
+
+  // Another phone (or the same one turned): the canvas follows the page's size and pixel ratio.
+  await page.setViewport({ ...PHONE, width: 360, height: 780, deviceScaleFactor: 3 });
+  await sleep(800);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
+  });
+  if (canvas.join() !== '1080,2340,360,780')
+    fail('the canvas did not follow the page to 360x780 CSS pixels at a ratio of 3: ' + canvas.join());
 
   const errors = consoleLines.filter((l) => l.startsWith('pageerror'));
   if (errors.length) fail('the page threw: ' + errors[0]);

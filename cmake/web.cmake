@@ -86,7 +86,8 @@ if(SR_BUILD_TESTS)
   # counterpart in a page).
   set(SR_WEB_LEFT_OUT_game_logic_tests "BootTwice.*:BootUnwritable.*")
   function(gtest_discover_tests target)
-    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    # Compiled with the build's optimisation; linked without the slow whole-program passes.
+    target_link_options(${target} PRIVATE -O1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
       "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web_test_storage.js")
     set(filter)
     if(SR_WEB_LEFT_OUT_${target})

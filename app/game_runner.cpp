@@ -9,12 +9,15 @@
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/world_hash.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
 #include "engine/ui/input_script.h"
+#include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
+#include "game/framework/window_mgr.h"
 
 namespace app {
 
@@ -30,9 +33,25 @@ void PrepareDataDir(const std::string& dir) {
   engine::Log::OpenFile(dir + "/shieldrush.log");
 }
 
+// The windows of --open, once the boot has switched to the in-game screen.
+void OpenRequestedWindows(const AppOptions& options, bool& opened) {
+  if (opened || game::GameStateMgr::Instance().curState != game::GameState::Main) return;
+  opened = true;
+  for (const std::string& name : options.openWindows) game::WindowMgr::Instance().OpenWindow(name);
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
+  // One game per data folder, before anything in it is touched (--reset-save included).
+  std::string lockError;
+  std::error_code ec;
+  std::filesystem::create_directories(options.world.dataDir, ec);
+  auto lock = engine::DataFolderLock::Acquire(options.world.dataDir, &lockError);
+  if (!lock) {
+    std::cerr << "shieldrush: " << lockError << "\n";
+    return 1;
+  }
   PrepareDataDir(options.world.dataDir);
   if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
   // On the heap: in the browser the frames run after this function has returned.
@@ -50,23 +69,33 @@ int RunGame(const AppOptions& options) {
     script->screenshot = [w = world.get()](const std::string& file) {
       engine::Renderer::Of(*w).RequestScreenshot(file);
     };
+    script->openWindow = [](const std::string& name) {
+      game::WindowMgr::Instance().OpenWindow(name);
+    };
+    script->closeWindow = [](const std::string& name) {
+      game::WindowMgr::Instance().CloseWindow(name);
+    };
   }
   if (!engine::LoadScene(*world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;
-  const long frames = options.frames;
   const bool headless = options.world.headless;
   auto last = std::make_shared<Clock::time_point>(Clock::now());
   auto frame = std::make_shared<long>(0);
+  auto opened = std::make_shared<bool>(options.openWindows.empty());
+  // The lock is held for as long as the frames run.
+  std::shared_ptr<engine::DataFolderLock> held = std::move(lock);
   engine::FrameLoop::Run(
-      [world, frames, headless, last, frame] {
-        if (world->quitRequested() || (frames >= 0 && *frame >= frames)) return false;
+      [world, options, headless, last, frame, opened, held] {
+        if (world->quitRequested() || (options.frames >= 0 && *frame >= options.frames))
+          return false;
         auto now = Clock::now();
         float wall = std::chrono::duration<float>(now - *last).count();
         *last = now;
         // Headless runs simulate at the target frame rate as fast as they can.
         float dt = headless ? 1.0f / world->time().targetFrameRate : wall;
         world->Tick(dt);
+        OpenRequestedWindows(options, *opened);
         ++*frame;
         return true;
       },

@@ -21,6 +21,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-Wno-potentially-evaluated-expression)
 # The game reaches the browser's storage through emscripten's JS helpers in engine/platform.
 add_compile_definitions(SR_WEB=1)
+# fmt has no library built for the web: every file that includes it gets it whole.
+add_compile_definitions(FMT_HEADER_ONLY)
 
 function(sr_web_library name)
   cmake_parse_arguments(L "" "" "INCLUDES;LIBS;DEFINES;LINK;OPTIONS" ${ARGN})
@@ -83,8 +85,10 @@ if(SR_BUILD_TESTS)
   set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
   include(GoogleTest)
   # Left out in the browser build, by program: tests that start child processes (fork has no
-  # counterpart in a page).
+  # counterpart in a page), and the data folder's lock, which guards files the page does not
+  # have (its folder is in the page's memory; file locks are no-ops there).
   set(SR_WEB_LEFT_OUT_game_logic_tests "BootTwice.*:BootUnwritable.*")
+  set(SR_WEB_LEFT_OUT_engine_platform_tests "DataFolderLock.*")
   function(gtest_discover_tests target)
     # Compiled with the build's optimisation; linked without the slow whole-program passes.
     target_link_options(${target} PRIVATE -O1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1

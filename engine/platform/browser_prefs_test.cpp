@@ -52,20 +52,45 @@ TEST_F(BrowserStore, EachValueIsOneItemWithItsKind) {
   EXPECT_EQ(Item("shieldrush/Gold"), "<none>");
 }
 
-// Another page's items, or a damaged value, are not the game's: reads give the default.
-TEST_F(BrowserStore, ForeignItemsAndDamagedValuesReadAsTheDefault) {
+// Another page's items are not the game's; a damaged value reads as the default, a number edited
+// in by hand without its kind as that number, each with one warning.
+TEST_F(BrowserStore, ForeignItemsDamagedValuesAndHandEdits) {
   EM_ASM({
     localStorage.setItem("Gold", "i:5");
     localStorage.setItem("shieldrush/Grade", "i:12abc");
     localStorage.setItem("shieldrush/Best", "99");
     localStorage.setItem("shieldrush/Big", "i:99999999999");
   });
+  LogCapture log;
   EXPECT_EQ(prefs_->GetInt("Gold", -1), -1);
   EXPECT_EQ(prefs_->GetInt("Grade", -1), -1);
-  EXPECT_EQ(prefs_->GetInt("Best", -1), -1);
+  EXPECT_EQ(prefs_->GetInt("Best", -1), 99);
   EXPECT_EQ(prefs_->GetInt("Big", -1), -1);
-  prefs_->DeleteAll();
+  EXPECT_EQ(prefs_->GetInt("Big", -1), -1);
+  EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u);
+  EXPECT_TRUE(prefs_->DeleteAll());
   EXPECT_EQ(Item("Gold"), "i:5");  // DeleteAll leaves the page's other items alone
+}
+
+// A batch is stored whole; one that a closed page left half written is completed at Open.
+TEST_F(BrowserStore, ABatchIsStoredWholeEvenAfterAClosedPage) {
+  PrefsBatch batch;
+  batch.SetInt("Gold", 877).SetString("LastSignedTime", "2026-12-23").SetFloat("Volume", 0.25f);
+  EXPECT_TRUE(prefs_->Commit(batch));
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:877");
+  EXPECT_EQ(Item("shieldrush.batch"), "<none>");
+
+  // The page closed after the batch item and the first of its values were written.
+  EM_ASM({
+    localStorage.setItem("shieldrush.batch", "4:Gold5:i:9004:Days3:i:7");
+    localStorage.setItem("shieldrush/Gold", "i:900");
+  });
+  std::string error;
+  auto reopened = BrowserPrefs::Open(&error);
+  ASSERT_TRUE(reopened) << error;
+  EXPECT_EQ(reopened->GetInt("Gold", 0), 900);
+  EXPECT_EQ(reopened->GetInt("Days", 0), 7);
+  EXPECT_EQ(Item("shieldrush.batch"), "<none>");
 }
 
 // A full storage costs one error line; the run keeps every value it had, and the new one.
@@ -74,12 +99,16 @@ TEST_F(BrowserStore, AFullStorageFallsBackToMemoryKeepingTheValues) {
   prefs_->SetString("Name", "hero");
   SetQuota(60);
   LogCapture log;
-  prefs_->SetString("Long", std::string(200, 'x'));
-  prefs_->SetInt("Grade", 3);
+  EXPECT_TRUE(prefs_->SetString("Long", std::string(200, 'x')));
+  EXPECT_TRUE(prefs_->SetInt("Grade", 3));
+  PrefsBatch batch;
+  batch.SetInt("Exp", 40).SetInt("Gold", 260);
+  EXPECT_TRUE(prefs_->Commit(batch));
   ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
   EXPECT_NE(log.Texts(LogLevel::Error)[0].find("in memory only"), std::string::npos);
   EXPECT_TRUE(prefs_->inMemory());
-  EXPECT_EQ(prefs_->GetInt("Gold", 0), 250);
+  EXPECT_EQ(prefs_->GetInt("Gold", 0), 260);
+  EXPECT_EQ(prefs_->GetInt("Exp", 0), 40);
   EXPECT_EQ(prefs_->GetString("Name", ""), "hero");
   EXPECT_EQ(prefs_->GetString("Long", ""), std::string(200, 'x'));
   EXPECT_EQ(prefs_->GetInt("Grade", 0), 3);

@@ -3,6 +3,7 @@
 //  - a touch press, drag and release on the arena show CtrlDown, CtrlDrag, CtrlUp in the bus
 //    trace on the console, in that order;
 //  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
+//  - two fingers are two pointers, at their places in screen pixels from the bottom-left;
 //  - the page hidden and shown again is reported as the app's activation, a JSON line;
 //  - a few rushes by touch move the hero;
 //  - the music switch set before a reload is still set after it;
@@ -69,6 +70,28 @@ try {
     fail(`touch did not give CtrlDown, CtrlDrag, CtrlUp in order (at lines ${down}, ${drag}, ${up})`);
   if (!consoleLines[down].includes('pointer 1 '))
     fail('the touch is not pointer 1: ' + consoleLines[down]);
+  ++passed;
+
+  // Two fingers at once: each is its own pointer (1, then 2), in screen pixels from the
+  // bottom-left with Y up, as on the desktop.
+  const cdp = await page.target().createCDPSession();
+  const fingers = consoleLines.length;
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x: 150, y: 480, id: 7 }]);
+  await sleep(250);
+  await touch('touchStart', [{ x: 150, y: 480, id: 7 }, { x: 300, y: 300, id: 9 }]);
+  await sleep(250);
+  await touch('touchEnd', [{ x: 300, y: 300, id: 9 }]);
+  await sleep(250);
+  await touch('touchEnd', []);
+  await sleep(400);
+  const downs = consoleLines.slice(fingers).filter((l) => l.includes(' CtrlDown '));
+  const at = (line) => (line.match(/pointer (\d+) at \(([-\d.]+), ([-\d.]+)\)/) || []).slice(1).map(Number);
+  const scale = PHONE.deviceScaleFactor;
+  const near = (p, id, x, y) => p.length === 3 && p[0] === id && Math.abs(p[1] - x * scale) < 3 &&
+                                Math.abs(p[2] - (PHONE.height - y) * scale) < 3;
+  if (downs.length !== 2 || !near(at(downs[0]), 1, 150, 480) || !near(at(downs[1]), 2, 300, 300))
+    fail('two fingers did not give pointers 1 and 2 at their places: ' + downs.join(' | '));
   ++passed;
 
   // The page hidden behind another tab and shown again: the app lost its focus and regained it,

@@ -3,7 +3,8 @@
 //  - a touch press, drag and release on the arena show CtrlDown, CtrlDrag, CtrlUp in the bus
 //    trace on the console, in that order;
 //  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
-//  - two fingers are two pointers, at their places in screen pixels from the bottom-left;
+//  - two fingers are two pointers and a mouse is pointer 0, at their places in screen pixels
+//    from the bottom-left;
 //  - the page hidden and shown again is reported as the app's activation, a JSON line;
 //  - a few rushes by touch move the hero;
 //  - the music switch set before a reload is still set after it;
@@ -92,6 +93,16 @@ try {
                                 Math.abs(p[2] - (PHONE.height - y) * scale) < 3;
   if (downs.length !== 2 || !near(at(downs[0]), 1, 150, 480) || !near(at(downs[1]), 2, 300, 300))
     fail('two fingers did not give pointers 1 and 2 at their places: ' + downs.join(' | '));
+  // A mouse is pointer 0, as on the desktop.
+  const mouse = consoleLines.length;
+  await page.mouse.move(200, 520);
+  await page.mouse.down();
+  await sleep(250);
+  await page.mouse.up();
+  await sleep(400);
+  const pressed = consoleLines.slice(mouse).filter((l) => l.includes(' CtrlDown '));
+  if (pressed.length !== 1 || !near(at(pressed[0]), 0, 200, 520))
+    fail('a mouse press did not give pointer 0 at its place: ' + pressed.join(' | '));
   ++passed;
 
   // The page hidden behind another tab and shown again: the app lost its focus and regained it,

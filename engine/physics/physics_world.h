@@ -6,7 +6,8 @@
 //      static colliders following their transforms;
 //   2. advances the simulation by one step;
 //   3. writes dynamic bodies' poses back to their transforms;
-//   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching.
+//   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching, in the
+//      order in which they met along their paths in the step (step_paths.h).
 // Ray casts see the scene as it is at the moment of the call.
 
 #include <array>
@@ -84,6 +85,7 @@ class PhysicsWorld : public WorldSystem {
   // Steps 3 and 4.
   struct Delivery;
   void WriteBack();
+  std::vector<TouchingPair> FindBegins();
   void DeliverBegins(const std::vector<TouchingPair>& begun);
   static bool Live(const Collider& c, uint64_t id);
   static void Deliver(const Delivery& d);
@@ -97,7 +99,6 @@ class PhysicsWorld : public WorldSystem {
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<BodyProxy*> writeOrder_;    // parents before children
-  std::vector<TouchingPair> swept_;       // triggers that passed through colliders when moved
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   uint64_t nextId_ = 1;
   bool treeDirty_ = false;  // bodies came or went: memberships and write order are stale

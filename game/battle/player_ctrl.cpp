@@ -184,7 +184,12 @@ void PlayerCtrl::MoveTo(const engine::Vec3& pos, const engine::Vec3& _originPos)
     RunMeets(*ahead);
     if (!isMove) return;
   }
-  transform().SetPosition(transform().position() + dir * step);
+  engine::Vec3 next = transform().position() + dir * step;
+  // Along a path: the attack collider and the shields meet what the hero runs through.
+  if (body)
+    body->MovePosition(next);
+  else
+    transform().SetPosition(next);
   if (hp) hp->transform().SetPosition(transform().position() + hpOffset);
   if (isMoveToTarget && glm::distance(pos, transform().position()) < kArriveDistance) {
     StopRun("Idle");

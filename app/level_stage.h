@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/game_components.h"
@@ -15,6 +17,9 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/testing/stage.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "game/battle/bullet.h"
 #include "game/battle/enemy.h"
 #include "game/battle/enemy_mgr.h"
@@ -51,6 +56,24 @@ class LevelStage {
   }
   void Press(const engine::Vec3& ground) { stage.Press(Screen(ground)); }
   void Release(const engine::Vec3& ground) { stage.Release(Screen(ground)); }
+
+  // Presses and releases at the centre of the visible button of that name, as a finger would.
+  void Click(const std::string& name) {
+    std::vector<engine::Canvas*> canvases = engine::UiSystem::Of(world()).DrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+      if ((*it)->space != engine::CanvasSpace::Screen) continue;
+      std::optional<engine::Vec2> centre;
+      engine::UiSystem::Walk(**it, [&](engine::SceneObject& o, const engine::UiBox& box, float) {
+        engine::Button* b = o.Get<engine::Button>();
+        if (o.name() == name && b && b->isActiveAndEnabled()) centre = (*it)->ToScreen(box.center());
+      });
+      if (!centre) continue;
+      stage.Press(*centre);
+      stage.Release(*centre);
+      return;
+    }
+    ADD_FAILURE() << "no visible button named " << name;
+  }
 
   // Presses at the ground point, lets the turn start, releases there and waits for the run to
   // end (at a wall, a crate or after `maxSeconds`).

@@ -481,6 +481,34 @@ void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
   for (const Delivery& d : sides) Deliver(d);
 }
 
+// Ray casts and sweeps ------------------------------------------------------------------------
+
+std::vector<RaycastHit> PhysicsWorld::SweepCollider(const Collider& collider,
+                                                    const Vec3& direction, float maxDistance,
+                                                    std::optional<uint32_t> layerMask,
+                                                    bool hitTriggers) {
+  float length = glm::length(direction);
+  if (!std::isfinite(length) || length < 1e-12f || !(maxDistance > 0) ||
+      !std::isfinite(maxDistance))
+    return {};
+  SyncFromScene(0);
+  const ColliderProxy* self = collider.proxy_;
+  if (!self || !self->shape) return {};
+  uint32_t mask = layerMask.value_or(world_.settings().defaultRaycastMask());
+  btTransform from = self->ScenePose();
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + ToBt(direction / length * maxDistance));
+  auto accept = [&](ColliderProxy& other) {
+    if (&other == self || (self->body && other.body == self->body)) return false;
+    if (other.trigger && !hitTriggers) return false;
+    return ((mask >> other.layer) & 1u) != 0;
+  };
+  std::vector<RaycastHit> hits;
+  for (const BulletSpace::Met& m : space_->Cast(*self->shape, from, to, accept))
+    hits.push_back({m.point, m.normal, m.fraction * maxDistance, &m.collider->collider});
+  return hits;
+}
+
 // Ray casts ---------------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,

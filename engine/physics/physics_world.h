@@ -52,6 +52,15 @@ class PhysicsWorld : public WorldSystem {
                                     std::optional<uint32_t> layerMask = std::nullopt,
                                     bool hitTriggers = true);
 
+  // What `collider`'s shape meets when moved straight from where it stands along `direction`
+  // up to maxDistance, nearest first: colliders on the layers of `layerMask` (the settings'
+  // default when absent), triggers only if hitTriggers, never the colliders of its own body. A
+  // collider it already touches counts only when the move goes into it.
+  std::vector<RaycastHit> SweepCollider(const Collider& collider, const Vec3& direction,
+                                        float maxDistance,
+                                        std::optional<uint32_t> layerMask = std::nullopt,
+                                        bool hitTriggers = false);
+
   void FixedStep(World& world, float dt) override;
 
   // Called by the components as they are enabled and disabled.

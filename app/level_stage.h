@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,8 +59,34 @@ class LevelStage {
   engine::Vec2 Screen(const engine::Vec3& ground) {
     return engine::Vec2(engine::Camera::Main(world())->WorldToScreenPoint(ground));
   }
-  void Press(const engine::Vec3& ground) { stage.Press(Screen(ground)); }
-  void Release(const engine::Vec3& ground) { stage.Release(Screen(ground)); }
+  void Press(const engine::Vec3& ground) { Pointer("down", Screen(ground)); }
+  void Release(const engine::Vec3& ground) { Pointer("up", Screen(ground)); }
+  void Wait(float seconds) { stage.Tick(Frames(seconds)); }
+
+  // Raises the shield toward the point, holds it while the camera catches up, then releases and
+  // waits for the run to end. The finger stays within a few units of the hero, on screen; the run
+  // goes on past it.
+  void HoldThenRush(const engine::Vec3& point, float holdSeconds) {
+    constexpr float kReach = 5;
+    engine::Vec3 at = hero().transform().position();
+    engine::Vec3 finger =
+        at + glm::normalize(point - at) * std::min(glm::distance(point, at), kReach);
+    Press(finger);
+    stage.Tick(Frames(holdSeconds));
+    Release(finger);
+    stage.Tick(2);
+    stage.TickUntil([&] { return !hero().isMove; }, Frames(3));
+  }
+
+  // The input played so far, as an input file for `shieldrush --input`.
+  const std::string& played() const { return played_; }
+  // Writes it to $SR_RECORD_PLAYS/NAME.txt when that variable names a folder.
+  void Record(const std::string& name, const std::string& comment) {
+    const char* dir = std::getenv("SR_RECORD_PLAYS");
+    if (!dir || !*dir) return;
+    std::ofstream out(std::string(dir) + "/" + name + ".txt");
+    out << comment << played_ << world().time().frameCount << " quit\n";
+  }
 
   // Presses and releases at the centre of the visible button of that name, as a finger would.
   void Click(const std::string& name) {
@@ -70,20 +101,10 @@ class LevelStage {
       if (!centre) continue;
       stage.Press(*centre);
       stage.Release(*centre);
+      played_ += std::to_string(world().time().frameCount) + " click " + name + "\n";
       return;
     }
     ADD_FAILURE() << "no visible button named " << name;
-  }
-
-  // Presses at the ground point, lets the turn start, releases there and waits for the run to
-  // end (at a wall, a crate or after `maxSeconds`).
-  void RushToward(const engine::Vec3& point, float maxSeconds = 3) {
-    engine::Vec2 screen = Screen(point);
-    stage.Press(screen);
-    stage.Tick(2);
-    stage.Release(screen);
-    stage.Tick(2);
-    stage.TickUntil([this] { return !hero().isMove; }, Frames(maxSeconds));
   }
 
   // Counts the messages of a type sent from now on.
@@ -120,6 +141,15 @@ class LevelStage {
   engine::Stage stage;
 
  private:
+  void Pointer(const char* kind, const engine::Vec2& at) {
+    if (kind[0] == 'd')
+      stage.Press(at);
+    else
+      stage.Release(at);
+    played_ += fmt::format("{} {} {:.1f} {:.1f}\n", world().time().frameCount, kind, at.x, at.y);
+  }
+
+  std::string played_;
   std::vector<std::unique_ptr<int>> counters_;
   std::map<const game::Bullet*, bool> flying_;
 };

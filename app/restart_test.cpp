@@ -37,8 +37,8 @@ TEST_P(Restart, AnEnemyKilledByARushStandsAtItsSpawnAndFightsAgain) {
   Vec3 spawnAngles = enemy.transform().eulerAngles();
   auto standing = FigurePose(enemy);
   // To the left wall, from where the way to the enemy passes the cover on the right.
-  level.RushToward({-2, 0, -8});
-  level.RushToward(spawn);
+  level.HoldThenRush({-2, 0, -8}, 0.05f);
+  level.HoldThenRush(spawn, 0.05f);
   ASSERT_EQ(enemy.state, game::EnemyState::Dead);
   ASSERT_NE(FigurePose(enemy), standing);
   level.stage.Tick(level.Frames(GetParam()));

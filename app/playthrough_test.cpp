@@ -12,6 +12,7 @@
 
 #include "app/level_stage.h"
 #include "engine/ui/button.h"
+#include "game/battle/box.h"
 #include "game/framework/window_mgr.h"
 #include "game/ui/main_window.h"
 
@@ -64,6 +65,16 @@ TEST_P(Playthrough, TheHeroWinsTheLevelAndTheEndButtonBringsEveryEnemyBack) {
   EXPECT_FALSE(Screen()->btnRestart->object().activeInHierarchy());
   // The hero ran over fallen enemies and stands on the ground still.
   EXPECT_NEAR(level.hero().transform().position().y, 0, 1e-3f);
+
+  // Crates burst on the way: struck by the bullets of the volleys, and thrown by the last
+  // rush, which ended against one, bursting where it came down.
+  int byBullets = 0, byRushes = 0;
+  for (game::Box* crate : level.world().FindObject("Crates")->GetInChildren<game::Box>(true)) {
+    if (crate->object().activeSelf()) continue;
+    ++(crate->isCanDamage ? byRushes : byBullets);
+  }
+  EXPECT_GE(byBullets, 1);
+  EXPECT_GE(byRushes, 1);
 
   level.Click("btnEnd");
   level.Wait(1);

@@ -3,9 +3,8 @@
 // control surface: presses, drags and releases at the screen points of ground points, and
 // counters of the bus messages the play causes.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -96,7 +95,8 @@ class LevelStage {
       std::optional<engine::Vec2> centre;
       engine::UiSystem::Walk(**it, [&](engine::SceneObject& o, const engine::UiBox& box, float) {
         engine::Button* b = o.Get<engine::Button>();
-        if (o.name() == name && b && b->isActiveAndEnabled()) centre = (*it)->ToScreen(box.center());
+        if (o.name() == name && b && b->isActiveAndEnabled())
+          centre = (*it)->ToScreen(box.center());
       });
       if (!centre) continue;
       stage.Press(*centre);
@@ -111,7 +111,8 @@ class LevelStage {
   const int& Count(game::SendType type) {
     counters_.push_back(std::make_unique<int>(0));
     int* n = counters_.back().get();
-    game::Send::RegisterMsg(type, game::BroadcastCallBack::FromFunction([n](game::Args&) { ++*n; }));
+    game::Send::RegisterMsg(type,
+                            game::BroadcastCallBack::FromFunction([n](game::Args&) { ++*n; }));
     return *n;
   }
 

@@ -53,9 +53,9 @@ TEST_P(Playthrough, TheHeroWinsTheLevelAndTheEndButtonBringsEveryEnemyBack) {
     level.HoldThenRush(enemy, 1.5f);
     Vec3 at = level.hero().transform().position();
     ASSERT_NE(level.hero().state, game::PlayerState::Dead);
-    ASSERT_EQ(level.enemies().killCount, kills) << "after the rush to " << enemy.x << ", "
-                                                << enemy.z << " the hero stands at " << at.x
-                                                << ", " << at.z;
+    ASSERT_EQ(level.enemies().killCount, kills)
+        << "after the rush to " << enemy.x << ", " << enemy.z << " the hero stands at " << at.x
+        << ", " << at.z;
   }
   level.Wait(1);  // the level completes 0.5 s after the last kill
   EXPECT_EQ(completed, 1);
@@ -94,24 +94,26 @@ TEST_P(Playthrough, TheHeroWinsTheLevelAndTheEndButtonBringsEveryEnemyBack) {
   EXPECT_GE(shieldHits, 4);
   EXPECT_NE(level.hero().state, game::PlayerState::Dead);
   EXPECT_EQ(level.stage.log().Count(engine::LogLevel::Error), 0u);
-  Record("win", "The first level won: a rush to the left wall, then one through each enemy in "
-                "turn;\n# the end button, and the nearest enemy shooting at the raised shield again.");
+  Record("win",
+         "The first level won: a rush to the left wall, then one through each enemy in "
+         "turn;\n# the end button, and the nearest enemy shooting at the raised shield again.");
 }
 
 TEST_P(Playthrough, TheHeroStandingInTheOpenIsShotAndTheRestartButtonBringsItBack) {
   level.Boot();
   const int& bodyHits = level.Count(game::SendType::HitPlayer);
   level.HoldThenRush(kLeftOfStart, 0.05f);
-  ASSERT_TRUE(level.stage.TickUntil(
-      [&] { return level.hero().state == game::PlayerState::Dead; }, level.Frames(6)));
+  ASSERT_TRUE(level.stage.TickUntil([&] { return level.hero().state == game::PlayerState::Dead; },
+                                    level.Frames(6)));
   EXPECT_EQ(bodyHits, 1);
   level.Wait(1);
   level.Click("btnRestart");
   level.Wait(1);
   EXPECT_EQ(level.hero().state, game::PlayerState::Idle);
   EXPECT_EQ(level.hero().shieldHp, game::PlayerCtrl::MAX_SHIELD_HP);
-  Record("lose", "The first level lost: the hero stands at the left wall in the open and is "
-                 "shot;\n# the restart button.");
+  Record("lose",
+         "The first level lost: the hero stands at the left wall in the open and is "
+         "shot;\n# the restart button.");
 }
 
 TEST_P(Playthrough, TheShieldHoldsThroughSeveralVolleysThenARushKillsTheEnemy) {
@@ -124,8 +126,9 @@ TEST_P(Playthrough, TheShieldHoldsThroughSeveralVolleysThenARushKillsTheEnemy) {
   EXPECT_GE(shieldHits, 12);
   EXPECT_EQ(bodyHits, 0);
   level.Wait(1);
-  Record("shield", "The raised shield held toward the nearest enemy through several volleys, "
-                   "then a rush through it.");
+  Record("shield",
+         "The raised shield held toward the nearest enemy through several volleys, "
+         "then a rush through it.");
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameSteps, Playthrough, ::testing::Values(1.0f / 30, 1.0f / 120),

@@ -483,8 +483,8 @@ void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
 
 // Ray casts and sweeps ------------------------------------------------------------------------
 
-std::vector<RaycastHit> PhysicsWorld::SweepCollider(const Collider& collider,
-                                                    const Vec3& direction, float maxDistance,
+std::vector<RaycastHit> PhysicsWorld::SweepCollider(const Collider& collider, const Vec3& direction,
+                                                    float maxDistance,
                                                     std::optional<uint32_t> layerMask,
                                                     bool hitTriggers) {
   float length = glm::length(direction);

@@ -27,7 +27,9 @@ btTransform PoseNow(const ColliderProxy& c) {
   return c.ScenePose();
 }
 
-btTransform PathFrom(const ColliderProxy& c) { return ToBt(c.pathFromPosition, c.pathFromRotation); }
+btTransform PathFrom(const ColliderProxy& c) {
+  return ToBt(c.pathFromPosition, c.pathFromRotation);
+}
 btTransform PathTo(const ColliderProxy& c) { return ToBt(c.pathToPosition, c.pathToRotation); }
 
 float MeetTime(const TouchingPair& p) {
@@ -58,7 +60,8 @@ void SweepAlongPaths(const std::vector<std::unique_ptr<ColliderProxy>>& collider
   for (const auto& c : colliders) {
     if (!c->trigger || !c->object || !c->onPath || !BulletSpace::Contains(*c->object)) continue;
     float moved = glm::distance(c->pathFromPosition, c->pathToPosition);
-    if (moved > kSweepShare * Thickness(c->scaled)) space.Sweep(*c, PathFrom(*c), PathTo(*c), found);
+    if (moved > kSweepShare * Thickness(c->scaled))
+      space.Sweep(*c, PathFrom(*c), PathTo(*c), found);
   }
 }
 

@@ -42,8 +42,7 @@ void Enemy::OnCreate() {
   if (!target && !targetName.empty()) target = world().FindObject(targetName);
   LookUpParts();
   // The aim line starts where the bullets do, so that it ends at the cover that stops them.
-  if (ray && ray->object().parent() == &object())
-    ray->transform().SetLocalPosition(bulletSpawnPos);
+  if (ray && ray->object().parent() == &object()) ray->transform().SetLocalPosition(bulletSpawnPos);
   state = EnemyState::Idle;
   SetRayObjectActive(false);
   spawnPos = transform().position();

@@ -13,7 +13,7 @@
 #include "game/battle/player_ctrl.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 #include "game/ui/main_window.h"
 
 namespace app {

@@ -7,7 +7,6 @@
 //   Util, ToolMgr                   scene and UI helpers, random choices, delays util*.h tool_mgr.h
 //   LocalAssetMgr                   asset names to resource paths; local files  local_asset_mgr.h
 //   TimeMgr                         time stamps and local time text             time_mgr.h
-//   BaseWindow, WindowMgr, UIRootTwoD, WindowInfo   the window system          base_window.h ...
 //   ObjectPool, ParticleMgr, RecycleParticle        pooled objects and effects object_pool.h ...
 //   SoundMgr                        music and sounds with a replay cool-down    sound_mgr.h
 //

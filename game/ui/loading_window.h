@@ -5,7 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
-#include "game/framework/base_window_wrapper.h"
+#include "game/ui/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/pointer_event.h"
-#include "game/framework/base_window_wrapper.h"
+#include "game/ui/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
 
 namespace game {

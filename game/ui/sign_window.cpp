@@ -4,7 +4,7 @@
 #include "engine/ui/listener.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 #include "game/logic/sign_mgr.h"
 #include "game/ui/cell_grid.h"
 

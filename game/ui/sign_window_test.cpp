@@ -12,7 +12,7 @@
 
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/local_save.h"
 #include "game/logic/logic_test_kit.h"

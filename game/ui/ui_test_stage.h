@@ -17,7 +17,7 @@
 #include "game/framework/framework_components.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 #include "game/ui/ui_components.h"
 
 namespace game {

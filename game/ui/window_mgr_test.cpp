@@ -1,6 +1,6 @@
 // The window system: one window's opening and closing with each animation, the mask and the
 // closer, and the manager's creation, groups, open list and layers.
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/canvas.h"
-#include "game/framework/base_window_wrapper.h"
+#include "game/ui/base_window_wrapper.h"
 #include "game/framework/send.h"
-#include "game/framework/ui_root_two_d.h"
-#include "game/framework/window_info.h"
+#include "game/ui/ui_root_two_d.h"
+#include "game/ui/window_info.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/framework/window_info.h"
+#include "game/ui/window_info.h"
 
 #include <array>
 

@@ -1,4 +1,5 @@
-// The bus: registration by (object, method) identity, copy-before-send, faults to the sender.
+// The bus: registration by (object, method) identity, the list as it stood when a send began,
+// faults to the sender, readable traces.
 #include "game/framework/send.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "engine/testing/stage.h"
+#include "game/logic/shop_item_state.h"
+#include "game/refdata/task_type.h"
 
 namespace game {
 namespace {
@@ -45,7 +48,7 @@ TEST(Send, EqualHandlersRegisterOnceAndRemoveWithAFreshHandler) {
   Send::SendMsg(SendType::HPMove);  // nobody ever registered: a silent no-op
 }
 
-TEST(Send, ASendCallsACopyOfTheListInRegistrationOrder) {
+TEST(Send, ASendCallsTheListAsItStoodInRegistrationOrder) {
   std::vector<std::string> j;
   Listener a{&j, "a"}, b{&j, "b"}, late{&j, "late"};
   a.selfRemove = true;
@@ -85,10 +88,17 @@ TEST(Send, TraceLogsFrameNameAndArguments) {
   engine::Stage stage;
   Send::Instance().trace = true;
   stage.Tick(3);
-  Send::SendMsg(SendType::GoldChange, Args{std::any(5), std::any(105)});
-  Send::SendMsg(SendType::TaskValueChange, Args{std::any(SendType::Restart), std::any(0.5f)});
-  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, "bus frame=3 GoldChange [5, 105]"));
-  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, "bus frame=3 TaskValueChange [Restart, 0.5]"));
+  Send::SendMsg(SendType::GoldChange, {5, 105});
+  // Every enum with a name table reads by its member's name, whichever module declares it.
+  Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore, SendType::Restart, 0.5f});
+  Send::SendMsg(SendType::UnLockItemSuccess, {ShopItemState::CanUse, static_cast<TaskType>(9)});
+  Send::SendMsg(SendType::LoadingProgress, {std::string("Main"), true, std::any(7)});
+  Send::Instance().trace = false;
+  for (const char* line : {"bus frame=3 GoldChange [5, 105]",
+                           "bus frame=3 TaskValueChange [BestScore, Restart, 0.5]",
+                           "bus frame=3 UnLockItemSuccess [CanUse, 9]",
+                           "bus frame=3 LoadingProgress [\"Main\", true, 7]"})
+    EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, line)) << line;
 }
 
 }  // namespace

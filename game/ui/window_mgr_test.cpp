@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/component_registry.h"
@@ -152,8 +153,9 @@ TEST_F(Windows, EachAnimationRunsForAnimTimeOnUnscaledTimeBeforeItsHook) {
   ASSERT_NE(w, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    OpenAnimType type;
-    ASSERT_TRUE(engine::EnumNames<OpenAnimType>::Parse(c.type, type));
+    std::optional<OpenAnimType> parsed = engine::EnumFromName<OpenAnimType>(c.type);
+    ASSERT_TRUE(parsed);
+    OpenAnimType type = *parsed;
     w->windowInfo()->animType = w->windowInfo()->closeAnimType = type;
     hooks.clear();
     Open("ProbeWindow");

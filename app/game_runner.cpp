@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
 #include "engine/ui/input_script.h"
+#include "game/framework/load_scene_mgr.h"
 #include "game/framework/send.h"
 
 namespace app {
@@ -47,6 +48,9 @@ int RunGame(const AppOptions& options) {
     }
     script->screenshot = [&world](const std::string& file) {
       engine::Renderer::Of(world).RequestScreenshot(file);
+    };
+    script->loadScene = [](const std::string& scene) {
+      game::LoadSceneMgr::Instance().LoadScene(scene, game::GameState::Main, true);
     };
   }
   if (!engine::LoadScene(world, options.scene)) return 1;

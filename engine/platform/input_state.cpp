@@ -1,7 +1,10 @@
 #include "engine/platform/input_state.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_focus.h"
 
@@ -48,7 +51,15 @@ void InputState::Deliver(const InputEvent& event) {
   frameEvents_.push_back(event);
   // A listener may add or remove listeners; those changes apply from the next event.
   auto listeners = listeners_;
-  for (auto& [id, listener] : listeners) listener(event);
+  // A fault in a listener (a UI listener, a bus handler behind it) ends that listener's share of
+  // this event only: the other listeners and the later events of the frame still get theirs.
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener(event);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Input failed: ") + e.what());
+    }
+  }
   if (event.type == InputEventType::Quit) world_.RequestQuit();
   if (event.type == InputEventType::FocusGained) AppFocus::Of(world_).Report(true);
   if (event.type == InputEventType::FocusLost) AppFocus::Of(world_).Report(false);

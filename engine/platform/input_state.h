@@ -4,6 +4,7 @@
 // it updates the state below and calls every listener (the UI's pointer routing listens here).
 // An event pushed during or after that phase, before the frame ends, is delivered at once.
 // A Quit event also asks the World to quit; focus events also go to the World's AppFocus.
+// A listener's fault is logged and ends only its handling of that one event.
 //
 //   InputState& in = InputState::Of(world);
 //   in.Push(InputEvent::Pointer(InputEventType::PointerDown, {270, 480}));

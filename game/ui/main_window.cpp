@@ -14,7 +14,6 @@ void MainWindow::InitCtrl() {
   btnRestart = Util::GetChildControl<engine::Button>(&object(), "btnRestart");
   btnEnd = Util::GetChildControl<engine::Button>(&object(), "btnEnd");
   ShowPlayButtons(true);
-  CameraFollowProxy::Instance()->isChangeView = true;
 }
 
 void MainWindow::InitMsg() {
@@ -63,6 +62,8 @@ void MainWindow::OnDrag(engine::PointerEvent& data) {
 void MainWindow::Restart() {
   Send::SendMsg(SendType::Restart, Args{});
   ShowPlayButtons(true);
+  // The level's rig may narrow its view again; a scene without a rig gets none.
+  if (CameraFollowProxy* rig = CameraFollowProxy::Existing()) rig->isChangeView = true;
 }
 
 void MainWindow::OnLevelComplete(Args&) { ShowPlayButtons(false); }

@@ -71,13 +71,31 @@ class ObjectPool : public Singleton<ObjectPool> {
   static const engine::Asset* GetSprite(const std::string& path, const std::string& spriteName);
 
  private:
-  const std::string& KeyOf(std::string_view name);
-  engine::SceneObject* TakeListed(std::deque<PoolEntry>& list, engine::SceneObject* parent);
+  // The key buffer of one GetGO or GetObj call. Calls nest when a creation hook takes another
+  // object from the pool, so each nesting level has a buffer of its own, kept for reuse.
+  class KeyScope {
+   public:
+    KeyScope(ObjectPool& pool, std::string_view name);
+    ~KeyScope() { --pool_.keyDepth_; }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+    const std::string& key() const { return key_; }
+
+   private:
+    ObjectPool& pool_;
+    std::string& key_;
+  };
+
+  engine::SceneObject* TakeListed(std::deque<PoolEntry>& list, const std::string& key,
+                                  engine::SceneObject* parent);
   engine::SceneObject* MakeNew(const std::string& path, const std::string& name,
                                engine::SceneObject* parent);
 
   engine::Ref<engine::SceneObject> poolTrans;
-  std::string key_;  // reused, so that forming a key allocates nothing once the pool is warm
+  // Reused, so that forming a key allocates nothing once the pool is warm; a deque, so that a
+  // nested call's new buffer moves none of the outer ones.
+  std::deque<std::string> keyBuffers_;
+  size_t keyDepth_ = 0;
 };
 
 }  // namespace game

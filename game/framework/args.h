@@ -6,11 +6,9 @@
 // enum with a name table by its member's name. Args keeps up to four values in place: boxing
 // numbers, enums and references allocates nothing, so a send costs no heap.
 
-#include <algorithm>
 #include <any>
-#include <array>
 #include <cstddef>
-#include <initializer_list>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -50,9 +48,14 @@ class Args {
  public:
   static constexpr size_t kInPlace = 4;
 
-  Args() = default;
-  Args(std::initializer_list<Arg> values) {
-    for (const Arg& v : values) push_back(v);
+  // User-provided, so that "{}" does not zero the in-place storage first.
+  Args() noexcept {}
+  // Args{gold, change}: each value is boxed once, in place.
+  template <typename... T>
+    requires(sizeof...(T) > 0 && sizeof...(T) <= kInPlace &&
+             !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, Args> && ...)))
+  Args(T&&... values) {
+    (Emplace(std::forward<T>(values)), ...);
   }
   Args(const Args& o) {
     for (const Arg& v : o) push_back(v);
@@ -64,20 +67,15 @@ class Args {
     }
     return *this;
   }
-  Args(Args&& o) noexcept { *this = std::move(o); }
+  Args(Args&& o) noexcept { TakeFrom(o); }
   Args& operator=(Args&& o) noexcept {
-    if (this == &o) return *this;
-    clear();
-    if (o.spilled()) {
-      spill_ = std::move(o.spill_);
-      size_ = o.size_;
-    } else {
-      for (size_t i = 0; i < o.size_; ++i) place_[i] = std::move(o.place_[i]);
-      size_ = o.size_;
+    if (this != &o) {
+      clear();
+      TakeFrom(o);
     }
-    o.clear();
     return *this;
   }
+  ~Args() { clear(); }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -90,35 +88,65 @@ class Args {
   Arg& at(size_t i) { return data()[Checked(i)]; }
   const Arg& at(size_t i) const { return data()[Checked(i)]; }
 
-  void push_back(Arg value) {
-    if (!spilled() && size_ < kInPlace) {
-      place_[size_++] = std::move(value);
+  template <typename T>
+  void Emplace(T&& value) {
+    if (spill_.empty() && size_ < kInPlace) {
+      new (place() + size_) Arg(std::forward<T>(value));
+      ++size_;
       return;
     }
-    if (!spilled()) {
+    push_back(Arg(std::forward<T>(value)));
+  }
+  void push_back(Arg value) {
+    if (spill_.empty() && size_ < kInPlace) {
+      new (place() + size_) Arg(std::move(value));
+      ++size_;
+      return;
+    }
+    if (spill_.empty()) {
+      // Past four values the array moves to the heap as a whole.
       spill_.reserve(kInPlace * 2);
-      for (size_t i = 0; i < size_; ++i) spill_.push_back(std::move(place_[i]));
-      std::fill(place_.begin(), place_.end(), Arg());
+      for (size_t i = 0; i < size_; ++i) spill_.push_back(std::move(place()[i]));
+      DestroyInPlace();
     }
     spill_.push_back(std::move(value));
     ++size_;
   }
   void clear() {
-    for (size_t i = 0; i < std::min(size_, kInPlace); ++i) place_[i].reset();
-    spill_.clear();
+    if (spill_.empty())
+      DestroyInPlace();
+    else
+      spill_.clear();
     size_ = 0;
   }
 
  private:
-  bool spilled() const { return !spill_.empty(); }
-  Arg* data() { return spilled() ? spill_.data() : place_.data(); }
-  const Arg* data() const { return spilled() ? spill_.data() : place_.data(); }
+  // The values live in place (constructed only as they are added: an empty array costs nothing
+  // to make) until a fifth one moves them all to spill_.
+  Arg* place() { return std::launder(reinterpret_cast<Arg*>(storage_)); }
+  const Arg* place() const { return std::launder(reinterpret_cast<const Arg*>(storage_)); }
+  Arg* data() { return spill_.empty() ? place() : spill_.data(); }
+  const Arg* data() const { return spill_.empty() ? place() : spill_.data(); }
+  void DestroyInPlace() {
+    for (size_t i = 0; i < size_; ++i) place()[i].~Arg();
+  }
+  void TakeFrom(Args& o) {
+    if (!o.spill_.empty()) {
+      spill_ = std::move(o.spill_);
+      o.spill_.clear();
+    } else {
+      for (size_t i = 0; i < o.size_; ++i) new (place() + i) Arg(std::move(o.place()[i]));
+      o.DestroyInPlace();
+    }
+    size_ = o.size_;
+    o.size_ = 0;
+  }
   size_t Checked(size_t i) const {
     if (i >= size_) throw std::out_of_range("Args: no argument " + std::to_string(i));
     return i;
   }
 
-  std::array<Arg, kInPlace> place_{};
+  alignas(Arg) unsigned char storage_[kInPlace * sizeof(Arg)];
   std::vector<Arg> spill_;
   size_t size_ = 0;
 };

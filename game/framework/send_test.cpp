@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,24 @@ TEST(Send, HandlersShareTheArgumentsAndAFaultStopsTheSend) {
   Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(&after));
   EXPECT_THROW(Restart(), std::runtime_error);
   EXPECT_EQ(std::count(j.begin(), j.end(), "after"), 0);
+}
+
+TEST(Send, ArgsHoldAnyNumberOfValuesThroughCopiesAndMoves) {
+  for (size_t count : {0u, 1u, 4u, 5u, 9u}) {
+    SCOPED_TRACE(count);
+    Args args;
+    for (size_t i = 0; i < count; ++i) args.push_back(std::string(40, static_cast<char>('a' + i)));
+    Args copy = args;
+    Args moved = std::move(copy);
+    Args assigned{1, 2.5f};
+    assigned = moved;
+    for (const Args* a : {&args, &moved, &assigned}) {
+      ASSERT_EQ(a->size(), count);
+      for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(std::any_cast<const std::string&>(a->at(i)), std::string(40, 'a' + i));
+      EXPECT_THROW(a->at(count), std::out_of_range);
+    }
+  }
 }
 
 TEST(Send, TraceLogsFrameNameAndArguments) {

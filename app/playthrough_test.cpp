@@ -13,8 +13,8 @@
 #include "game/battle/player_ctrl.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
-#include "game/ui/window_mgr.h"
 #include "game/ui/main_window.h"
+#include "game/ui/window_mgr.h"
 
 namespace app {
 namespace {

@@ -77,9 +77,7 @@ class SceneLoad : public ::testing::Test {
   static size_t RestartHandlers() {
     return game::Send::Instance().broadcastTable[game::SendType::Restart].size();
   }
-  std::vector<std::string> Errors() {
-    return stage_.log().Texts(engine::LogLevel::Error);
-  }
+  std::vector<std::string> Errors() { return stage_.log().Texts(engine::LogLevel::Error); }
 
   engine::World& world() { return stage_.world(); }
 

@@ -109,8 +109,7 @@ class DelegateList {
     pendingErase_ = true;
   }
   void DropDead() {
-    if (depth_ == 0)
-      std::erase_if(entries_, [](const Entry& e) { return !e.delegate.alive(); });
+    if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.delegate.alive(); });
   }
   void Sweep() {
     std::erase_if(entries_,

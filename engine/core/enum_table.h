@@ -34,7 +34,7 @@ struct EnumNameList {
 
 template <typename E, size_t N>
 constexpr EnumNameList<E, N> MakeEnumNames(std::string_view typeName,
-                                        const EnumMember<E> (&members)[N]) {
+                                           const EnumMember<E> (&members)[N]) {
   EnumNameList<E, N> names{typeName, {}};
   for (size_t i = 0; i < N; ++i) names.members[i] = members[i];
   return names;
@@ -42,7 +42,9 @@ constexpr EnumNameList<E, N> MakeEnumNames(std::string_view typeName,
 
 // An enum with a name table.
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { NamesOf(E{}); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  NamesOf(E{});
+};
 
 template <NamedEnum E>
 struct EnumTable {

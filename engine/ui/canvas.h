@@ -16,8 +16,8 @@ namespace engine {
 enum class CanvasSpace { Screen = 0, World = 1 };
 
 constexpr auto NamesOf(CanvasSpace) {
-  return MakeEnumNames<CanvasSpace>("CanvasSpace",
-                                    {{"Screen", CanvasSpace::Screen}, {"World", CanvasSpace::World}});
+  return MakeEnumNames<CanvasSpace>(
+      "CanvasSpace", {{"Screen", CanvasSpace::Screen}, {"World", CanvasSpace::World}});
 }
 
 class Canvas : public Component {

@@ -26,8 +26,8 @@ class Arg : public std::any {
   Arg(const std::any& value) : std::any(value) {}
   Arg(std::any&& value) : std::any(std::move(value)) {}
   template <typename T>
-    requires(!std::is_base_of_v<std::any, std::decay_t<T>>)
-  Arg(T&& value) : std::any(std::forward<T>(value)), namer_(NamerFor<std::decay_t<T>>()) {}
+  requires(!std::is_base_of_v<std::any, std::decay_t<T>>) Arg(T&& value)
+      : std::any(std::forward<T>(value)), namer_(NamerFor<std::decay_t<T>>()) {}
 
   // The member's name of an enum with a name table; empty for anything else.
   std::string EnumText() const { return namer_ && has_value() ? namer_(*this) : std::string(); }
@@ -52,9 +52,9 @@ class Args {
   Args() noexcept {}
   // Args{gold, change}: each value is boxed once, in place.
   template <typename... T>
-    requires(sizeof...(T) > 0 && sizeof...(T) <= kInPlace &&
-             !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, Args> && ...)))
-  Args(T&&... values) {
+  requires(sizeof...(T) > 0 && sizeof...(T) <= kInPlace &&
+           !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, Args> && ...)))
+      Args(T&&... values) {
     (Emplace(std::forward<T>(values)), ...);
   }
   Args(const Args& o) {

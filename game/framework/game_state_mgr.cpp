@@ -6,7 +6,6 @@
 #include "game/battle/battle_mgr.h"
 #include "game/ui/window_mgr.h"
 
-
 namespace game {
 
 void GameStateMgr::SwitchState(GameState state) {

@@ -20,8 +20,10 @@ struct Listener {
   std::string id;
   void OnRestart(Args& a) {
     journal->push_back(id);
-    if (selfRemove) Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(this));
-    if (recruit) Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(recruit));
+    if (selfRemove)
+      Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(this));
+    if (recruit)
+      Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(recruit));
     if (!a.empty()) a[0] = std::any(std::any_cast<int>(a[0]) + 1);
   }
   void OnFail(Args&) { throw std::runtime_error("handler fault"); }
@@ -113,10 +115,10 @@ TEST(Send, TraceLogsFrameNameAndArguments) {
   Send::SendMsg(SendType::UnLockItemSuccess, {ShopItemState::CanUse, static_cast<TaskType>(9)});
   Send::SendMsg(SendType::LoadingProgress, {std::string("Main"), true, std::any(7)});
   Send::Instance().trace = false;
-  for (const char* line : {"bus frame=3 GoldChange [5, 105]",
-                           "bus frame=3 TaskValueChange [BestScore, Restart, 0.5]",
-                           "bus frame=3 UnLockItemSuccess [CanUse, 9]",
-                           "bus frame=3 LoadingProgress [\"Main\", true, 7]"})
+  for (const char* line :
+       {"bus frame=3 GoldChange [5, 105]", "bus frame=3 TaskValueChange [BestScore, Restart, 0.5]",
+        "bus frame=3 UnLockItemSuccess [CanUse, 9]",
+        "bus frame=3 LoadingProgress [\"Main\", true, 7]"})
     EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, line)) << line;
 }
 

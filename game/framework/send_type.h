@@ -34,29 +34,29 @@ enum class SendType : int32_t {
 };
 
 constexpr auto NamesOf(SendType) {
-  return engine::MakeEnumNames<SendType>(
-      "SendType", {{"TimeUpdate", SendType::TimeUpdate},
-                   {"LoadingProgress", SendType::LoadingProgress},
-                   {"SignChane", SendType::SignChane},
-                   {"GradeChange", SendType::GradeChange},
-                   {"ExpChange", SendType::ExpChange},
-                   {"GoldChange", SendType::GoldChange},
-                   {"ScoreChange", SendType::ScoreChange},
-                   {"RoleChange", SendType::RoleChange},
-                   {"SignDayChange", SendType::SignDayChange},
-                   {"TryUnLockItem", SendType::TryUnLockItem},
-                   {"UnLockItemSuccess", SendType::UnLockItemSuccess},
-                   {"UseItemChange", SendType::UseItemChange},
-                   {"TaskComplete", SendType::TaskComplete},
-                   {"TaskValueChange", SendType::TaskValueChange},
-                   {"CtrlDown", SendType::CtrlDown},
-                   {"CtrlUp", SendType::CtrlUp},
-                   {"CtrlDrag", SendType::CtrlDrag},
-                   {"HPMove", SendType::HPMove},
-                   {"HitPlayer", SendType::HitPlayer},
-                   {"HitShield", SendType::HitShield},
-                   {"LevelComplete", SendType::LevelComplete},
-                   {"Restart", SendType::Restart}});
+  return engine::MakeEnumNames<SendType>("SendType",
+                                         {{"TimeUpdate", SendType::TimeUpdate},
+                                          {"LoadingProgress", SendType::LoadingProgress},
+                                          {"SignChane", SendType::SignChane},
+                                          {"GradeChange", SendType::GradeChange},
+                                          {"ExpChange", SendType::ExpChange},
+                                          {"GoldChange", SendType::GoldChange},
+                                          {"ScoreChange", SendType::ScoreChange},
+                                          {"RoleChange", SendType::RoleChange},
+                                          {"SignDayChange", SendType::SignDayChange},
+                                          {"TryUnLockItem", SendType::TryUnLockItem},
+                                          {"UnLockItemSuccess", SendType::UnLockItemSuccess},
+                                          {"UseItemChange", SendType::UseItemChange},
+                                          {"TaskComplete", SendType::TaskComplete},
+                                          {"TaskValueChange", SendType::TaskValueChange},
+                                          {"CtrlDown", SendType::CtrlDown},
+                                          {"CtrlUp", SendType::CtrlUp},
+                                          {"CtrlDrag", SendType::CtrlDrag},
+                                          {"HPMove", SendType::HPMove},
+                                          {"HitPlayer", SendType::HitPlayer},
+                                          {"HitShield", SendType::HitShield},
+                                          {"LevelComplete", SendType::LevelComplete},
+                                          {"Restart", SendType::Restart}});
 }
 
 // The member's name, or the number in decimal for a value outside the enumeration.

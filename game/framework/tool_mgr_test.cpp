@@ -77,9 +77,9 @@ TEST(ToolMgr, TextHelpers) {
     bool zero;
     const char* text;
   };
-  for (const Case& c : {Case{0, false, "--:--"}, Case{0, true, "00:00"}, Case{59.9f, false, "00:59"},
-                        Case{61, false, "01:01"}, Case{600, false, "10:00"},
-                        Case{3600, false, "60:00"}})
+  for (const Case& c :
+       {Case{0, false, "--:--"}, Case{0, true, "00:00"}, Case{59.9f, false, "00:59"},
+        Case{61, false, "01:01"}, Case{600, false, "10:00"}, Case{3600, false, "60:00"}})
     EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.zero), c.text) << c.seconds;
   EXPECT_EQ(ToolMgr::GetLangDesc(6), "中文");
   EXPECT_EQ(ToolMgr::GetLangDesc(29), "Português (PT)");

@@ -9,9 +9,9 @@ enum class RewardType : int32_t { Coin = 0, Item = 1 };
 
 constexpr auto NamesOf(RewardType) {
   return engine::MakeEnumNames<RewardType>("RewardType", {
-      {"Coin", RewardType::Coin},
-      {"Item", RewardType::Item},
-  });
+                                                             {"Coin", RewardType::Coin},
+                                                             {"Item", RewardType::Item},
+                                                         });
 }
 
 }  // namespace game

@@ -17,13 +17,13 @@ enum class TaskType : int32_t {
 
 constexpr auto NamesOf(TaskType) {
   return engine::MakeEnumNames<TaskType>("TaskType", {
-      {"Nothing", TaskType::Nothing},
-      {"SignInDay", TaskType::SignInDay},
-      {"GradeNum", TaskType::GradeNum},
-      {"BestScore", TaskType::BestScore},
-      {"GameTimes", TaskType::GameTimes},
-      {"ReliveTimes", TaskType::ReliveTimes},
-  });
+                                                         {"Nothing", TaskType::Nothing},
+                                                         {"SignInDay", TaskType::SignInDay},
+                                                         {"GradeNum", TaskType::GradeNum},
+                                                         {"BestScore", TaskType::BestScore},
+                                                         {"GameTimes", TaskType::GameTimes},
+                                                         {"ReliveTimes", TaskType::ReliveTimes},
+                                                     });
 }
 
 }  // namespace game

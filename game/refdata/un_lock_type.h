@@ -9,10 +9,10 @@ enum class UnLockType : int32_t { None = 0, Gold = 1, Task = 2 };
 
 constexpr auto NamesOf(UnLockType) {
   return engine::MakeEnumNames<UnLockType>("UnLockType", {
-      {"None", UnLockType::None},
-      {"Gold", UnLockType::Gold},
-      {"Task", UnLockType::Task},
-  });
+                                                             {"None", UnLockType::None},
+                                                             {"Gold", UnLockType::Gold},
+                                                             {"Task", UnLockType::Task},
+                                                         });
 }
 
 }  // namespace game

@@ -9,8 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/pointer_event.h"
-#include "game/ui/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
+#include "game/ui/base_window_wrapper.h"
 
 namespace game {
 

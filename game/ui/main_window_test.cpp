@@ -101,8 +101,8 @@ TEST_F(InGameScreen, AFaultEndsOneSendAndTheFramesLaterInputStillArrives) {
   // is still delivered, and so is a touch after a faulty click listener.
   Send::Instance().broadcastTable.clear();
   Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack::FromFunction([](Args&) {
-    throw std::runtime_error("handler fault");
-  }));
+                      throw std::runtime_error("handler fault");
+                    }));
   for (SendType type : {SendType::CtrlDown, SendType::CtrlUp, SendType::Restart})
     Send::RegisterMsg(type, BroadcastCallBack::FromFunction(
                                 [this, type](Args&) { heard.push_back(SendTypeName(type)); }));

@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "game/ui/base_window.h"
 #include "game/framework/local_asset_mgr.h"
+#include "game/ui/base_window.h"
 #include "game/ui/ui_root_two_d.h"
 
 namespace game {

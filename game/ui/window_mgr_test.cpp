@@ -15,8 +15,9 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/canvas.h"
-#include "game/ui/base_window_wrapper.h"
+#include "game/framework/fresh_singletons.h"
 #include "game/framework/send.h"
+#include "game/ui/base_window_wrapper.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_info.h"
 
@@ -66,9 +67,7 @@ class Windows : public ::testing::Test {
       files.Write(rel, ReadFile(engine::Stage::DefaultAssetsDir() + "/" + rel));
     }
     // The manager and the bus outlive each test's World when tests share one process.
-    WindowMgr::Instance().allList.clear();
-    WindowMgr::Instance().openList.clear();
-    Send::Instance().broadcastTable.clear();
+    ResetSingletons();
   }
   ~Windows() override { journal = nullptr; }
 

@@ -18,6 +18,10 @@
 
 namespace game {
 
+// A value to box, as opposed to a std::any (or an Arg) that is taken as it is.
+template <typename T>
+concept Unboxed = !std::is_base_of_v<std::any, std::decay_t<T>>;
+
 class Arg : public std::any {
  public:
   using Namer = std::string (*)(const std::any&);
@@ -25,9 +29,8 @@ class Arg : public std::any {
   Arg() = default;
   Arg(const std::any& value) : std::any(value) {}
   Arg(std::any&& value) : std::any(std::move(value)) {}
-  template <typename T>
-  requires(!std::is_base_of_v<std::any, std::decay_t<T>>) Arg(T&& value)
-      : std::any(std::forward<T>(value)), namer_(NamerFor<std::decay_t<T>>()) {}
+  template <Unboxed T>
+  Arg(T&& value) : std::any(std::forward<T>(value)), namer_(NamerFor<std::decay_t<T>>()) {}
 
   // The member's name of an enum with a name table; empty for anything else.
   std::string EnumText() const { return namer_ && has_value() ? namer_(*this) : std::string(); }
@@ -50,13 +53,15 @@ class Args {
 
   // User-provided, so that "{}" does not zero the in-place storage first.
   Args() noexcept {}
-  // Args{gold, change}: each value is boxed once, in place.
-  template <typename... T>
-  requires(sizeof...(T) > 0 && sizeof...(T) <= kInPlace &&
-           !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, Args> && ...)))
-      Args(T&&... values) {
-    (Emplace(std::forward<T>(values)), ...);
+  // Args{gold, change}: each value is boxed once, in place (past four, on the heap).
+  // clang-format off
+  template <typename First, typename... Rest>
+    requires(!std::is_same_v<std::decay_t<First>, Args> || sizeof...(Rest) > 0)
+  Args(First&& first, Rest&&... rest) {
+    Emplace(std::forward<First>(first));
+    (Emplace(std::forward<Rest>(rest)), ...);
   }
+  // clang-format on
   Args(const Args& o) {
     for (const Arg& v : o) push_back(v);
   }

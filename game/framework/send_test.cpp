@@ -94,7 +94,7 @@ TEST(Send, ArgsHoldAnyNumberOfValuesThroughCopiesAndMoves) {
     for (size_t i = 0; i < count; ++i) args.push_back(std::string(40, static_cast<char>('a' + i)));
     Args copy = args;
     Args moved = std::move(copy);
-    Args assigned{1, 2.5f};
+    Args assigned{1, 2.5f, 3, 4, 5, 6};
     assigned = moved;
     for (const Args* a : {&args, &moved, &assigned}) {
       ASSERT_EQ(a->size(), count);

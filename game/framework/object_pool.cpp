@@ -37,6 +37,7 @@ SceneObject* ObjectPool::GetGO(const std::string& path, const std::string& name,
   const std::string& key = scope.key();
   SceneObject* o = nullptr;
   auto listed = poolDic.find(key);
+  if (listed != poolDic.end()) DropGoneFromFront(listed->second);
   if (listed != poolDic.end() && !listed->second.empty()) {
     o = TakeListed(listed->second, key, parent);
   } else {
@@ -50,6 +51,11 @@ SceneObject* ObjectPool::GetGO(const std::string& path, const std::string& name,
   }
   o->SetActive(true);
   return o;
+}
+
+void ObjectPool::DropGoneFromFront(std::deque<PoolEntry>& list) {
+  // Listed objects of a scene that was unloaded since are gone; the next one is taken instead.
+  while (!list.empty() && !list.front().asset && !list.front().object) list.pop_front();
 }
 
 SceneObject* ObjectPool::TakeListed(std::deque<PoolEntry>& list, const std::string& key,

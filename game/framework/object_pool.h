@@ -44,9 +44,10 @@ class ObjectPool : public Singleton<ObjectPool> {
   engine::Transform* GetTrans() const { return PoolTrans(); }
 
   // One object of the template `name` from the folder `path` inside "Prefab/": the oldest
-  // listed one, or a new one. Under `parentTrans` (nullptr: the top of the hierarchy), active,
-  // named after the template with "(Clone)". With `isReset` its local position and rotation are
-  // zero. Throws when the template cannot be loaded or a listed entry is no scene object.
+  // listed one still in the scene, or a new one. Under `parentTrans` (nullptr: the top of the
+  // hierarchy), active, named after the template with "(Clone)". With `isReset` its local
+  // position and rotation are zero. Throws when the template cannot be loaded or a listed entry
+  // is no scene object.
   engine::SceneObject* GetGO(const std::string& path, const std::string& name,
                              engine::Transform* parentTrans, bool isReset);
   engine::SceneObject* Get(const std::string& path, const std::string& name, bool isReset);
@@ -86,6 +87,7 @@ class ObjectPool : public Singleton<ObjectPool> {
     std::string& key_;
   };
 
+  void DropGoneFromFront(std::deque<PoolEntry>& list);
   engine::SceneObject* TakeListed(std::deque<PoolEntry>& list, const std::string& key,
                                   engine::SceneObject* parent);
   engine::SceneObject* MakeNew(const std::string& path, const std::string& name,

@@ -62,6 +62,19 @@ TEST_F(PoolTest, AnObjectWhoseCreationTakesAnotherIsStillNamedAndFiledAsItsOwnKi
   EXPECT_EQ(pool.poolDic["Bullet(Clone)"].size(), 0u);
 }
 
+TEST_F(PoolTest, AListedObjectWhoseSceneWasUnloadedIsPassedOver) {
+  SceneObject* gone = pool.Get("Particles", "fx_Hit", false);
+  SceneObject* kept = pool.Get("Particles", "fx_Hit", false);
+  pool.Recycle(gone, true);
+  pool.Recycle(kept, false);
+  stage.world().Destroy(gone);
+  stage.Tick();
+  EXPECT_EQ(pool.Get("Particles", "fx_Hit", false), kept);
+  SceneObject* fresh = pool.Get("Particles", "fx_Hit", false);
+  EXPECT_NE(fresh, kept);
+  EXPECT_EQ(fresh->name(), "fx_Hit(Clone)");
+}
+
 TEST_F(PoolTest, InitMakesThePoolRootAtTheTop) {
   SceneObject& root = pool.PoolTrans()->object();
   EXPECT_EQ(root.name(), "Pool");

@@ -5,6 +5,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/wall_clock.h"
+#include "game/logic/sign_date.h"
+
 namespace app {
 namespace {
 
@@ -44,12 +47,21 @@ void ToSize(const std::string& v, int& width, int& height) {
   height = std::stoi(h);
 }
 
+// "2026-12-24": the calendar date this run sees, as whole days from the real one.
+int ToDayShift(const std::string& v) {
+  std::optional<game::SignDate::Date> date = game::SignDate::Parse(v + " 00:00:00");
+  if (!date) throw std::invalid_argument("--today expects a date YYYY-MM-DD, not " + v);
+  return engine::WallClock::DaysFromToday(*date);
+}
+
 }  // namespace
 
 std::string Usage() {
   return "usage: shieldrush [--headless] [--frames N] [--seed N] [--assets DIR] [--data-dir DIR]\n"
-         "                  [--fixed-dt S] [--trace-bus] [--state-hash] [--reset-save] [--scene PATH]\n"
-         "                  [--size WxH] [--screenshot FILE] [--at-frame N] [--input FILE]\n";
+         "                  [--fixed-dt S] [--trace-bus] [--state-hash] [--reset-save] [--scene "
+         "PATH]\n"
+         "                  [--size WxH] [--screenshot FILE] [--at-frame N] [--input FILE]\n"
+         "                  [--open WINDOW]... [--today YYYY-MM-DD]\n";
 }
 
 std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
@@ -67,13 +79,15 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       {"--assets", [&](const std::string& v) { o.world.assetsDir = v; }},
       {"--scene", [&](const std::string& v) { o.scene = v; }},
       {"--input", [&](const std::string& v) { o.inputFile = v; }},
+      {"--open", [&](const std::string& v) { o.openWindows.push_back(v); }},
+      {"--today", [&](const std::string& v) { o.world.dayShift = ToDayShift(v); }},
       {"--data-dir", [&](const std::string& v) { o.world.dataDir = v; }},
       {"--fixed-dt", [&](const std::string& v) { o.world.fixedDt = ToFloat("--fixed-dt", v); }},
-      {"--size", [&](const std::string& v) {
-         ToSize(v, o.world.windowWidth, o.world.windowHeight);
-       }},
+      {"--size",
+       [&](const std::string& v) { ToSize(v, o.world.windowWidth, o.world.windowHeight); }},
       {"--screenshot", [&](const std::string& v) { o.world.screenshotFile = v; }},
-      {"--at-frame", [&](const std::string& v) {
+      {"--at-frame",
+       [&](const std::string& v) {
          o.world.screenshotFrame = ToLong("--at-frame", v);
          atFrameGiven = true;
        }},

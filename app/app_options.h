@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -13,9 +14,10 @@ struct AppOptions {
   long frames = -1;  // quit after this many frames; -1 runs until the window closes
   bool traceBus = false;
   bool printStateHash = false;  // --state-hash: print the World's fingerprint at the end
-  bool resetSave = false;  // start from an empty store; the old one is moved aside
+  bool resetSave = false;       // start from an empty store; the old one is moved aside
   std::string scene = "scenes/Main";
   std::string inputFile;  // --input FILE: input played from a file, one action per line
+  std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
 };
 
 // Parses argv; on a bad argument writes a one-line reason to `error` and returns nullopt.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/wall_clock.h"
 #include "game/framework/send.h"
 
 namespace game {
@@ -28,11 +29,13 @@ int64_t TimeMgr::RoundTicks(int64_t ticks, bool bflag) {
 
 int64_t TimeMgr::GetTimeStamp(bool bflag) {
   using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto since = engine::WallClock::Now().time_since_epoch();
   return RoundTicks(std::chrono::duration_cast<Ticks>(since).count(), bflag);
 }
 
-std::string TimeMgr::GetTimeDesc() { return GetTimeDesc(std::time(nullptr), UserLocale()); }
+std::string TimeMgr::GetTimeDesc() {
+  return GetTimeDesc(engine::WallClock::NowTime(), UserLocale());
+}
 
 std::string TimeMgr::GetTimeDesc(std::time_t moment, const std::locale& locale) {
   std::tm local{};

@@ -12,6 +12,8 @@
 //
 // Headless runs have no window; the same events come from scripts and tests.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <set>
 #include <vector>
@@ -60,8 +62,20 @@ class InputState : public WorldSystem {
   std::set<int> pressedPointers_;
   Vec2 pointerPosition_{0, 0};
   bool focused_ = true;
-  std::vector<std::pair<int, Listener>> listeners_;
+  static constexpr uint64_t kListed = ~uint64_t{0};
+  struct ListenerEntry {
+    int id;
+    Listener listener;
+    // kListed, or the generation of its removal: deliveries begun before it still call it.
+    uint64_t removedAt = kListed;
+  };
+  void SweepRemoved();
+
+  // A deque: a listener added during a delivery must not move the one being called.
+  std::deque<ListenerEntry> listeners_;
   int nextListenerId_ = 1;
+  uint64_t generation_ = 0;
+  int deliveryDepth_ = 0;
 };
 
 }  // namespace engine

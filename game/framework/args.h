@@ -39,7 +39,10 @@ class Arg : public std::any {
   template <typename T>
   static constexpr Namer NamerFor() {
     if constexpr (engine::NamedEnum<T>)
-      return [](const std::any& a) { return engine::EnumText(std::any_cast<const T&>(a)); };
+      return [](const std::any& a) {
+        const T* value = std::any_cast<T>(&a);  // nothing when the box was refilled as a std::any
+        return value ? engine::EnumText(*value) : std::string();
+      };
     else
       return nullptr;
   }

@@ -16,8 +16,9 @@
 #include "engine/runtime/engine_runtime.h"
 #include "engine/ui/input_script.h"
 #include "game/framework/game_state_mgr.h"
+#include "game/framework/load_scene_mgr.h"
 #include "game/framework/send.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 
 namespace app {
 
@@ -74,6 +75,9 @@ int RunGame(const AppOptions& options) {
     };
     script->closeWindow = [](const std::string& name) {
       game::WindowMgr::Instance().CloseWindow(name);
+    };
+    script->loadScene = [](const std::string& scene) {
+      game::LoadSceneMgr::Instance().LoadScene(scene, game::GameState::Main, true);
     };
   }
   if (!engine::LoadScene(*world, options.scene)) return 1;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/enum_table.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 
@@ -59,20 +60,16 @@ std::string String(const Json& j);
 long long Integer(const Json& j);
 }  // namespace json_access
 
-// How an enum's members are named in files; specialise to allow names as well as numbers.
-template <typename E>
-struct EnumNames {
-  static constexpr bool kHasNames = false;
-  static bool Parse(std::string_view, E&) { return false; }
-};
-
 template <typename V>
 struct FieldCodec {
   static_assert(std::is_enum_v<V>, "no codec for this field type");
   static void Read(V& v, const Json& j, RefResolver&) {
+    // An enum with a name table (engine/core/enum_table.h) reads member names too.
     if (json_access::IsString(j)) {
-      if (!EnumNames<V>::Parse(json_access::String(j), v))
-        throw std::invalid_argument("unknown enum name " + json_access::String(j));
+      std::optional<V> named;
+      if constexpr (NamedEnum<V>) named = EnumFromName<V>(json_access::String(j));
+      if (!named) throw std::invalid_argument("unknown enum name " + json_access::String(j));
+      v = *named;
       return;
     }
     v = static_cast<V>(json_access::Integer(j));

@@ -4,6 +4,20 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+
+// SDL_mixer is linked into the page's program: the table is the functions themselves.
+const MixerApi* MixerApi::Load(std::string&) {
+  static const MixerApi api = {
+#define SR_MIXER_LINKED(name) &::Mix_##name,
+      SR_MIXER_FUNCTIONS(SR_MIXER_LINKED)
+#undef SR_MIXER_LINKED
+  };
+  return &api;
+}
+
+#else
+
 const MixerApi* MixerApi::Load(std::string& error) {
   static std::string loadError;
   static const MixerApi* loaded = []() -> const MixerApi* {
@@ -11,25 +25,15 @@ const MixerApi* MixerApi::Load(std::string& error) {
     void* lib = SharedLibrary::Open("libSDL2_mixer-2.0.so.0", loadError);
     if (!lib) return nullptr;
     bool ok = true;
-    auto find = [&](const char* name, auto& fn) {
-      ok = ok && SharedLibrary::Find(lib, name, fn, loadError);
-    };
-    find("Mix_AllocateChannels", api.AllocateChannels);
-    find("Mix_CloseAudio", api.CloseAudio);
-    find("Mix_FreeChunk", api.FreeChunk);
-    find("Mix_GroupAvailable", api.GroupAvailable);
-    find("Mix_HaltChannel", api.HaltChannel);
-    find("Mix_Init", api.Init);
-    find("Mix_LoadWAV_RW", api.LoadWAV_RW);
-    find("Mix_OpenAudio", api.OpenAudio);
-    find("Mix_PlayChannel", api.PlayChannel);
-    find("Mix_Playing", api.Playing);
-    find("Mix_Quit", api.Quit);
-    find("Mix_Volume", api.Volume);
+#define SR_MIXER_FIND(name) ok = ok && SharedLibrary::Find(lib, "Mix_" #name, api.name, loadError);
+    SR_MIXER_FUNCTIONS(SR_MIXER_FIND)
+#undef SR_MIXER_FIND
     return ok ? &api : nullptr;
   }();
   if (!loaded) error = loadError;
   return loaded;
 }
+
+#endif
 
 }  // namespace engine

@@ -1,27 +1,33 @@
 #pragma once
 // MixerApi: the SDL_mixer functions the audio device calls, looked up in the SDL_mixer library
-// the first time an audio device is opened (see SdlApi): headless runs never load it.
+// the first time an audio device is opened (see SdlApi): headless runs never load it. In the web build the table holds the linked functions.
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <string>
 
 namespace engine {
 
+// The functions of the table, each Mix_<name>.
+#define SR_MIXER_FUNCTIONS(X) \
+  X(AllocateChannels) \
+  X(CloseAudio) \
+  X(FreeChunk) \
+  X(GroupAvailable) \
+  X(HaltChannel) \
+  X(Init) \
+  X(LoadWAV_RW) \
+  X(OpenAudio) \
+  X(PlayChannel) \
+  X(Playing) \
+  X(Quit) \
+  X(Volume)
+
 struct MixerApi {
-  decltype(&::Mix_AllocateChannels) AllocateChannels;
-  decltype(&::Mix_CloseAudio) CloseAudio;
-  decltype(&::Mix_FreeChunk) FreeChunk;
-  decltype(&::Mix_GroupAvailable) GroupAvailable;
-  decltype(&::Mix_HaltChannel) HaltChannel;
-  decltype(&::Mix_Init) Init;
-  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
-  decltype(&::Mix_OpenAudio) OpenAudio;
-  decltype(&::Mix_PlayChannel) PlayChannel;
-  decltype(&::Mix_Playing) Playing;
-  decltype(&::Mix_Quit) Quit;
-  decltype(&::Mix_Volume) Volume;
+#define SR_MIXER_FIELD(name) decltype(&::Mix_##name) name;
+  SR_MIXER_FUNCTIONS(SR_MIXER_FIELD)
+#undef SR_MIXER_FIELD
 
   // The table, loaded on first use; null when the library or one of its functions is missing,
   // with the reason in `error`.

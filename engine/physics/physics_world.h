@@ -6,10 +6,11 @@
 //      static colliders following their transforms;
 //   2. advances the simulation by one step;
 //   3. writes dynamic bodies' poses back to their transforms;
-//   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching.
-// Ray casts see the scene as it is at the moment of the call: the objects whose transform,
-// layer or flags (set through the components' setters) changed since the last update are
-// brought up to date first, and nothing else.
+//   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching, in the
+//      order in which they met along their paths in the step (step_paths.h).
+// Ray casts and sweeps see the scene as it is at the moment of the call: the objects whose
+// transform, layer or flags (set through the components' setters) changed since the last update
+// are brought up to date first, and nothing else.
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,15 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
                                     std::optional<uint32_t> layerMask = std::nullopt,
                                     bool hitTriggers = true);
 
+  // What `collider`'s shape meets when moved straight from where it stands along `direction`
+  // up to maxDistance, nearest first: colliders on the layers of `layerMask` (the settings'
+  // default when absent), triggers only if hitTriggers, never the colliders of its own body. A
+  // collider it already touches counts only when the move goes into it.
+  std::vector<RaycastHit> SweepCollider(const Collider& collider, const Vec3& direction,
+                                        float maxDistance,
+                                        std::optional<uint32_t> layerMask = std::nullopt,
+                                        bool hitTriggers = false);
+
   void FixedStep(World& world, float dt) override;
 
   // Called by the components as they are enabled and disabled.
@@ -100,6 +110,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   // Steps 3 and 4.
   struct Delivery;
   void WriteBack();
+  void FindBegins();  // into begun_
   void DeliverBegins(const std::vector<TouchingPair>& begun);
   static bool Live(const Collider& c, uint64_t id);
   void Deliver(const Delivery& d);
@@ -113,13 +124,14 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<BodyProxy*> writeOrder_;    // parents before children
-  std::vector<TouchingPair> swept_;       // triggers that passed through colliders when moved
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update
   std::vector<BodyProxy*> changedBodies_;   // kept for reuse by SyncChanged
   std::vector<ColliderProxy*> changedColliders_;
   // Buffers kept for reuse, so that a step and a ray cast allocate nothing once warm.
   std::vector<TouchingPair> found_;
+  std::vector<TouchingPair> begun_;
+  std::vector<std::pair<float, TouchingPair>> timed_;
   std::vector<Delivery> deliveries_;
   std::vector<Ref<Component>> receivers_;
   std::vector<const btCollisionObject*> alongRay_;

@@ -1,8 +1,24 @@
 #include "engine/platform/sdl_api.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+// SDL is linked into the page's program: the table is the functions themselves.
+const SdlApi* SdlApi::Load(std::string&) {
+  static const SdlApi api = {
+#define SR_SDL_LINKED(name) &::SDL_##name,
+      SR_SDL_FUNCTIONS(SR_SDL_LINKED)
+#undef SR_SDL_LINKED
+  };
+  return &api;
+}
+
+#else
 
 void* SharedLibrary::Open(const char* name, std::string& error) {
   void* library = dlopen(name, RTLD_NOW | RTLD_GLOBAL);
@@ -27,31 +43,15 @@ const SdlApi* SdlApi::Load(std::string& error) {
     void* lib = SharedLibrary::Open("libSDL2-2.0.so.0", loadError);
     if (!lib) return nullptr;
     bool ok = true;
-    auto find = [&](const char* name, auto& fn) {
-      ok = ok && SharedLibrary::Find(lib, name, fn, loadError);
-    };
-    find("SDL_CreateWindow", api.CreateWindow);
-    find("SDL_DestroyWindow", api.DestroyWindow);
-    find("SDL_GL_CreateContext", api.GL_CreateContext);
-    find("SDL_GL_DeleteContext", api.GL_DeleteContext);
-    find("SDL_GL_GetDrawableSize", api.GL_GetDrawableSize);
-    find("SDL_GL_MakeCurrent", api.GL_MakeCurrent);
-    find("SDL_GL_ResetAttributes", api.GL_ResetAttributes);
-    find("SDL_GL_SetAttribute", api.GL_SetAttribute);
-    find("SDL_GL_SetSwapInterval", api.GL_SetSwapInterval);
-    find("SDL_GL_SwapWindow", api.GL_SwapWindow);
-    find("SDL_GetError", api.GetError);
-    find("SDL_GetWindowSize", api.GetWindowSize);
-    find("SDL_InitSubSystem", api.InitSubSystem);
-    find("SDL_PollEvent", api.PollEvent);
-    find("SDL_QuitSubSystem", api.QuitSubSystem);
-    find("SDL_RWFromConstMem", api.RWFromConstMem);
-    find("SDL_SetHint", api.SetHint);
-    find("SDL_getenv", api.getenv);
+#define SR_SDL_FIND(name) ok = ok && SharedLibrary::Find(lib, "SDL_" #name, api.name, loadError);
+    SR_SDL_FUNCTIONS(SR_SDL_FIND)
+#undef SR_SDL_FIND
     return ok ? &api : nullptr;
   }();
   if (!loaded) error = loadError;
   return loaded;
 }
+
+#endif
 
 }  // namespace engine

@@ -1,34 +1,42 @@
 #pragma once
 // SdlApi: the SDL functions the window and the audio device call, looked up in the SDL library
-// the first time a window or an audio device is opened. The program is not linked against SDL
-// (nor SDL_mixer), so a headless run never loads them, nor the display, sound and codec
-// libraries they pull in.
+// the first time a window or an audio device is opened. The desktop program is not linked
+// against SDL (nor SDL_mixer), so a headless run never loads them, nor the display, sound and
+// codec libraries they pull in. The web build links SDL statically: there the table holds the
+// linked functions themselves.
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <string>
 
 namespace engine {
 
+// The functions of the table, each SDL_<name>.
+#define SR_SDL_FUNCTIONS(X) \
+  X(CreateWindow) \
+  X(DestroyWindow) \
+  X(getenv) \
+  X(GetError) \
+  X(GetWindowSize) \
+  X(GL_CreateContext) \
+  X(GL_DeleteContext) \
+  X(GL_GetDrawableSize) \
+  X(GL_MakeCurrent) \
+  X(GL_ResetAttributes) \
+  X(GL_SetAttribute) \
+  X(GL_SetSwapInterval) \
+  X(GL_SwapWindow) \
+  X(InitSubSystem) \
+  X(PollEvent) \
+  X(QuitSubSystem) \
+  X(RWFromConstMem) \
+  X(SetHint) \
+  X(SetWindowSize)
+
 struct SdlApi {
-  decltype(&::SDL_CreateWindow) CreateWindow;
-  decltype(&::SDL_DestroyWindow) DestroyWindow;
-  decltype(&::SDL_GL_CreateContext) GL_CreateContext;
-  decltype(&::SDL_GL_DeleteContext) GL_DeleteContext;
-  decltype(&::SDL_GL_GetDrawableSize) GL_GetDrawableSize;
-  decltype(&::SDL_GL_MakeCurrent) GL_MakeCurrent;
-  decltype(&::SDL_GL_ResetAttributes) GL_ResetAttributes;
-  decltype(&::SDL_GL_SetAttribute) GL_SetAttribute;
-  decltype(&::SDL_GL_SetSwapInterval) GL_SetSwapInterval;
-  decltype(&::SDL_GL_SwapWindow) GL_SwapWindow;
-  decltype(&::SDL_GetError) GetError;
-  decltype(&::SDL_GetWindowSize) GetWindowSize;
-  decltype(&::SDL_InitSubSystem) InitSubSystem;
-  decltype(&::SDL_PollEvent) PollEvent;
-  decltype(&::SDL_QuitSubSystem) QuitSubSystem;
-  decltype(&::SDL_RWFromConstMem) RWFromConstMem;
-  decltype(&::SDL_SetHint) SetHint;
-  decltype(&::SDL_getenv) getenv;
+#define SR_SDL_FIELD(name) decltype(&::SDL_##name) name;
+  SR_SDL_FUNCTIONS(SR_SDL_FIELD)
+#undef SR_SDL_FIELD
 
   // The table, loaded on first use; null when the library or one of its functions is missing,
   // with the reason in `error`.

@@ -46,16 +46,6 @@ void EachSystemBelow(SceneObject& o, F&& f) {
 
 }  // namespace
 
-bool EnumNames<ParticleShape>::Parse(std::string_view name, ParticleShape& out) {
-  if (name == "sphere")
-    out = ParticleShape::Sphere;
-  else if (name == "cone")
-    out = ParticleShape::Cone;
-  else
-    return false;
-  return true;
-}
-
 void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolver&) {
   if (!j.is_object()) throw std::invalid_argument("a burst is {\"time\": s, \"count\": n}");
   v.time = j.value("time", 0.0f);

@@ -42,7 +42,9 @@ TEST(FramePool, RoutinesThatEndLendTheirMemoryToTheNext) {
   }
   EXPECT_EQ(counter, 150);
 #if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_EQ(seen.size(), 1u);
+  // Where the frame shares its size class with the routine's handle (clang's smaller frames),
+  // the two blocks take turns; either way a few blocks serve every round.
+  EXPECT_LE(seen.size(), 2u);
 #endif
 }
 

@@ -8,7 +8,6 @@ void EventTrigger::Dispatch(PointerEventType type, PointerEvent& event) {
   size_t count = entries.size();
   for (size_t i = 0; i < count && i < entries.size(); ++i) {
     if (entries[i].eventType != type) continue;
-    // Invoke copies the list before it calls anyone, so entries growing meanwhile is harmless.
     entries[i].listeners.Invoke(event);
   }
 }

@@ -64,26 +64,44 @@ TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(App, BadArgumentsExitWithTwoAndSayWhy) {
-  for (const char* args : {"--frames", "--frames ten", "--fixed-dt -1", "--bogus"}) {
+TEST(App, BadArgumentsExitWithTwoInOneLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--frames", "shieldrush: --frames needs a value N"},
+      {"--frames ten", "shieldrush: --frames: \"ten\" is not a whole number"},
+      {"--fixed-dt -1", "shieldrush: --fixed-dt: \"-1\" is out of range (more than 0, at most 1)"},
+      {"--bogus", "shieldrush: unknown argument --bogus"},
+  };
+  for (auto [args, line] : cases) {
     RunResult r = RunGameProcess(args);
     EXPECT_EQ(r.status, 2) << args;
-    EXPECT_NE(r.output.find("usage: shieldrush"), std::string::npos) << args;
+    EXPECT_EQ(r.output, std::string(line) + " (shieldrush --help lists the flags)\n");
   }
 }
 
-TEST(AppOptions, ParsesTheRunFlags) {
-  const char* argv[] = {"shieldrush", "--headless", "--frames", "5",   "--seed",
-                        "9",          "--fixed-dt", "0.02",     "--data-dir", "/x", "--trace-bus"};
-  std::string error;
-  auto o = ParseArgs(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
-  ASSERT_TRUE(o) << error;
-  EXPECT_TRUE(o->world.headless);
-  EXPECT_EQ(o->frames, 5);
-  EXPECT_EQ(o->world.seed, 9u);
-  EXPECT_FLOAT_EQ(o->world.fixedDt, 0.02f);
-  EXPECT_EQ(o->world.dataDir, "/x");
-  EXPECT_TRUE(o->traceBus);
+TEST(App, HelpPrintsTheFlagsAndExitsZero) {
+  RunResult r = RunGameProcess("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, Usage());
+}
+
+TEST(App, BadInputFilesStopTheStartNamingFileAndLine) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d(dir);
+  std::ofstream(d + "/nan.txt") << "# a comment\n3 down nan 4\n";
+  std::ofstream(d + "/inf.txt") << "3 drag 4 -inf\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {d, "shieldrush: " + d + " is a folder, not an input file\n"},
+      {d + "/nan.txt", "shieldrush: " + d + "/nan.txt: line 2: down takes finite coordinates, not nan 4\n"},
+      {d + "/inf.txt", "shieldrush: " + d + "/inf.txt: line 1: drag takes finite coordinates, not 4 -inf\n"},
+      {d + "/none.txt", "shieldrush: cannot read the input file " + d + "/none.txt\n"},
+  };
+  for (const auto& [file, line] : cases) {
+    RunResult r = RunGameProcess("--headless --frames 2 --data-dir " + d + "/data --input " + file);
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

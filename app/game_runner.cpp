@@ -35,6 +35,8 @@ int RunGame(const AppOptions& options) {
   PrepareDataDir(options.world.dataDir);
   if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
   engine::World world(options.world);
+  // Without its settings the game has no tags or layers: the one error line said why.
+  if (!world.settings().loaded()) return 1;
   engine::InstallEngine(world);
   RegisterGameComponents(engine::ComponentRegistry::Of(world));
   game::Send::Instance().trace = options.traceBus;

@@ -4,8 +4,11 @@
 // and the loader, Instantiate of a live object and the tools all use that description.
 // Supported values: bool, int, float, std::string, Vec2/Vec3/Vec4, enums (number or name when the
 // enum has a name table), Ref<SceneObject>, Ref<AnyComponent>, and std::vector of those.
+// A value of the wrong type or out of range throws JsonValueError (engine/core/json_value.h) and
+// the field keeps what it held; the loader logs the file and the JSON pointer of the value.
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -24,6 +27,9 @@ class RefResolver {
  public:
   using Assign = std::function<void(SceneObject*)>;
   void Defer(const Json& value, Assign assign);
+  // Pending references, and dropping those deferred since (a field that was refused).
+  size_t pending() const { return pending_.size(); }
+  void Drop(size_t from) { pending_.resize(from); }
   // `find` maps a path of the file to its object; unresolved paths are logged with `where`.
   void ResolveAll(const std::function<SceneObject*(std::string_view)>& find,
                   std::string_view where);
@@ -55,8 +61,13 @@ bool IsArray(const Json& j);
 size_t Size(const Json& j);
 const Json& At(const Json& j, size_t i);
 bool IsString(const Json& j);
+bool IsNumber(const Json& j);
 std::string String(const Json& j);
-long long Integer(const Json& j);
+[[noreturn]] void Refuse(const Json& j, std::string_view why);
+// A whole number within [min, max] (JsonValueError otherwise).
+long long Integer(const Json& j, long long min, long long max);
+// An element's fault, seen from the list: "/i" before where it lies in the element.
+[[noreturn]] void RethrowAt(size_t index);
 }  // namespace json_access
 
 // How an enum's members are named in files; specialise to allow names as well as numbers.
@@ -70,12 +81,14 @@ template <typename V>
 struct FieldCodec {
   static_assert(std::is_enum_v<V>, "no codec for this field type");
   static void Read(V& v, const Json& j, RefResolver&) {
+    using Number = std::underlying_type_t<V>;
     if (json_access::IsString(j)) {
-      if (!EnumNames<V>::Parse(json_access::String(j), v))
-        throw std::invalid_argument("unknown enum name " + json_access::String(j));
+      if (!EnumNames<V>::Parse(json_access::String(j), v)) json_access::Refuse(j, "is not a member");
       return;
     }
-    v = static_cast<V>(json_access::Integer(j));
+    if (!json_access::IsNumber(j)) json_access::Refuse(j, "is not a member name or number");
+    v = static_cast<V>(json_access::Integer(j, std::numeric_limits<Number>::min(),
+                                            std::numeric_limits<Number>::max()));
   }
   static void Copy(V& dst, const V& src, const CopyMap&) { dst = src; }
 };
@@ -118,10 +131,16 @@ struct FieldCodec<Ref<U>> {
 template <typename V>
 struct FieldCodec<std::vector<V>> {
   static void Read(std::vector<V>& v, const Json& j, RefResolver& r) {
-    if (!json_access::IsArray(j)) throw std::invalid_argument("expected an array");
+    if (!json_access::IsArray(j)) json_access::Refuse(j, "is not a list");
     v.clear();
     v.resize(json_access::Size(j));
-    for (size_t i = 0; i < v.size(); ++i) FieldCodec<V>::Read(v[i], json_access::At(j, i), r);
+    for (size_t i = 0; i < v.size(); ++i) {
+      try {
+        FieldCodec<V>::Read(v[i], json_access::At(j, i), r);
+      } catch (...) {
+        json_access::RethrowAt(i);
+      }
+    }
   }
   static void Copy(std::vector<V>& dst, const std::vector<V>& src, const CopyMap& map) {
     dst.resize(src.size());
@@ -143,7 +162,17 @@ class Fields {
     list_.push_back(FieldInfo{
         std::move(name),
         [member](Component& c, const Json& j, RefResolver& r) {
-          FieldCodec<V>::Read(static_cast<T&>(c).*member, j, r);
+          // A refused value leaves the field as it was, with no reference pending into it.
+          V& field = static_cast<T&>(c).*member;
+          V before = field;
+          size_t mark = r.pending();
+          try {
+            FieldCodec<V>::Read(field, j, r);
+          } catch (...) {
+            r.Drop(mark);
+            field = std::move(before);
+            throw;
+          }
         },
         [member](Component& dst, const Component& src, const CopyMap& map) {
           FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,

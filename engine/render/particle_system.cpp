@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_value.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_drawer.h"
@@ -57,9 +58,19 @@ bool EnumNames<ParticleShape>::Parse(std::string_view name, ParticleShape& out) 
 }
 
 void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolver&) {
-  if (!j.is_object()) throw std::invalid_argument("a burst is {\"time\": s, \"count\": n}");
-  v.time = j.value("time", 0.0f);
-  v.count = j.value("count", 0);
+  if (!j.is_object()) throw JsonValueError(j, "is not a burst {\"time\": s, \"count\": n}");
+  ParticleBurst read;
+  try {
+    if (j.contains("time")) read.time = json_value::Number(j["time"], 0, 1e6f);
+  } catch (const JsonValueError& e) {
+    throw JsonValueError("/time", e);
+  }
+  try {
+    if (j.contains("count")) read.count = json_value::IntegerOf<int>(j["count"]);
+  } catch (const JsonValueError& e) {
+    throw JsonValueError("/count", e);
+  }
+  v = read;
 }
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& f) {

@@ -225,7 +225,8 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
   ComponentRegistry& registry = ComponentRegistry::Of(src.world());
   for (auto& c : src.components()) {
     if (c->destroying()) continue;
-    const ComponentType* t = registry.Find(std::type_index(typeid(*c)));
+    const Component& original = *c;
+    const ComponentType* t = registry.Find(std::type_index(typeid(original)));
     if (!t) {
       Log::Error("Instantiate: " + c->TypeName() + " is not registered; not copied");
       continue;
@@ -262,8 +263,10 @@ SceneObject* Instantiate(World& world, const SceneObject& original, SceneObject*
   std::vector<std::pair<Component*, const Component*>> pairs;
   auto tree = CopyTree(original, map, pairs);
   ComponentRegistry& registry = ComponentRegistry::Of(world);
-  for (auto& [dst, src] : pairs)
-    for (auto& f : registry.Find(std::type_index(typeid(*src)))->fields) f.copy(*dst, *src, map);
+  for (auto& [dst, src] : pairs) {
+    const Component& original = *src;
+    for (auto& f : registry.Find(std::type_index(typeid(original)))->fields) f.copy(*dst, *src, map);
+  }
   return world.Adopt(std::move(tree), parent);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
 #include <string>
 
 #include "app/app_options.h"
@@ -100,6 +102,59 @@ TEST(App, BadInputFilesStopTheStartNamingFileAndLine) {
     RunResult r = RunGameProcess("--headless --frames 2 --data-dir " + d + "/data --input " + file);
     EXPECT_EQ(r.status, 2) << file;
     EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A copy of the shipped resource folder, spoilt by `spoil` (path → JSON pointer → JSON text).
+struct SpoiltAssets {
+  std::string dir;
+  explicit SpoiltAssets(const std::vector<std::array<std::string, 3>>& spoil) {
+    char made[] = "/tmp/shieldrush-assets-XXXXXX";
+    dir = mkdtemp(made) ? made : "";
+    std::filesystem::copy(SR_SOURCE_ASSETS, dir, std::filesystem::copy_options::recursive);
+    for (const auto& [file, pointer, value] : spoil) {
+      std::string path = dir + "/" + file;
+      std::ifstream in(path);
+      auto j = nlohmann::json::parse(in);
+      j[nlohmann::json::json_pointer(pointer)] = nlohmann::json::parse(value);
+      std::ofstream(path) << j.dump(1);
+    }
+  }
+  ~SpoiltAssets() { std::filesystem::remove_all(dir); }
+};
+
+TEST(App, BrokenAssetsAreOneLineEachAndTheGameRunsOn) {
+  SpoiltAssets assets({{"settings.json", "/fixedStep", "false"},
+                       {"settings.json", "/layers/1", "7"},
+                       {"Prefab/Enemy.json", "/layer", "1e12"},
+                       {"Anim/Enemy.json", "/states/AtkIdle/speed", "1e30"}});
+  RunResult r = RunGameProcess("--headless --frames 120 --assets " + assets.dir + " --data-dir " +
+                               assets.dir + "/data");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (std::string line :
+       {"[error] " + assets.dir + "/settings.json: /layers/1: 7 is not a text; the layer is left unnamed",
+        "[error] " + assets.dir + "/settings.json: /fixedStep: false is not a number; the default 0.02 is used",
+        std::string("[error] Prefab/Enemy.json: /layer: 1e12 is out of range (0 to 31); it is ignored"),
+        std::string("[error] Anim/Enemy.json: /states/AtkIdle/speed: 1e30 is out of range (0 to 100); 1 is used")})
+    EXPECT_NE(r.output.find(line + "\n"), std::string::npos) << line << "\n" << r.output;
+}
+
+TEST(App, MissingOrBrokenSettingsStopTheStartInOneLine) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d(dir);
+  std::filesystem::create_directories(d + "/broken");
+  std::ofstream(d + "/broken/settings.json") << "{\"tags\": [";
+  const std::pair<std::string, std::string> cases[] = {
+      {d, "[error] " + d + "/settings.json: cannot read the settings (no such file)\n"},
+      {d + "/broken", "[error] " + d + "/broken/settings.json: the settings are not a JSON object\n"},
+  };
+  for (const auto& [assets, line] : cases) {
+    RunResult r = RunGameProcess("--headless --frames 5 --assets " + assets + " --data-dir " + d +
+                                 "/data");
+    EXPECT_EQ(r.status, 1) << assets;
+    EXPECT_EQ(r.output, line);
   }
   std::filesystem::remove_all(dir);
 }

@@ -65,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsFolderUnwritable,
                                                       fs::permissions(root,
                                                                       fs::perms::owner_read |
                                                                           fs::perms::owner_exec);
+                                                      // Root writes any folder of its own,
+                                                      // but none of procfs.
                                                       if (access(root.c_str(), W_OK) == 0)
-                                                        return "";
+                                                        return "/proc/self";
                                                       return root;
                                                     }}),
                          [](const testing::TestParamInfo<Unwritable>& info) {

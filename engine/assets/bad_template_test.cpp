@@ -25,6 +25,7 @@ struct EnumNames<Stance> {
 struct Guard : Component {
   float range = 1;
   int shots = 3;
+  float reach = 2;
   Stance stance = Stance::Calm;
   std::vector<float> steps{0.5f};
   std::vector<Ref<SceneObject>> posts;
@@ -32,6 +33,7 @@ struct Guard : Component {
   static void Describe(Fields<Guard>& f) {
     f.Add("range", &Guard::range)
         .Add("shots", &Guard::shots)
+        .Add("reach", &Guard::reach, FieldRange{0, 50})
         .Add("stance", &Guard::stance)
         .Add("steps", &Guard::steps)
         .Add("posts", &Guard::posts)
@@ -77,6 +79,8 @@ const Case kCases[] = {
     {R"("components": [{"type": "Guard", "shots": 18446744073709551615}])",
      "/components/0/shots: 18446744073709551615 is out of range (-2147483648 to 2147483647); "
      "Guard.shots on Case keeps its default"},
+    {R"("components": [{"type": "Guard", "reach": 80}])",
+     "/components/0/reach: 80 is out of range (0 to 50); Guard.reach on Case keeps its default"},
     {R"("components": [{"type": "Guard", "stance": 300}])",
      "/components/0/stance: 300 is out of range (-128 to 127); Guard.stance on Case keeps its "
      "default"},
@@ -136,6 +140,7 @@ TEST_F(BadTemplate, EachFaultIsOneLineAndTheRestIsBuilt) {
     if (Guard* g = o->Get<Guard>()) {
       EXPECT_FLOAT_EQ(g->range, 1) << c.body;
       EXPECT_EQ(g->shots, 3) << c.body;
+      EXPECT_FLOAT_EQ(g->reach, 2) << c.body;
       EXPECT_EQ(g->stance, Stance::Calm) << c.body;
       EXPECT_EQ(g->steps, std::vector<float>{0.5f}) << c.body;
       EXPECT_TRUE(g->posts.empty()) << c.body;

@@ -25,6 +25,9 @@ void RethrowAt(size_t index) {
     throw JsonValueError(jv::Pointer("", index), e);
   }
 }
+void RefuseRange(const Json& j, const FieldRange& range) {
+  throw JsonValueError(j, jv::RangeText(range.min, range.max));
+}
 }  // namespace json_access
 
 void RefResolver::Defer(const Json& value, Assign assign) {

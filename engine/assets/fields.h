@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
@@ -148,6 +149,31 @@ struct FieldCodec<std::vector<V>> {
   }
 };
 
+// The values a number field takes (each component, for vectors); others are refused at load.
+struct FieldRange {
+  double min;
+  double max;
+  bool Holds(int v) const { return v >= min && v <= max; }
+  bool Holds(float v) const { return v >= min && v <= max; }
+  template <int N>
+  bool Holds(const glm::vec<N, float>& v) const {
+    for (int i = 0; i < N; ++i)
+      if (!Holds(v[i])) return false;
+    return true;
+  }
+  template <typename V>
+    requires requires(const FieldRange& r, const V& v) { r.Holds(v); }
+  bool Holds(const std::vector<V>& list) const {
+    for (const V& v : list)
+      if (!Holds(v)) return false;
+    return true;
+  }
+};
+
+namespace json_access {
+[[noreturn]] void RefuseRange(const Json& j, const FieldRange& range);
+}  // namespace json_access
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, RefResolver&)> read;
@@ -159,15 +185,23 @@ class Fields {
  public:
   template <typename V>
   Fields& Add(std::string name, V T::*member) {
+    return Add(std::move(name), member, std::nullopt);
+  }
+  // A number field (or vector of numbers) whose values must lie within `range`.
+  template <typename V>
+  Fields& Add(std::string name, V T::*member, std::optional<FieldRange> range) {
     list_.push_back(FieldInfo{
         std::move(name),
-        [member](Component& c, const Json& j, RefResolver& r) {
+        [member, range](Component& c, const Json& j, RefResolver& r) {
           // A refused value leaves the field as it was, with no reference pending into it.
           V& field = static_cast<T&>(c).*member;
           V before = field;
           size_t mark = r.pending();
           try {
             FieldCodec<V>::Read(field, j, r);
+            if constexpr (requires { range->Holds(field); }) {
+              if (range && !range->Holds(field)) json_access::RefuseRange(j, *range);
+            }
           } catch (...) {
             r.Drop(mark);
             field = std::move(before);

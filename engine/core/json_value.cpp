@@ -33,10 +33,6 @@ std::string NumberText(double n) {
   return out;
 }
 
-std::string RangeText(double min, double max) {
-  return "is out of range (" + NumberText(min) + " to " + NumberText(max) + ")";
-}
-
 std::string WholeRangeText(long long min, long long max) {
   return "is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
 }
@@ -57,6 +53,10 @@ glm::vec<N, float> Vector(const json& value, float min, float max) {
 }
 
 }  // namespace
+
+std::string RangeText(double min, double max) {
+  return "is out of range (" + NumberText(min) + " to " + NumberText(max) + ")";
+}
 
 std::string Text(const json& value) {
   std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);

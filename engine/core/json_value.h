@@ -56,6 +56,9 @@ Vec4 Vector4(const nlohmann::json& value, float min = -kMaxFloat, float max = kM
 const nlohmann::json& Object(const nlohmann::json& value);
 const nlohmann::json& Array(const nlohmann::json& value);
 
+// "is out of range (0 to 31)", the one wording of a range fault.
+std::string RangeText(double min, double max);
+
 // JSON pointers (RFC 6901): "/children/2", with "~" and "/" in keys escaped.
 std::string Pointer(std::string_view parent, std::string_view key);
 std::string Pointer(std::string_view parent, size_t index);

@@ -66,7 +66,8 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolve
     throw JsonValueError("/time", e);
   }
   try {
-    if (j.contains("count")) read.count = json_value::IntegerOf<int>(j["count"]);
+    if (j.contains("count"))
+      read.count = static_cast<int>(json_value::Integer(j["count"], 0, ParticleSystem::kMaxParticles));
   } catch (const JsonValueError& e) {
     throw JsonValueError("/count", e);
   }
@@ -74,20 +75,20 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolve
 }
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
-  f.Add("duration", &ParticleSystem::duration)
+  f.Add("duration", &ParticleSystem::duration, FieldRange{0, 3600})
       .Add("looping", &ParticleSystem::looping)
-      .Add("startLifetime", &ParticleSystem::startLifetime)
+      .Add("startLifetime", &ParticleSystem::startLifetime, FieldRange{0, 600})
       .Add("startSpeed", &ParticleSystem::startSpeed)
-      .Add("startSize", &ParticleSystem::startSize)
+      .Add("startSize", &ParticleSystem::startSize, FieldRange{0, 1000})
       .Add("startColors", &ParticleSystem::startColors)
-      .Add("emissionRate", &ParticleSystem::emissionRate)
+      .Add("emissionRate", &ParticleSystem::emissionRate, FieldRange{0, kMaxParticles})
       .Add("bursts", &ParticleSystem::bursts)
       .Add("shape", &ParticleSystem::shape)
-      .Add("shapeRadius", &ParticleSystem::shapeRadius)
+      .Add("shapeRadius", &ParticleSystem::shapeRadius, FieldRange{0, 1000})
       .Add("shapeAngle", &ParticleSystem::shapeAngle)
       .Add("gravityModifier", &ParticleSystem::gravityModifier)
       .Add("fadeOverLifetime", &ParticleSystem::fadeOverLifetime)
-      .Add("maxParticles", &ParticleSystem::maxParticles)
+      .Add("maxParticles", &ParticleSystem::maxParticles, FieldRange{0, kMaxParticles})
       .Add("playOnEnable", &ParticleSystem::playOnEnable);
 }
 

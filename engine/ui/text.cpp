@@ -64,7 +64,7 @@ bool EnumNames<LabelAlign>::Parse(std::string_view name, LabelAlign& out) {
 void Text::Describe(Fields<Text>& f) {
   f.Inherit<UiElement>()
       .Add("text", &Text::text)
-      .Add("fontSize", &Text::fontSize)
+      .Add("fontSize", &Text::fontSize, FieldRange{1, 512})
       .Add("align", &Text::align)
       .Add("markup", &Text::markup);
 }

@@ -153,22 +153,23 @@ struct FieldCodec<std::vector<V>> {
 struct FieldRange {
   double min;
   double max;
-  bool Holds(int v) const { return v >= min && v <= max; }
-  bool Holds(float v) const { return v >= min && v <= max; }
-  template <int N>
-  bool Holds(const glm::vec<N, float>& v) const {
-    for (int i = 0; i < N; ++i)
-      if (!Holds(v[i])) return false;
-    return true;
-  }
-  template <typename V>
-    requires requires(const FieldRange& r, const V& v) { r.Holds(v); }
-  bool Holds(const std::vector<V>& list) const {
-    for (const V& v : list)
-      if (!Holds(v)) return false;
-    return true;
-  }
 };
+
+inline bool InRange(const FieldRange& r, int v) { return v >= r.min && v <= r.max; }
+inline bool InRange(const FieldRange& r, float v) { return v >= r.min && v <= r.max; }
+template <int N>
+bool InRange(const FieldRange& r, const glm::vec<N, float>& v) {
+  for (int i = 0; i < N; ++i)
+    if (!InRange(r, v[i])) return false;
+  return true;
+}
+template <typename V>
+  requires requires(const FieldRange& r, const V& v) { InRange(r, v); }
+bool InRange(const FieldRange& r, const std::vector<V>& list) {
+  for (const V& v : list)
+    if (!InRange(r, v)) return false;
+  return true;
+}
 
 namespace json_access {
 [[noreturn]] void RefuseRange(const Json& j, const FieldRange& range);
@@ -193,14 +194,15 @@ class Fields {
     list_.push_back(FieldInfo{
         std::move(name),
         [member, range](Component& c, const Json& j, RefResolver& r) {
+          (void)range;  // used for number fields only
           // A refused value leaves the field as it was, with no reference pending into it.
           V& field = static_cast<T&>(c).*member;
           V before = field;
           size_t mark = r.pending();
           try {
             FieldCodec<V>::Read(field, j, r);
-            if constexpr (requires { range->Holds(field); }) {
-              if (range && !range->Holds(field)) json_access::RefuseRange(j, *range);
+            if constexpr (requires { InRange(*range, field); }) {
+              if (range && !InRange(*range, field)) json_access::RefuseRange(j, *range);
             }
           } catch (...) {
             r.Drop(mark);

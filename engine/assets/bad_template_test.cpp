@@ -179,6 +179,17 @@ TEST_F(BadTemplate, NestingPastTheLimitIsOneLine) {
   EXPECT_EQ(errors[0].rfind("Prefab/Deep.json: /children/0/children/0/", 0), 0u) << errors[0];
 }
 
+TEST_F(BadTemplate, AFileWhoseKindIsNoTextIsNoTemplate) {
+  files.Write("Prefab/Odd.json", R"({"kind": 5, "name": "Odd"})");
+  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Odd"}]})");
+  Start();
+  ASSERT_NE(Place("Prefab/Case"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Prefab/Odd.json: /kind: 5 is not a text; it is ignored",
+                "Prefab/Case.json: /children/0/template: missing template Prefab/Odd; it is left out"}));
+}
+
 TEST_F(BadTemplate, ABrokenSceneObjectIsLeftOutAndTheOthersLoad) {
   files.Write("scenes/Bad.json", R"({"kind": "scene", "objects": [
       {"name": "Good"}, "junk", {"name": "Hurt", "layer": {"n": 1}}]})");

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "app/flag_values.h"
+#include "engine/core/wall_clock.h"
+#include "game/logic/sign_date.h"
 
 namespace app {
 namespace {
@@ -22,6 +24,13 @@ std::string DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/shieldrush";
   return ".shieldrush";
+}
+
+// "2026-12-24": the calendar date this run sees, as whole days from the real one.
+int ToDayShift(const std::string& flag, const std::string& v) {
+  std::optional<game::SignDate::Date> date = game::SignDate::Parse(v + " 00:00:00");
+  if (!date) throw std::invalid_argument(flag + ": \"" + v + "\" is not a date YYYY-MM-DD");
+  return engine::WallClock::DaysFromToday(*date);
 }
 
 struct Flag {
@@ -68,6 +77,10 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto&, auto& v) { o.inputFile = v; }},
       {"--scene", "PATH", "first scene: a resource path (scenes/Figures) or its .json file",
        [](AppOptions& o, auto&, auto& v) { o.scene = v; }},
+      {"--open", "WINDOW", "open this window once the in-game screen is up (may repeat)",
+       [](AppOptions& o, auto&, auto& v) { o.openWindows.push_back(v); }},
+      {"--today", "YYYY-MM-DD", "the calendar date this run sees",
+       [](AppOptions& o, auto& f, auto& v) { o.world.dayShift = ToDayShift(f, v); }},
       {"--help", nullptr, "print this and exit",
        [](AppOptions& o, auto&, auto&) { o.help = true; }},
   };

@@ -19,6 +19,7 @@ struct AppOptions {
   bool help = false;       // --help: print the flags and exit
   std::string scene = "scenes/Main";  // a resource path, once parsed
   std::string inputFile;  // --input FILE: input played from a file, one action per line
+  std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
 };
 
 // Parses the arguments (without the program's name); on a bad argument writes a one-line reason

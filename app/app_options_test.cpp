@@ -106,7 +106,7 @@ TEST(AppOptions, HelpListsEveryFlagWithItsMeaning) {
   for (const char* flag : {"--headless", "--frames N", "--seed N", "--assets DIR", "--data-dir DIR",
                            "--fixed-dt S", "--trace-bus", "--state-hash", "--reset-save",
                            "--size WxH", "--screenshot FILE", "--at-frame N", "--input FILE",
-                           "--scene PATH", "--help"})
+                           "--scene PATH", "--open WINDOW", "--today YYYY-MM-DD", "--help"})
     EXPECT_NE(usage.find(std::string("  ") + flag + "  "), std::string::npos) << flag;
   std::string error;
   auto o = Parse({"--help"}, error);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "engine/core/wall_clock.h"
+#include "engine/core/world.h"
 
 namespace app {
 namespace {
@@ -54,8 +56,8 @@ TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
   std::ofstream(d + "/other.txt") << "70 down 270 400\n72 drag 400 300\n75 up 450 250\n";
   std::string common = " --headless --frames 200 --seed 7 --fixed-dt 0.0166667 --state-hash ";
   auto run = [&](const std::string& input, const std::string& data) {
-    RunResult r = RunGameProcess(common + "--input " + d + "/" + input + " --data-dir " + d + "/" +
-                                 data);
+    RunResult r =
+        RunGameProcess(common + "--input " + d + "/" + input + " --data-dir " + d + "/" + data);
     EXPECT_EQ(r.status, 0) << r.output;
     return StateHash(r.output);
   };
@@ -157,6 +159,27 @@ TEST(App, MissingOrBrokenSettingsStopTheStartInOneLine) {
     EXPECT_EQ(r.output, line);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(AppOptions, TodayMovesTheCalendarAndOpenNamesWindows) {
+  std::string error;
+  const char* argv[] = {"shieldrush", "--open",  "SignWindow", "--open",
+                        "ShopWindow", "--today", "2027-01-05"};
+  auto o = ParseArgs(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->openWindows, (std::vector<std::string>{"SignWindow", "ShopWindow"}));
+  EXPECT_EQ(o->world.dayShift, engine::WallClock::DaysFromToday(std::chrono::year(2027) / 1 / 5));
+  {
+    engine::World world(o->world);
+    auto shifted = std::chrono::floor<std::chrono::days>(engine::WallClock::Now());
+    auto real = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    EXPECT_EQ((shifted - real).count(), o->world.dayShift);
+  }
+  for (const char* bad : {"2027-02-30", "tomorrow", "2027-1-5"}) {
+    const char* wrong[] = {"shieldrush", "--today", bad};
+    EXPECT_FALSE(ParseArgs(3, const_cast<char**>(wrong), error)) << bad;
+    EXPECT_EQ(error, std::string("--today: \"") + bad + "\" is not a date YYYY-MM-DD");
+  }
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/world_hash.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
 #include "engine/ui/input_script.h"
+#include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
+#include "game/framework/window_mgr.h"
 
 namespace app {
 
@@ -29,9 +32,25 @@ void PrepareDataDir(const std::string& dir) {
   engine::Log::OpenFile(dir + "/shieldrush.log");
 }
 
+// The windows of --open, once the boot has switched to the in-game screen.
+void OpenRequestedWindows(const AppOptions& options, bool& opened) {
+  if (opened || game::GameStateMgr::Instance().curState != game::GameState::Main) return;
+  opened = true;
+  for (const std::string& name : options.openWindows) game::WindowMgr::Instance().OpenWindow(name);
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
+  // One game per data folder, before anything in it is touched (--reset-save included).
+  std::string lockError;
+  std::error_code ec;
+  std::filesystem::create_directories(options.world.dataDir, ec);
+  auto lock = engine::DataFolderLock::Acquire(options.world.dataDir, &lockError);
+  if (!lock) {
+    std::cerr << "shieldrush: " << lockError << "\n";
+    return 1;
+  }
   PrepareDataDir(options.world.dataDir);
   if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
   engine::World world(options.world);
@@ -50,11 +69,18 @@ int RunGame(const AppOptions& options) {
     script->screenshot = [&world](const std::string& file) {
       engine::Renderer::Of(world).RequestScreenshot(file);
     };
+    script->openWindow = [](const std::string& name) {
+      game::WindowMgr::Instance().OpenWindow(name);
+    };
+    script->closeWindow = [](const std::string& name) {
+      game::WindowMgr::Instance().CloseWindow(name);
+    };
   }
   if (!engine::LoadScene(world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  bool opened = options.openWindows.empty();
   for (long frame = 0; !world.quitRequested() && (options.frames < 0 || frame < options.frames);
        ++frame) {
     auto now = Clock::now();
@@ -63,6 +89,7 @@ int RunGame(const AppOptions& options) {
     // Headless runs simulate at the target frame rate as fast as they can.
     float dt = options.world.headless ? 1.0f / world.time().targetFrameRate : wall;
     world.Tick(dt);
+    OpenRequestedWindows(options, opened);
   }
   if (options.printStateHash)
     std::cout << "state hash: " << std::hex << engine::HashWorld(world) << std::dec << std::endl;

@@ -10,6 +10,7 @@
 //   WorldSystem    a system run at fixed points of each frame                       world_system.h
 //   Time, Random   frame time and time scale; the seedable generator                time.h random.h
 //   Settings       tags, layers, collisions, gravity, fixed step from settings.json settings.h
+//   WallClock      the date and time the game sees (a run may move the calendar)  wall_clock.h
 //   Log            level-tagged lines to console, file and test captures            log.h
 //   math.h         vectors, rotations and the space conventions
 //   world_hash.h   a fingerprint of a World's state, for determinism checks

@@ -21,9 +21,9 @@
 namespace engine {
 
 struct WorldOptions {
-  std::string assetsDir;  // the resource folder
+  std::string assetsDir;                    // the resource folder
   std::vector<std::string> extraAssetDirs;  // generated assets (sounds made by the build)
-  std::string dataDir;    // saves, logs, reports
+  std::string dataDir;                      // saves, logs, reports
   bool headless = true;
   float fixedDt = 0;  // > 0: every frame advances by exactly this
   uint64_t seed = 0x5eed5eedULL;
@@ -31,6 +31,7 @@ struct WorldOptions {
   int windowHeight = 960;
   std::string screenshotFile;  // --screenshot FILE: the image of frame screenshotFrame, as PNG
   long screenshotFrame = 0;    // --at-frame N
+  int dayShift = 0;            // --today: whole days the calendar is moved for this run (WallClock)
 };
 
 class World {

@@ -8,7 +8,11 @@
 //   window_points.h window and touch positions to screen pixels from the bottom-left
 //   AppFocus        app focus gained and lost, for whoever listens                    app_focus.h
 //   Prefs           the preference store: SqlitePrefs in the data folder, MemoryPrefs prefs.h
-//   PrefsFolder     picks, recovers and resets the store of a data folder             prefs_folder.h
+//   PrefsFolder     picks, recovers and resets the store of a data folder prefs_folder.h PrefsBatch
+//   values stored together, all or none (Prefs::Commit)              prefs.h DataFolderLock  one
+//   game per data folder                                          data_folder_lock.h StoredValue a
+//   stored value read as the kind asked for (hand edits)            stored_value.h WriteFailureLog
+//   one error line per burst of failed writes                         write_failure_log.h
 
 #include "engine/platform/app_focus.h"
 #include "engine/platform/input_state.h"

@@ -23,6 +23,16 @@ PrefsSlot& SlotOf(World& world) {
 
 }  // namespace
 
+PrefsBatch& PrefsBatch::Set(std::string_view key, Value value) {
+  for (Write& w : writes_)
+    if (w.key == key) {
+      w.value = std::move(value);
+      return *this;
+    }
+  writes_.push_back({std::string(key), std::move(value)});
+  return *this;
+}
+
 Prefs& Prefs::Of(World& world) {
   PrefsSlot& slot = SlotOf(world);
   if (!slot.store) slot.store = std::make_unique<MemoryPrefs>();

@@ -16,10 +16,22 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::unique_ptr<Prefs> InMemory(const std::string& where, const std::string& why) {
+// The saves cannot be written. When the file is there and readable its values are shown and
+// this run's changes are kept beside them in memory; the file itself is left as it is.
+std::unique_ptr<Prefs> InMemory(const std::string& path, const std::string& where,
+                                const std::string& why) {
+  auto memory = std::make_unique<MemoryPrefs>();
+  std::string readError;
+  std::error_code ec;
+  if (fs::exists(path, ec) && SqlitePrefs::ReadSnapshot(path, *memory, &readError)) {
+    Log::Error("Preferences: cannot write saves in " + where + " (" + why +
+               "); showing the saves of " + path +
+               " as they are, and this run keeps its changes in memory only");
+    return memory;
+  }
   Log::Error("Preferences: cannot keep saves in " + where + " (" + why +
              "); this run keeps progress in memory only and loses it at exit");
-  return std::make_unique<MemoryPrefs>();
+  return memory;
 }
 
 }  // namespace
@@ -31,10 +43,10 @@ std::string PrefsFolder::FilePath(const std::string& dataDir) {
 std::unique_ptr<Prefs> PrefsFolder::Open(const std::string& dataDir) {
   if (dataDir.empty()) return std::make_unique<MemoryPrefs>();
   std::string error;
-  if (!Writable(dataDir, &error)) return InMemory(dataDir, error);
   std::string path = FilePath(dataDir);
+  if (!Writable(dataDir, &error)) return InMemory(path, dataDir, error);
   if (auto prefs = SqlitePrefs::Open(path, &error)) return prefs;
-  return InMemory(path, error);
+  return InMemory(path, path, error);
 }
 
 Prefs& PrefsFolder::Install(World& world) {

@@ -28,7 +28,10 @@ struct Unwritable {
 
 class PrefsFolderUnwritable : public testing::TestWithParam<Unwritable> {
  protected:
-  void TearDown() override { fs::permissions(stage_.dataDir(), fs::perms::owner_all); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(stage_.dataDir() + "/ro", fs::perms::owner_all, ec);
+  }
   Stage stage_;
 };
 
@@ -62,18 +65,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsFolderUnwritable,
                                                     }},
                                          Unwritable{"ReadOnlyFolder",
                                                     [](const std::string& root) -> std::string {
-                                                      fs::permissions(root,
+                                                      // Below the stage's folder, which holds
+                                                      // the stage's own save.
+                                                      std::string dir = root + "/ro";
+                                                      fs::create_directories(dir);
+                                                      fs::permissions(dir,
                                                                       fs::perms::owner_read |
                                                                           fs::perms::owner_exec);
                                                       // Root writes any folder of its own,
                                                       // but none of procfs.
-                                                      if (access(root.c_str(), W_OK) == 0)
+                                                      if (access(dir.c_str(), W_OK) == 0)
                                                         return "/proc/self";
-                                                      return root;
+                                                      return dir;
                                                     }}),
                          [](const testing::TestParamInfo<Unwritable>& info) {
                            return info.param.name;
                          });
+
+// A read-only data folder that holds a save: the saved values show, this run's changes stay in
+// memory, and the file is left exactly as it was.
+TEST(PrefsFolder, AReadOnlyFolderShowsItsSavesAndLeavesThemAlone) {
+  Stage stage;
+  std::string dir = stage.dataDir() + "/saves";
+  PrefsFolder::Open(dir)->SetInt("Gold", 700);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  if (access(dir.c_str(), W_OK) == 0) {
+    fs::permissions(dir, fs::perms::owner_all);
+    GTEST_SKIP() << "this user may write anywhere";
+  }
+  std::string before;
+  std::getline(std::ifstream(PrefsFolder::FilePath(dir), std::ios::binary), before, '\0');
+  stage.log().Clear();
+  auto prefs = PrefsFolder::Open(dir);
+  EXPECT_EQ(prefs->GetInt("Gold", 0), 700);
+  EXPECT_TRUE(prefs->SetInt("Gold", 800));
+  EXPECT_EQ(prefs->GetInt("Gold", 0), 800);
+  auto errors = stage.log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("showing the saves of " + PrefsFolder::FilePath(dir)), std::string::npos)
+      << errors[0];
+  prefs.reset();
+  std::string after;
+  std::getline(std::ifstream(PrefsFolder::FilePath(dir), std::ios::binary), after, '\0');
+  EXPECT_EQ(after, before);
+  fs::permissions(dir, fs::perms::owner_all);
+}
 
 TEST(PrefsFolder, ResetMovesTheSavesAsideAndStartsEmpty) {
   Stage stage;

@@ -58,16 +58,39 @@ TEST_P(PrefsContract, ValuesComeBackExactly) {
   EXPECT_EQ(prefs_->GetString("utf8", ""), "签到 2026-12-23 00:00:00");
 }
 
-TEST_P(PrefsContract, AKeyOfAnotherKindReadsAsTheDefault) {
-  prefs_->SetInt("k", 3);
-  EXPECT_EQ(prefs_->GetFloat("k", 0.5f), 0.5f);
-  EXPECT_EQ(prefs_->GetString("k", "d"), "d");
-  prefs_->SetFloat("k", 2.0f);  // a whole float stays a float
-  EXPECT_EQ(prefs_->GetInt("k", -1), -1);
-  EXPECT_EQ(prefs_->GetFloat("k", 0), 2.0f);
-  prefs_->SetString("k", "12");  // a text of digits stays a text
-  EXPECT_EQ(prefs_->GetInt("k", -1), -1);
-  EXPECT_EQ(prefs_->GetString("k", ""), "12");
+// A key read as another kind than it holds: a number the asked kind holds exactly is read as
+// that number, anything else as the default; either way one warning per key names the find.
+TEST_P(PrefsContract, AKeyOfAnotherKindReadsAsItsNumberOrTheDefaultWithOneWarning) {
+  prefs_->SetInt("int", 3);
+  prefs_->SetFloat("whole", 2.0f);
+  prefs_->SetFloat("half", 2.5f);
+  prefs_->SetString("digits", "12");
+  prefs_->SetString("words", "twelve");
+  EXPECT_EQ(prefs_->GetFloat("int", 0.5f), 3.0f);
+  EXPECT_EQ(prefs_->GetString("int", "d"), "d");
+  EXPECT_EQ(prefs_->GetInt("whole", -1), 2);
+  EXPECT_EQ(prefs_->GetFloat("whole", 0), 2.0f);
+  EXPECT_EQ(prefs_->GetInt("half", -1), -1);
+  EXPECT_EQ(prefs_->GetInt("digits", -1), 12);
+  EXPECT_EQ(prefs_->GetString("digits", ""), "12");
+  EXPECT_EQ(prefs_->GetInt("words", -1), -1);
+  EXPECT_EQ(prefs_->GetInt("words", -1), -1);            // warned once already
+  EXPECT_EQ(stage_.log().Count(LogLevel::Warning), 5u);  // one per key
+  EXPECT_TRUE(stage_.log().Has(
+      LogLevel::Warning,
+      "Preferences: \"digits\" holds the text '12' where an integer belongs; read as 12"));
+  EXPECT_TRUE(stage_.log().Has(LogLevel::Warning,
+                               "Preferences: \"words\" holds the text 'twelve' where a 32-bit "
+                               "integer belongs; read as the default"));
+}
+
+TEST_P(PrefsContract, ABatchStoresEveryValueAndTheLastOfAKeySetTwice) {
+  PrefsBatch batch;
+  batch.SetInt("Gold", 100).SetString("LastSignedTime", "2026-12-23 00:00:00").SetInt("Gold", 250);
+  EXPECT_TRUE(prefs_->Commit(batch));
+  EXPECT_TRUE(prefs_->Commit(PrefsBatch()));
+  EXPECT_EQ(prefs_->GetInt("Gold", 0), 250);
+  EXPECT_EQ(prefs_->GetString("LastSignedTime", ""), "2026-12-23 00:00:00");
 }
 
 TEST_P(PrefsContract, DeleteOneAndDeleteAll) {

@@ -1,5 +1,6 @@
 #include "engine/platform/sqlite_prefs.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kGet = "SELECT value FROM prefs WHERE key = ?1 AND typeof(value) = ?2";
+constexpr const char* kGet = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kSet = "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)";
 constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
@@ -64,6 +65,37 @@ int QueryText(sqlite3* db, const char* sql, std::string* out) {
 
 void BindKey(sqlite3_stmt* st, std::string_view key) {
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* st, int column = 0) {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, column))) : "";
+}
+
+// A path as the file part of an SQLite URI: the characters a URI gives a meaning escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#')
+      out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      out += c;
+  }
+  return out;
+}
+
+// The value in column `column` as the store holds it.
+StoredValue::Raw RawOf(sqlite3_stmt* st, int column = 0) {
+  switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, column);
+    case SQLITE_TEXT:
+      return ColumnText(st, column);
+    default:
+      return std::monostate{};
+  }
 }
 
 std::string DatedName(const std::string& path, std::string_view reason) {
@@ -147,8 +179,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::TryOpen(const std::string& path, bool*
 
 int SqlitePrefs::Prepare(std::string* error) {
   sqlite3_extended_result_codes(db_, 1);
-  // A reader such as the sqlite3 shell may hold the database for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  // Another program (the sqlite3 shell) may hold the write lock; a frame must not wait for it.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   if (sqlite3_db_readonly(db_, "main") == 1) {
     *error = "the file is read-only";
     return SQLITE_READONLY;
@@ -198,56 +230,80 @@ std::string SqlitePrefs::MoveAside(const std::string& path, std::string_view rea
   return aside;
 }
 
-bool SqlitePrefs::Find(std::string_view key, std::string_view kind) {
+bool SqlitePrefs::Find(std::string_view key) {
   BindKey(get_, key);
-  sqlite3_bind_text(get_, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
   return sqlite3_step(get_) == SQLITE_ROW;
 }
 
 int SqlitePrefs::GetInt(std::string_view key, int defaultValue) {
-  int value = defaultValue;
-  if (Find(key, "integer")) {
-    sqlite3_int64 stored = sqlite3_column_int64(get_, 0);
-    // A value edited in from outside that no 32-bit integer can hold is not an integer of ours.
-    if (stored >= INT_MIN && stored <= INT_MAX) value = static_cast<int>(stored);
-  }
+  int value =
+      Find(key) ? StoredValue::ReadInt(key, RawOf(get_), defaultValue, warned_) : defaultValue;
   sqlite3_reset(get_);
   return value;
 }
 
 float SqlitePrefs::GetFloat(std::string_view key, float defaultValue) {
-  float value = defaultValue;
-  if (Find(key, "real")) value = static_cast<float>(sqlite3_column_double(get_, 0));
+  float value =
+      Find(key) ? StoredValue::ReadFloat(key, RawOf(get_), defaultValue, warned_) : defaultValue;
   sqlite3_reset(get_);
   return value;
 }
 
 std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaultValue) {
-  std::string value(defaultValue);
-  if (Find(key, "text")) {
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-    value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(get_, 0))) : "";
-  }
+  std::string value = Find(key) ? StoredValue::ReadString(key, RawOf(get_), defaultValue, warned_)
+                                : std::string(defaultValue);
   sqlite3_reset(get_);
   return value;
 }
 
-void SqlitePrefs::SetInt(std::string_view key, int value) {
-  BindKey(set_, key);
-  sqlite3_bind_int(set_, 2, value);
-  Write(set_, key);
+void SqlitePrefs::BindValue(const PrefsBatch::Value& value) {
+  if (auto* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(set_, 2, *i);
+  } else if (auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(set_, 2, *f);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(set_, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
 }
 
-void SqlitePrefs::SetFloat(std::string_view key, float value) {
-  BindKey(set_, key);
-  sqlite3_bind_double(set_, 2, value);
-  Write(set_, key);
+bool SqlitePrefs::SetInt(std::string_view key, int value) {
+  return Commit(PrefsBatch().SetInt(key, value));
 }
 
-void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
-  BindKey(set_, key);
-  sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  Write(set_, key);
+bool SqlitePrefs::SetFloat(std::string_view key, float value) {
+  return Commit(PrefsBatch().SetFloat(key, value));
+}
+
+bool SqlitePrefs::SetString(std::string_view key, std::string_view value) {
+  return Commit(PrefsBatch().SetString(key, value));
+}
+
+bool SqlitePrefs::Commit(const PrefsBatch& batch) {
+  if (batch.empty()) return true;
+  const auto& writes = batch.writes();
+  if (writes.size() == 1) {
+    // One statement outside a transaction is a transaction of its own.
+    BindKey(set_, writes[0].key);
+    BindValue(writes[0].value);
+    return Step(set_) ? failures_.Succeeded() : Failed(writes[0].key);
+  }
+  if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return Failed(writes[0].key);
+  for (const PrefsBatch::Write& w : writes) {
+    BindKey(set_, w.key);
+    BindValue(w.value);
+    if (!Step(set_)) {
+      bool failed = Failed(w.key);
+      if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+      return failed;
+    }
+  }
+  if (Exec(db_, "COMMIT") != SQLITE_OK) {
+    bool failed = Failed(writes[0].key);
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    return failed;
+  }
+  return failures_.Succeeded();
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) {
@@ -257,20 +313,57 @@ bool SqlitePrefs::HasKey(std::string_view key) {
   return found;
 }
 
-void SqlitePrefs::DeleteKey(std::string_view key) {
+bool SqlitePrefs::DeleteKey(std::string_view key) {
   BindKey(delete_, key);
-  Write(delete_, key);
+  return Step(delete_) ? failures_.Succeeded() : Failed(key);
 }
 
-void SqlitePrefs::DeleteAll() { Write(deleteAll_, "*"); }
+bool SqlitePrefs::DeleteAll() { return Step(deleteAll_) ? failures_.Succeeded() : Failed("*"); }
 
-void SqlitePrefs::Write(sqlite3_stmt* statement, std::string_view key) {
+bool SqlitePrefs::Step(sqlite3_stmt* statement) {
   int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
-    Log::Error("Preferences: could not write \"" + std::string(key) + "\" to " + path_ + ": " +
-               sqlite3_errmsg(db_));
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefs::Failed(std::string_view key) {
+  // Later failures of the same burst say nothing new; the first one names its cause.
+  return failures_.Failed("Preferences: could not write \"" + std::string(key) + "\" to " + path_ +
+                          ": " + sqlite3_errmsg(db_) +
+                          "; nothing more is saved until writing works again");
+}
+
+bool SqlitePrefs::ReadSnapshot(const std::string& path, MemoryPrefs& into, std::string* error) {
+  // Read-only first, which still sees a write-ahead log left by a killed run; a folder where
+  // not even the log's index can be made gets the file as it is on disk.
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    std::string uri = "file:" + UriPath(path) + mode;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* st = nullptr;
+    // A file made by a run killed before its first write holds no table yet: an empty save.
+    std::string tables;
+    if (rc == SQLITE_OK)
+      rc = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &tables);
+    if (rc == SQLITE_OK && tables == "0") {
+      sqlite3_close(db);
+      return true;
+    }
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      into.Put(ColumnText(st, 0), RawOf(st, 1));
+      rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc != SQLITE_OK) *error = ErrorOf(db, rc);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) return true;
+    into.DeleteAll();
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,21 +72,35 @@ TEST_F(SqlitePrefsFile, ValuesOutliveTheStore) {
   EXPECT_EQ(stage_.log().Count(LogLevel::Error), 0u);
 }
 
-// Values put in from outside (the sqlite3 shell) that no store setter makes read as the default.
-TEST_F(SqlitePrefsFile, ForeignValuesReadAsTheDefault) {
+// Values put in by hand with the sqlite3 shell: a number that an integer key can hold is read
+// as that number, anything else as the default, each with one warning naming the key.
+TEST_F(SqlitePrefsFile, HandEditedValuesReadAsTheirNumberOrTheDefault) {
   OpenStore()->SetInt("Gold", 1);
   sqlite3* db = nullptr;
   sqlite3_open(path_.c_str(), &db);
   sqlite3_exec(db,
-               "INSERT OR REPLACE INTO prefs VALUES ('Gold', 5000000000), ('Blob', x'00'), "
-               "('Null', NULL)",
+               "INSERT OR REPLACE INTO prefs VALUES ('Gold', '5000'), ('Grade', 7.0), "
+               "('BestScore', 5000000000), ('Blob', x'00'), ('Null', NULL)",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
   auto prefs = OpenStore();
-  EXPECT_EQ(prefs->GetInt("Gold", -1), -1);  // not a 32-bit integer
+  EXPECT_EQ(prefs->GetInt("Gold", -1), 5000);
+  EXPECT_EQ(prefs->GetInt("Grade", -1), 7);
+  EXPECT_EQ(prefs->GetInt("BestScore", -1), -1);  // not a 32-bit integer
   EXPECT_EQ(prefs->GetString("Blob", "d"), "d");
   EXPECT_EQ(prefs->GetInt("Null", -1), -1);
   EXPECT_TRUE(prefs->HasKey("Null"));
+  EXPECT_EQ(prefs->GetInt("Gold", -1), 5000);
+  EXPECT_EQ(
+      stage_.log().Texts(LogLevel::Warning),
+      (std::vector<std::string>{
+          "Preferences: \"Gold\" holds the text '5000' where an integer belongs; read as 5000",
+          "Preferences: \"Grade\" holds the real 7 where an integer belongs; read as 7",
+          "Preferences: \"BestScore\" holds the integer 5000000000 where a 32-bit integer "
+          "belongs; read as the default",
+          "Preferences: \"Blob\" holds bytes or NULL where a text belongs; read as the default",
+          "Preferences: \"Null\" holds bytes or NULL where a 32-bit integer belongs; read as "
+          "the default"}));
 }
 
 // A child process sets values and is killed the moment the last setter has returned: it never
@@ -120,6 +135,93 @@ TEST_F(SqlitePrefsFile, AValueSetBeforeTheProcessIsKilledIsThereAfterARestart) {
   EXPECT_EQ(prefs->GetInt("Gold", 0), 1500);
   EXPECT_EQ(prefs->GetString("LastSignedTime", ""), "2026-12-23 00:00:00");
   EXPECT_EQ(prefs->GetInt("TaskComplete7", 0), 1);
+}
+
+// The snapshot of a folder that cannot be written sees what the killed run left in its log.
+TEST_F(SqlitePrefsFile, ASnapshotReadsTheSavesWithoutWritingThem) {
+  {
+    auto prefs = OpenStore();
+    prefs->SetInt("Gold", 1500);
+    prefs->SetString("LastSignedTime", "2026-12-23 00:00:00");
+  }
+  std::string before = ReadFile(path_);
+  MemoryPrefs snapshot;
+  std::string error;
+  ASSERT_TRUE(SqlitePrefs::ReadSnapshot(path_, snapshot, &error)) << error;
+  EXPECT_EQ(snapshot.GetInt("Gold", 0), 1500);
+  EXPECT_EQ(snapshot.GetString("LastSignedTime", ""), "2026-12-23 00:00:00");
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_FALSE(SqlitePrefs::ReadSnapshot(dir_ + "/none.sqlite", snapshot, &error));
+}
+
+// Another program (an open sqlite3 shell) holds the write lock: each write waits a few
+// milliseconds, fails and stores nothing; the burst is one error line, and once the lock is
+// gone the next write succeeds.
+TEST_F(SqlitePrefsFile, AWriteToALockedSaveFailsAndStoresNothing) {
+  auto prefs = OpenStore();
+  ASSERT_TRUE(prefs->SetInt("Gold", 100));
+  sqlite3* shell = nullptr;
+  sqlite3_open(path_.c_str(), &shell);
+  ASSERT_EQ(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(prefs->SetInt("Gold", 200));
+  EXPECT_FALSE(prefs->Commit(PrefsBatch().SetInt("Gold", 300).SetInt("SignInDay", 1)));
+  EXPECT_FALSE(prefs->DeleteKey("Gold"));
+  EXPECT_EQ(prefs->GetInt("Gold", 0), 100);
+  EXPECT_FALSE(prefs->HasKey("SignInDay"));
+  sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(shell);
+  auto errors = stage_.log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Preferences: could not write \"Gold\" to " + path_ +
+                           ": database is locked; nothing more is saved until writing works again");
+  EXPECT_TRUE(prefs->Commit(PrefsBatch().SetInt("Gold", 300).SetInt("SignInDay", 1)));
+  EXPECT_EQ(prefs->GetInt("SignInDay", 0), 1);
+}
+
+// The disk fills up under a batch after batch of writes (a file size limit stands in for a
+// full disk): a batch is stored whole or not at all, and what was stored before stays.
+TEST_F(SqlitePrefsFile, ABatchOnAFullDiskIsStoredWholeOrNotAtAll) {
+  OpenStore()->SetInt("Gold", 0);
+  int answer[2];
+  ASSERT_EQ(pipe(answer), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(answer[0]);
+    auto prefs = OpenStore();
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int stored = 0;
+    int bursts = 0;
+    bool failing = false;
+    for (int i = 1; i <= 2000; ++i) {
+      PrefsBatch batch;
+      batch.SetInt("Gold", i).SetString("Padding" + std::to_string(i), std::string(900, 'p'));
+      batch.SetInt("SignInDay", i);
+      bool ok = prefs->Commit(batch);
+      if (ok) stored = i;
+      if (!ok && !failing) ++bursts;
+      failing = !ok;
+    }
+    int errors = static_cast<int>(stage_.log().Count(LogLevel::Error));
+    int line[2] = {stored, errors == bursts ? 1 : -errors};
+    if (write(answer[1], line, sizeof line) != sizeof line) _exit(2);
+    _exit(0);
+  }
+  close(answer[1]);
+  int line[2] = {-1, -1};
+  ASSERT_EQ(read(answer[0], line, sizeof line), static_cast<ssize_t>(sizeof line));
+  close(answer[0]);
+  waitpid(child, nullptr, 0);
+  int stored = line[0];
+  EXPECT_GT(stored, 10);
+  EXPECT_LT(stored, 2000) << "the limit must have been reached";
+  EXPECT_EQ(line[1], 1) << "one error per burst of failures";
+  auto prefs = OpenStore();
+  EXPECT_EQ(prefs->GetInt("Gold", -1), stored);
+  EXPECT_EQ(prefs->GetInt("SignInDay", -1), stored);
+  EXPECT_FALSE(prefs->HasKey("Padding" + std::to_string(stored + 1)));
 }
 
 struct BadFile {

@@ -7,6 +7,7 @@
 //   20 key R             press and release a key
 //   30 click btnRestart  press and release at the centre of the visible button of that name
 //   40 screenshot a.png  save the frame's picture
+//   45 open ShopWindow   open a window by its class name (close NAME closes it)
 //   50 quit              end the run after this frame
 // Each action runs at the start of its frame as the platform's input events (pointer 0, the
 // mouse), so it takes the path real input takes; actions of one frame run in the order of the
@@ -29,11 +30,11 @@ class World;
 class InputScript : public WorldSystem {
  public:
   struct Action {
-    enum class Kind { Down, Drag, Up, Key, Click, Screenshot, Quit };
+    enum class Kind { Down, Drag, Up, Key, Click, Screenshot, Open, Close, Quit };
     long frame = 0;
     Kind kind = Kind::Quit;
     Vec2 point{0, 0};
-    std::string name;  // key, button or file
+    std::string name;  // key, button, file or window
     Key key = Key::Unknown;
     int line = 0;
   };
@@ -49,6 +50,10 @@ class InputScript : public WorldSystem {
   // Saves a picture of the frame; the windowed run sets it. Without it a screenshot is logged
   // as not possible.
   std::function<void(const std::string& file)> screenshot;
+  // Open and close a window by class name; the game sets them. Without them the line is logged
+  // as not possible.
+  std::function<void(const std::string& window)> openWindow;
+  std::function<void(const std::string& window)> closeWindow;
 
   void Input(World& world) override;
   bool finished() const { return next_ >= actions_.size(); }

@@ -43,6 +43,25 @@ TEST(InputScript, ParsesActionsInFrameOrderAndSkipsComments) {
   EXPECT_EQ((*actions)[5].kind, Kind::Quit);
 }
 
+// open and close hand the window's name to the game, which knows its windows.
+TEST(InputScript, OpenAndCloseNameAWindowForTheGame) {
+  std::string error;
+  auto actions = InputScript::Parse("2 close ShopWindow\n1 open ShopWindow\n", error);
+  ASSERT_TRUE(actions) << error;
+  Stage stage;
+  InputScript script(stage.world(), std::move(*actions));
+  std::vector<std::string> calls;
+  script.openWindow = [&](const std::string& w) { calls.push_back("open " + w); };
+  script.closeWindow = [&](const std::string& w) { calls.push_back("close " + w); };
+  for (int i = 0; i < 3; ++i) {
+    script.Input(stage.world());
+    stage.Tick();
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"open ShopWindow", "close ShopWindow"}));
+  EXPECT_FALSE(InputScript::Parse("1 open", error));
+  EXPECT_EQ(error, "line 1: open takes 1 argument(s)");
+}
+
 TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"x down 1 2", "line 1: the frame must be a number >= 0"},

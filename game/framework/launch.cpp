@@ -54,6 +54,9 @@ void Launch::InitLogic() {
   // complete at boot unlocks its items at once.
   ShopMgr::Instance().Init();
   TaskMgr::Instance().Init();
+  // Items of tasks that were finished before their unlock was stored, or before a table row
+  // named them, are unlocked now.
+  ShopMgr::Instance().UnLockFinishedTasks();
   SignMgr::Instance().Init();
   SettingsMgr::Instance().Init();
   // The preload needs the pool.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/wall_clock.h"
 #include "game/framework/send.h"
 
 namespace game {
@@ -25,12 +26,12 @@ int64_t TimeMgr::RoundTicks(int64_t ticks, bool bflag) {
 
 int64_t TimeMgr::GetTimeStamp(bool bflag) {
   using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto since = engine::WallClock::Now().time_since_epoch();
   return RoundTicks(std::chrono::duration_cast<Ticks>(since).count(), bflag);
 }
 
 std::string TimeMgr::GetTimeDesc() {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = engine::WallClock::NowTime();
   std::tm local{};
   localtime_r(&now, &local);
   char buffer[64];

@@ -121,7 +121,7 @@ TEST(BootTwice, WhatWasEarnedSurvivesAndWhatBelongsToOneRunDoesNot) {
     return Progress();
   });
   EXPECT_EQ(second,
-            "gold=877 grade=2 exp=0 best=300 score=0 use=5 music=false items=0L1L2L3L4L5U "
+            "gold=877 grade=2 exp=0 best=300 score=0 use=5 music=false items=0C1L2L3L4L5U "
             "tasks=DDCCC signDay=1 days=SLLLLLL last=" +
                 today);
 

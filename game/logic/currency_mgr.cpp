@@ -8,10 +8,17 @@ namespace game {
 
 void CurrencyMgr::Init() { m_gold = LocalSave::GetInt(GOLD, 0); }
 
-void CurrencyMgr::SetGold(int value) {
+bool CurrencyMgr::SetGold(int value) {
+  if (!LocalSave::SetInt(GOLD, value)) return false;
+  OnGoldStored(value);
+  return true;
+}
+
+int CurrencyMgr::GoldPlus(int amount) const { return SaturatingAdd(m_gold, amount); }
+
+void CurrencyMgr::OnGoldStored(int value) {
   int old = m_gold;
   m_gold = value;
-  LocalSave::SetInt(GOLD, value);
   Send::SendMsg(SendType::GoldChange, {WrappingSub(value, old), value});
 }
 

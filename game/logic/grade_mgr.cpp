@@ -18,12 +18,13 @@ void GradeMgr::MaxExpCalculation() {
   m_maxExp = WrappingAdd(WrappingMul(m_curGrade, GradeMaxExp), DefaultMaxExp);
 }
 
-void GradeMgr::SetCurGrade(int value) {
+bool GradeMgr::SetCurGrade(int value) {
+  if (!LocalSave::SetInt(GRADE, value)) return false;
   int old = m_curGrade;
   m_curGrade = value;
-  LocalSave::SetInt(GRADE, value);
   MaxExpCalculation();
   Send::SendMsg(SendType::GradeChange, {WrappingSub(value, old), value});
+  return true;
 }
 
 void GradeMgr::SetCurExp(int value) {
@@ -32,7 +33,8 @@ void GradeMgr::SetCurExp(int value) {
   m_curExp = value;
   if (value >= maxExp) {
     m_curExp = WrappingSub(value, maxExp);
-    SetCurGrade(WrappingAdd(m_curGrade, 1));
+    // A grade that cannot be stored is not gained; the experience waits for the next set.
+    if (!SetCurGrade(WrappingAdd(m_curGrade, 1))) m_curExp = value;
   }
   Send::SendMsg(SendType::ExpChange, {WrappingSub(value, old), m_curExp, m_maxExp});
 }

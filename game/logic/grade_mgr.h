@@ -19,7 +19,8 @@ class GradeMgr : public Singleton<GradeMgr> {
 
   int CurGrade() const { return m_curGrade; }
   // Stores the grade and sends SendType::GradeChange [change, new grade]; any value is taken.
-  void SetCurGrade(int value);
+  // False, with nothing changed and nothing sent, when the grade could not be stored.
+  bool SetCurGrade(int value);
   int CurExp() const { return m_curExp; }
   // Reaching the requirement raises the grade first (GradeChange), then SendType::ExpChange
   // [value − previous experience, experience kept, new requirement] is sent.

@@ -7,33 +7,35 @@ namespace game {
 
 engine::Prefs& LocalSave::Store() { return engine::Prefs::Of(engine::World::Get()); }
 
-void LocalSave::DeleteAll() { Store().DeleteAll(); }
+bool LocalSave::DeleteAll() { return Store().DeleteAll(); }
 
 float LocalSave::GetFloat(std::string_view key, float defaultValue) {
   return Store().GetFloat(key, defaultValue);
 }
 
-void LocalSave::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+bool LocalSave::SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
 
 int LocalSave::GetInt(std::string_view key, int defaultValue) {
   return Store().GetInt(key, defaultValue);
 }
 
-void LocalSave::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+bool LocalSave::SetInt(std::string_view key, int value) { return Store().SetInt(key, value); }
 
 std::string LocalSave::GetString(std::string_view key, std::string_view defaultValue) {
   return Store().GetString(key, defaultValue);
 }
 
-void LocalSave::SetString(std::string_view key, std::string_view value) {
-  Store().SetString(key, value);
+bool LocalSave::SetString(std::string_view key, std::string_view value) {
+  return Store().SetString(key, value);
 }
 
 bool LocalSave::GetBool(std::string_view key, bool defaultValue) {
   return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+bool LocalSave::SetBool(std::string_view key, bool value) { return SetInt(key, value ? 1 : 0); }
+
+bool LocalSave::Commit(const engine::PrefsBatch& batch) { return Store().Commit(batch); }
 
 bool LocalSave::HasKey(std::string_view key) { return Store().HasKey(key); }
 

@@ -18,30 +18,37 @@
 //   "TaskComplete" + id    bool  false  TaskInfo: completed
 //   "LastSignedTime"       text  yesterday, "YYYY-MM-DD 00:00:00"   SignMgr
 // Experience, the current score and the item, task and sign-in lists are not kept.
+//
+// Every setter answers whether the value was stored; a caller changes nothing and grants nothing
+// when it was not (the store has logged why). Commit stores a batch of values as one: a sign-in,
+// or a task's completion with the unlocks it brings, is all there after a kill or not at all.
 
 #include <string>
 #include <string_view>
 
+#include "engine/platform/prefs.h"
 #include "game/refdata/enum_table.h"
-
-namespace engine {
-class Prefs;
-}
 
 namespace game {
 
 class LocalSave {
  public:
-  static void DeleteAll();
+  static bool DeleteAll();
   static float GetFloat(std::string_view key, float defaultValue);
-  static void SetFloat(std::string_view key, float value);
+  static bool SetFloat(std::string_view key, float value);
   static int GetInt(std::string_view key, int defaultValue);
-  static void SetInt(std::string_view key, int value);
+  static bool SetInt(std::string_view key, int value);
   static std::string GetString(std::string_view key, std::string_view defaultValue);
-  static void SetString(std::string_view key, std::string_view value);
+  static bool SetString(std::string_view key, std::string_view value);
   static bool GetBool(std::string_view key, bool defaultValue);
-  static void SetBool(std::string_view key, bool value);
+  static bool SetBool(std::string_view key, bool value);
   static bool HasKey(std::string_view key);
+  // All of the batch is stored, or (false) none of it.
+  static bool Commit(const engine::PrefsBatch& batch);
+  // A boolean in a batch, by the same convention.
+  static void SetBool(engine::PrefsBatch& batch, std::string_view key, bool value) {
+    batch.SetInt(key, value ? 1 : 0);
+  }
 
   // Keyed by the member's name ("BestScore").
   template <TableEnum E>
@@ -49,8 +56,8 @@ class LocalSave {
     return GetInt(EnumText(key), defaultValue);
   }
   template <TableEnum E>
-  static void SetInt(E key, int value) {
-    SetInt(EnumText(key), value);
+  static bool SetInt(E key, int value) {
+    return SetInt(EnumText(key), value);
   }
 
   // A fixed prefix followed by the id in plain decimal: ("UnLockItemId", 0) is "UnLockItemId0".

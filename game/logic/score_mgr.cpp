@@ -15,10 +15,11 @@ void ScoreMgr::SetScore(int value) {
   Send::SendMsg(SendType::ScoreChange, {WrappingSub(value, old), value});
 }
 
-void ScoreMgr::SetBestScore(int value) {
+bool ScoreMgr::SetBestScore(int value) {
+  if (!LocalSave::SetInt(TaskType::BestScore, value)) return false;
   m_bestScore = value;
-  LocalSave::SetInt(TaskType::BestScore, value);
   Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
+  return true;
 }
 
 }  // namespace game

@@ -17,7 +17,8 @@ class ScoreMgr : public Singleton<ScoreMgr> {
   int BestScore() const { return m_bestScore; }
   // Stores the value as given (whether it is a new best is the caller's call) and sends
   // SendType::TaskValueChange [TaskType::BestScore].
-  void SetBestScore(int value);
+  // False, with nothing changed and nothing sent, when it could not be stored.
+  bool SetBestScore(int value);
 
  private:
   int m_score = 0;

@@ -6,10 +6,10 @@ namespace game {
 
 bool SettingsMgr::OpenMusic() const { return LocalSave::GetBool(MUSIC_KEY, true); }
 
-void SettingsMgr::SetOpenMusic(bool value) { LocalSave::SetBool(MUSIC_KEY, value); }
+bool SettingsMgr::SetOpenMusic(bool value) { return LocalSave::SetBool(MUSIC_KEY, value); }
 
 bool SettingsMgr::OpenVirate() const { return LocalSave::GetBool(VIRATE_KEY, true); }
 
-void SettingsMgr::SetOpenVirate(bool value) { LocalSave::SetBool(VIRATE_KEY, value); }
+bool SettingsMgr::SetOpenVirate(bool value) { return LocalSave::SetBool(VIRATE_KEY, value); }
 
 }  // namespace game

@@ -17,9 +17,10 @@ class SettingsMgr : public Singleton<SettingsMgr> {
   void Clear() {}
 
   bool OpenMusic() const;
-  void SetOpenMusic(bool value);
+  // Each answers whether the switch was stored.
+  bool SetOpenMusic(bool value);
   bool OpenVirate() const;
-  void SetOpenVirate(bool value);
+  bool SetOpenVirate(bool value);
 };
 
 }  // namespace game

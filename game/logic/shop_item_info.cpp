@@ -22,16 +22,19 @@ std::string ShopItemInfo::Key(const char* prefix) const {
   return LocalSave::ComposedKey(prefix, refShop->ItemId);
 }
 
+bool ShopItemInfo::StoredUnlocked() const { return LocalSave::GetBool(Key(UNLOCK_KEY), false); }
+
 void ShopItemInfo::Refresh() {
-  itemState =
-      LocalSave::GetBool(Key(UNLOCK_KEY), false) ? ShopItemState::CanUse : ShopItemState::Lock;
+  itemState = StoredUnlocked() ? ShopItemState::CanUse : ShopItemState::Lock;
   if (ShopMgr::Instance().UseItemId() == refShop->ItemId) itemState = ShopItemState::InUse;
 }
 
-void ShopItemInfo::UnLock() {
-  LocalSave::SetBool(Key(UNLOCK_KEY), true);
+bool ShopItemInfo::UnLock() {
+  // A task's completion stores the unlocks of its items in the same commit.
+  if (!StoredUnlocked() && !LocalSave::SetBool(Key(UNLOCK_KEY), true)) return false;
   Refresh();
   Send::SendMsg(SendType::UnLockItemSuccess, {itemState});
+  return true;
 }
 
 bool ShopItemInfo::HasNewItem() const {
@@ -56,7 +59,8 @@ UnLockItemResult ShopItemInfo::TryUnLockItem() {
   if (itemState != ShopItemState::Lock) return UnLockItemResult::Unlocked;
   if (!CanUnLock()) return UnLockItemResult::Fail;
   Send::SendMsg(SendType::TryUnLockItem, {refShop->ItemId});
-  return UnLockItemResult::Success;
+  // Still locked: the shop could not store the unlock.
+  return itemState == ShopItemState::Lock ? UnLockItemResult::Fail : UnLockItemResult::Success;
 }
 
 std::string ShopItemInfo::GetDesc() const {

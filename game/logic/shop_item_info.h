@@ -22,13 +22,18 @@ class ShopItemInfo {
   ShopItemState itemState = ShopItemState::Lock;
 
   void Refresh();
-  // Stores the unlock, refreshes and sends SendType::UnLockItemSuccess [new state]; checks and
-  // spends nothing.
-  void UnLock();
+  // Stores the unlock (unless the store holds it already), refreshes and sends
+  // SendType::UnLockItemSuccess [new state]; checks and spends nothing. False, with the item
+  // still locked and nothing sent, when the unlock could not be stored.
+  bool UnLock();
+  // Whether the store holds this item's unlock.
+  bool StoredUnlocked() const;
+  std::string UnlockKey() const { return Key(UNLOCK_KEY); }
   bool HasNewItem() const;
   bool CanUnLock() const;
   // Unlocked when not locked; Fail when the condition does not hold; otherwise asks the shop
-  // (SendType::TryUnLockItem [id]), which unlocks the item inside that send, and gives Success.
+  // (SendType::TryUnLockItem [id]), which unlocks the item inside that send, and gives Success,
+  // or Fail when the item is locked still (the unlock could not be stored).
   UnLockItemResult TryUnLockItem();
   std::string GetDesc() const;
   // "<color=#00FF00>current</color>/target", red instead of green while the condition fails.

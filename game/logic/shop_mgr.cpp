@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/framework/send.h"
 #include "game/logic/local_save.h"
+#include "game/logic/task_mgr.h"
 
 namespace game {
 
@@ -29,9 +30,15 @@ void ShopMgr::InitList() {
 
 int ShopMgr::UseItemId() const { return LocalSave::GetInt(USE_ITEM_ID, 0); }
 
-void ShopMgr::SetUseItemId(int value) {
-  LocalSave::SetInt(USE_ITEM_ID, value);
+bool ShopMgr::SetUseItemId(int value) {
+  engine::PrefsBatch batch;
+  batch.SetInt(USE_ITEM_ID, value);
+  ShopItemInfo* left = GetItemInfo(UseItemId());
+  if (left && left->refShop->ItemId != value && !left->StoredUnlocked())
+    LocalSave::SetBool(batch, left->UnlockKey(), true);
+  if (!LocalSave::Commit(batch)) return false;
   Send::SendMsg(SendType::UseItemChange, {value});
+  return true;
 }
 
 void ShopMgr::OnUnLockItem(Args& objs) { TryUnLockItem(std::any_cast<int>(objs.at(0))); }
@@ -60,6 +67,21 @@ void ShopMgr::OnTaskComplete(Args& objs) {
   for (auto& item : itemInfoList)
     if (item->refShop->UnLockType == UnLockType::Task && item->refShop->Param == taskId)
       item->UnLock();
+}
+
+void ShopMgr::AddTaskUnlocks(int taskId, engine::PrefsBatch& batch) const {
+  for (auto& item : itemInfoList)
+    if (item->refShop->UnLockType == UnLockType::Task && item->refShop->Param == taskId &&
+        !item->StoredUnlocked())
+      LocalSave::SetBool(batch, item->UnlockKey(), true);
+}
+
+void ShopMgr::UnLockFinishedTasks() {
+  for (auto& item : itemInfoList) {
+    if (item->refShop->UnLockType != UnLockType::Task || item->StoredUnlocked()) continue;
+    TaskInfo* task = TaskMgr::Instance().GetTaskInfo(item->refShop->Param);
+    if (task && task->taskState == TaskState::Complete) item->UnLock();
+  }
 }
 
 bool ShopMgr::HasNewItem() const {

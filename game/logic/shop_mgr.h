@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/prefs.h"
 #include "game/framework/broadcast_call_back.h"
 #include "game/framework/singleton.h"
 #include "game/logic/shop_item_info.h"
@@ -25,8 +26,11 @@ class ShopMgr : public Singleton<ShopMgr> {
 
   // Read from the store at every call.
   int UseItemId() const;
-  // Stores the id and sends SendType::UseItemChange [id]; item states stay as they are.
-  void SetUseItemId(int value);
+  // Stores the id and sends SendType::UseItemChange [id]; item states stay as they are. The item
+  // left keeps being the player's: when it was in use without ever being unlocked (the free item
+  // 0 of a fresh install) its unlock is stored in the same commit. False, with nothing sent,
+  // when the choice could not be stored.
+  bool SetUseItemId(int value);
 
   // objs[0]: the item id (int).
   void OnUnLockItem(Args& objs);
@@ -34,6 +38,11 @@ class ShopMgr : public Singleton<ShopMgr> {
   ShopItemInfo* GetItemInfo(int itemId);
   // objs[0]: the task id (int).
   void OnTaskComplete(Args& objs);
+  // Adds to `batch` the unlocks of the Task items naming `taskId` that are not stored yet.
+  void AddTaskUnlocks(int taskId, engine::PrefsBatch& batch) const;
+  // At boot, once the tasks are read: unlocks every Task item whose task is complete, which
+  // mends a save from a run killed between the two and a table that gained such a row.
+  void UnLockFinishedTasks();
   bool HasNewItem() const;
 };
 

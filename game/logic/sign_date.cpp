@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "engine/core/wall_clock.h"
+
 namespace game {
 namespace {
 
@@ -20,7 +22,7 @@ std::optional<int> Digits(std::string_view text, size_t pos, size_t width) {
 }  // namespace
 
 SignDate::Date SignDate::Today() {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = engine::WallClock::NowTime();
   std::tm local{};
   localtime_r(&now, &local);
   return Date{std::chrono::year(local.tm_year + 1900),

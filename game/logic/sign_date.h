@@ -14,7 +14,7 @@ class SignDate {
  public:
   using Date = std::chrono::year_month_day;
 
-  // Today's date in the device's time zone.
+  // Today's date in the device's time zone, on the calendar the run sees (engine::WallClock).
   static Date Today();
   static std::string MidnightText(Date date);
   // The date of a text in the stored form; nothing when the text is not one. Any valid time of

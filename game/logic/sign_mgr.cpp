@@ -4,6 +4,7 @@
 #include "game/framework/send.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/local_save.h"
+#include "game/logic/task_mgr.h"
 #include "game/logic/wrapping_int.h"
 #include "game/refdata/task_type.h"
 
@@ -45,26 +46,41 @@ SignInfo* SignMgr::GetSignInfo(int day) {
   return nullptr;
 }
 
-void SignMgr::TrySign(int day) {
+bool SignMgr::TrySign(int day) {
   SignInfo* info = GetSignInfo(day);
   if (!info) {
     engine::Log::Error("signInfo is null:" + std::to_string(day));
-    return;
+    return false;
   }
-  if (info->signState != SignState::CanSign) return;
-  SetSignDay(WrappingAdd(SignDay(), 1));
-  SetLastSignedTime(SignDate::MidnightText(today()));
-  ComputeDayInterval();
-  info->Refresh();
+  if (info->signState != SignState::CanSign) return false;
+  int signDay = WrappingAdd(SignDay(), 1);
   // Every day pays gold, whatever its reward type says.
   CurrencyMgr& currency = CurrencyMgr::Instance();
-  currency.SetGold(WrappingAdd(currency.Gold(), info->refSign->RewardNum));
+  int gold = currency.GoldPlus(info->refSign->RewardNum);
+  engine::PrefsBatch batch;
+  batch.SetInt(EnumText(TaskType::SignInDay), signDay);
+  batch.SetString(LAST_SIGNED_TIME, SignDate::MidnightText(today()));
+  batch.SetInt(CurrencyMgr::GOLD, gold);
+  TaskMgr::Instance().AddCompletions(TaskType::SignInDay, signDay, batch);
+  if (!LocalSave::Commit(batch)) return false;
+  // Stored: now the run follows, in the order of the single steps (the sign day's messages,
+  // which complete the tasks and unlock their items, then the day's state, then the gold).
+  AnnounceSignDay();
+  ComputeDayInterval();
+  info->Refresh();
+  currency.OnGoldStored(gold);
+  return true;
 }
 
 int SignMgr::SignDay() const { return LocalSave::GetInt(TaskType::SignInDay, 0); }
 
-void SignMgr::SetSignDay(int value) {
-  LocalSave::SetInt(TaskType::SignInDay, value);
+bool SignMgr::SetSignDay(int value) {
+  if (!LocalSave::SetInt(TaskType::SignInDay, value)) return false;
+  AnnounceSignDay();
+  return true;
+}
+
+void SignMgr::AnnounceSignDay() {
   Send::SendMsg(SendType::TaskValueChange, {TaskType::SignInDay});
   Send::SendMsg(SendType::SignDayChange, {SignDay()});
 }
@@ -73,8 +89,8 @@ std::string SignMgr::LastSignedTime() const {
   return LocalSave::GetString(LAST_SIGNED_TIME, SignDate::MidnightText(Yesterday(today())));
 }
 
-void SignMgr::SetLastSignedTime(const std::string& value) {
-  LocalSave::SetString(LAST_SIGNED_TIME, value);
+bool SignMgr::SetLastSignedTime(const std::string& value) {
+  return LocalSave::SetString(LAST_SIGNED_TIME, value);
 }
 
 void SignMgr::ComputeDayInterval() {

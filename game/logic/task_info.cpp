@@ -2,15 +2,28 @@
 
 #include "game/framework/send.h"
 #include "game/logic/local_save.h"
+#include "game/logic/shop_mgr.h"
 
 namespace game {
 
-TaskInfo::TaskInfo(std::shared_ptr<RefTask> ref) : refTask(std::move(ref)) { Refresh(); }
+TaskInfo::TaskInfo(std::shared_ptr<RefTask> ref) : refTask(std::move(ref)) {
+  // A task found complete at its creation was announced in an earlier run.
+  taskState = StoredComplete() ? TaskState::Complete : TaskState::Doing;
+  Refresh();
+}
+
+std::string TaskInfo::CompleteKey() const {
+  return LocalSave::ComposedKey(TASK_COMPLETE, refTask->TaskId);
+}
+
+bool TaskInfo::StoredComplete() const { return LocalSave::GetBool(CompleteKey(), false); }
 
 void TaskInfo::Refresh() {
-  bool done = LocalSave::GetBool(LocalSave::ComposedKey(TASK_COMPLETE, refTask->TaskId), false);
-  taskState = done ? TaskState::Complete : TaskState::Doing;
+  bool stored = StoredComplete();
+  bool storedElsewhere = stored && taskState == TaskState::Doing;
+  taskState = stored ? TaskState::Complete : TaskState::Doing;
   SetCurValue(LocalSave::GetInt(refTask->TaskType, 0));
+  if (storedElsewhere) Send::SendMsg(SendType::TaskComplete, {refTask->TaskId});
 }
 
 void TaskInfo::SetCurValue(int value) {
@@ -19,10 +32,20 @@ void TaskInfo::SetCurValue(int value) {
   if (doing && value >= refTask->Condition) CompleteTask();
 }
 
-void TaskInfo::CompleteTask() {
-  LocalSave::SetBool(LocalSave::ComposedKey(TASK_COMPLETE, refTask->TaskId), true);
-  Refresh();
+void TaskInfo::AddCompletion(engine::PrefsBatch& batch) const {
+  LocalSave::SetBool(batch, CompleteKey(), true);
+  ShopMgr::Instance().AddTaskUnlocks(refTask->TaskId, batch);
+}
+
+bool TaskInfo::CompleteTask() {
+  engine::PrefsBatch batch;
+  AddCompletion(batch);
+  if (!LocalSave::Commit(batch)) return false;
+  taskState = TaskState::Complete;
+  // The counter read again; a complete task cannot complete twice.
+  m_curValue = LocalSave::GetInt(refTask->TaskType, 0);
   Send::SendMsg(SendType::TaskComplete, {refTask->TaskId});
+  return true;
 }
 
 }  // namespace game

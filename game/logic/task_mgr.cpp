@@ -31,9 +31,17 @@ void TaskMgr::OnTaskValueChange(Args& objs) {
     if (task->refTask->TaskType == type) task->Refresh();
 }
 
-void TaskMgr::TaskValueChange(TaskType taskType, int value) {
-  LocalSave::SetInt(taskType, value);
+bool TaskMgr::TaskValueChange(TaskType taskType, int value) {
+  if (!LocalSave::SetInt(taskType, value)) return false;
   Send::SendMsg(SendType::TaskValueChange, {taskType});
+  return true;
+}
+
+void TaskMgr::AddCompletions(TaskType taskType, int value, engine::PrefsBatch& batch) const {
+  for (auto& task : taskInfoList)
+    if (task->refTask->TaskType == taskType && task->taskState == TaskState::Doing &&
+        value >= task->refTask->Condition)
+      task->AddCompletion(batch);
 }
 
 bool TaskMgr::TaskHasComplete(int taskId) {

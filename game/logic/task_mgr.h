@@ -22,8 +22,11 @@ class TaskMgr : public Singleton<TaskMgr> {
   void InitList();
   // objs[0]: the TaskType whose counter changed.
   void OnTaskValueChange(Args& objs);
-  // Replaces the counter of the type (it is not added to) and announces the type.
-  void TaskValueChange(TaskType taskType, int value);
+  // Replaces the counter of the type (it is not added to) and announces the type; false, with
+  // nothing announced, when the counter could not be stored.
+  bool TaskValueChange(TaskType taskType, int value);
+  // Adds to `batch` the completions that the counter of `taskType` reaching `value` brings.
+  void AddCompletions(TaskType taskType, int value, engine::PrefsBatch& batch) const;
   // False, after "taskinfo is null:<id>", when no task has the id.
   bool TaskHasComplete(int taskId);
   TaskInfo* GetTaskInfo(int taskId);

@@ -54,7 +54,11 @@ void ShopWindow::RefreshList() {
   if (!itemTemplate) return;  // a template without its cell: nothing to show
   auto& items = ShopMgr::Instance().itemInfoList;
   size_t count = items.size();
-  for (size_t i = 0; i < count; ++i) CellAt(i).SetData(items[i].get());
+  for (size_t i = 0; i < count; ++i) {
+    ShopItemView& cell = CellAt(i);
+    cell.SetData(items[i].get());
+    CellGrid::Place(*cell.itemGo, *itemTemplate, static_cast<int>(i), static_cast<int>(count));
+  }
   for (size_t i = count; i < itemProxyList.size(); ++i) itemProxyList[i]->ClearData();
 }
 
@@ -62,8 +66,10 @@ ShopItemView& ShopWindow::CellAt(size_t index) {
   while (itemProxyList.size() <= index) {
     engine::SceneObject* cell =
         engine::Instantiate(object().world(), *itemTemplate, transListParent.get());
-    CellGrid::Place(*cell, *itemTemplate, static_cast<int>(itemProxyList.size()));
     itemProxyList.push_back(std::make_unique<ShopItemView>(*cell));
+    itemProxyList.back()->onLockedTap = [this](ShopItemInfo* item) {
+      if (itemInfoView) itemInfoView->OpenInfo(item);
+    };
   }
   return *itemProxyList[index];
 }

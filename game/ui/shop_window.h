@@ -4,8 +4,8 @@
 // changes. Cells are made from the hidden template "Panel/items/item" as the list first needs
 // them and are kept, hidden when unused, for the life of the screen.
 //
-// The item detail panel ("ItemInfo", an ItemInfoView) lives on this screen, hidden; nothing in
-// the game opens it yet.
+// The item detail panel ("ItemInfo", an ItemInfoView) lives on this screen, hidden until a
+// locked cell is tapped; it shows the item's description and progress and offers the unlock.
 
 #include <memory>
 #include <vector>

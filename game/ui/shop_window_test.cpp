@@ -12,6 +12,7 @@
 
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/ui_system.h"
 #include "game/framework/window_mgr.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/logic_test_kit.h"
@@ -121,20 +122,22 @@ TEST_F(ShopScreen, OnlyAUsableItemIsChosenByATapAndTheChoiceCanGoBack) {
   auto cell = [&](int id) -> engine::SceneObject& {
     return *screen->itemProxyList[static_cast<size_t>(id)]->itemGo;
   };
-  ui.Tap(cell(1));  // locked
   ui.Tap(cell(0));  // already in use
+  ui.Tap(cell(1));  // locked: opens the detail panel, chooses nothing
   EXPECT_TRUE(bus.lines.empty());
   EXPECT_EQ(shop.UseItemId(), 0);
+  ASSERT_TRUE(Shown(*screen->itemInfoView->go));
+  ui.Tap(screen->itemInfoView->btnClose->object());
 
   ui.Tap(cell(2));
   EXPECT_EQ(bus.lines, Lines{"UseItemChange 2"});
   EXPECT_EQ(shop.UseItemId(), 2);
   EXPECT_EQ(Item(2).itemState, ShopItemState::InUse);
-  // Item 0 was never unlocked: once it is no longer in use it is locked again.
-  EXPECT_EQ(Item(0).itemState, ShopItemState::Lock);
+  // Item 0 was in use without an unlock of its own; leaving it stored the unlock, so it can be
+  // chosen again.
+  EXPECT_EQ(Item(0).itemState, ShopItemState::CanUse);
 
-  Item(0).UnLock();
-  ui.Tap(cell(0));  // the first choice can be chosen again
+  ui.Tap(cell(0));
   EXPECT_EQ(shop.UseItemId(), 0);
   EXPECT_EQ(Item(0).itemState, ShopItemState::InUse);
   EXPECT_EQ(Item(2).itemState, ShopItemState::CanUse);
@@ -173,6 +176,57 @@ TEST_F(ShopScreen, TheDetailPanelUnlocksOnlyWhenTheConditionHolds) {
   ui.Tap(info.btnClose->object());
   EXPECT_FALSE(Shown(*info.go));
   EXPECT_TRUE(screen->hasOpen);
+}
+
+// The way a player unlocks an item: a tap on its locked cell opens the panel with its condition;
+// with enough gold the unlock button unlocks it and the cell shows it usable.
+TEST_F(ShopScreen, ATapOnALockedCellOpensItsPanelAndTheCellsShowLookAndState) {
+  CurrencyMgr::Instance().SetGold(800);
+  ShopWindow* screen = Open();
+  auto& cells = screen->itemProxyList;
+  EXPECT_EQ(cells[0]->txtState->text, "IN USE");
+  EXPECT_EQ(cells[1]->txtState->text, "LOCKED");
+  EXPECT_EQ(cells[0]->txtName->text, "CLASSIC");
+  EXPECT_EQ(cells[1]->txtName->text, "EMBER");
+  std::set<std::vector<float>> colours;
+  for (auto& cell : cells)
+    colours.insert({cell->imgIcon->color.r, cell->imgIcon->color.g, cell->imgIcon->color.b});
+  EXPECT_EQ(colours.size(), cells.size()) << "each item has a colour of its own";
+
+  ItemInfoView& info = *screen->itemInfoView;
+  ui.Tap(*cells[1]->itemGo);
+  ui.stage().Tick();
+  ASSERT_TRUE(Shown(*info.go));
+  EXPECT_EQ(info.itemInfo, &Item(1));
+  EXPECT_EQ(info.txtDesc->text, "Own 500 gold to unlock");
+  EXPECT_EQ(info.txtProgress->text, "<color=#00FF00>800</color>/500");
+  ui.Tap(info.btnUnLock->object());
+  EXPECT_FALSE(Shown(*info.go));
+  EXPECT_EQ(cells[1]->txtState->text, "TAP TO USE");
+  ui.Tap(*cells[1]->itemGo);
+  EXPECT_EQ(shop.UseItemId(), 1);
+  EXPECT_EQ(cells[1]->txtState->text, "IN USE");
+  EXPECT_EQ(cells[0]->txtState->text, "TAP TO USE");
+}
+
+// More items than the list holds at full size: the cells shrink together, and every one lies
+// inside the list and on the screen.
+TEST_F(ShopScreen, ALongListShrinksToFitAndNoCellIsOffScreen) {
+  for (int id = 5; id < 24; ++id) AddShop(id, UnLockType::Gold, 100 * id);
+  shop.InitList();
+  ShopWindow* screen = Open();
+  engine::UiBox list;
+  ASSERT_TRUE(engine::UiSystem::BoxOf(*screen->transListParent, list));
+  ASSERT_EQ(screen->itemProxyList.size(), 24u);
+  for (auto& cell : screen->itemProxyList) {
+    engine::UiBox box;
+    ASSERT_TRUE(engine::UiSystem::BoxOf(*cell->itemGo, box));
+    EXPECT_GE(box.min.x, list.min.x - 0.5f);
+    EXPECT_LE(box.max.x, list.max.x + 0.5f);
+    EXPECT_GE(box.min.y, list.min.y - 0.5f) << "below the list";
+    EXPECT_LE(box.max.y, list.max.y + 0.5f);
+    EXPECT_LT(cell->itemGo->transform().localScale().x, 1.0f);
+  }
 }
 
 }  // namespace

@@ -40,7 +40,11 @@ void SignWindow::RefreshList() {
   if (!dayTemplate) return;  // a template without its day cell: nothing to show
   auto& days = SignMgr::Instance().signInfoList;
   size_t count = days.size();
-  for (size_t i = 0; i < count; ++i) CellAt(i).SetData(days[i].get());
+  for (size_t i = 0; i < count; ++i) {
+    SignItemView& cell = CellAt(i);
+    cell.SetData(days[i].get());
+    CellGrid::Place(*cell.signGo, *dayTemplate, static_cast<int>(i), static_cast<int>(count));
+  }
   for (size_t i = count; i < signProxyList.size(); ++i) signProxyList[i]->ClearData();
 }
 
@@ -48,7 +52,6 @@ SignItemView& SignWindow::CellAt(size_t index) {
   while (signProxyList.size() <= index) {
     engine::SceneObject* cell =
         engine::Instantiate(object().world(), *dayTemplate, transListParent.get());
-    CellGrid::Place(*cell, *dayTemplate, static_cast<int>(signProxyList.size()));
     signProxyList.push_back(std::make_unique<SignItemView>(*cell));
   }
   return *signProxyList[index];

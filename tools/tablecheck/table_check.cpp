@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "game/refdata/ref_sign.h"
 #include "game/refdata/ref_task.h"
 #include "game/refdata/value_text.h"
+#include "tools/tablecheck/table_lint.h"
 
 namespace tools {
 namespace {
@@ -24,14 +26,17 @@ using game::EnumText;
 using game::TableInfo;
 
 constexpr std::string_view kUsageLine =
-    "usage: tablecheck [--field-line N] [--content-line N] [--schema sign|shop|task] FILE";
+    "usage: tablecheck [--field-line N] [--content-line N] [--schema sign|shop|task] "
+    "[--tasks FILE] [--strict] FILE";
 
 struct Options {
   int32_t fieldLine = 2;
   int32_t contentLine = 3;
   std::string schema;
+  std::string tasks;
   std::string file;
   bool help = false;
+  bool strict = false;
 };
 
 // The reason the arguments are wrong, or nothing when they are fine.
@@ -52,12 +57,17 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       options.help = true;
       continue;
     }
+    if (arg == "--strict") {
+      options.strict = true;
+      continue;
+    }
     std::string value;
     size_t eq = arg.find('=');
     if (eq != std::string::npos) {
       value = arg.substr(eq + 1);
       arg.resize(eq);
-    } else if (arg == "--field-line" || arg == "--content-line" || arg == "--schema") {
+    } else if (arg == "--field-line" || arg == "--content-line" || arg == "--schema" ||
+               arg == "--tasks") {
       if (i + 1 == args.size()) return arg + " needs a value";
       value = args[++i];
     }
@@ -70,6 +80,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
         return "unknown schema '" + value + "', not sign, shop or task";
       }
       options.schema = value;
+    } else if (arg == "--tasks") {
+      options.tasks = value;
     } else {
       return "unknown option " + arg;
     }
@@ -148,6 +160,32 @@ void PrintSchema(const std::string& schema, const TableInfo& info, std::ostream&
   if (schema == "task") PrintRecords<game::RefTask>(info, out);
 }
 
+// The ids of the task table a shop table is checked against, or nothing when there is none.
+std::optional<std::set<int32_t>> TaskIdsFor(const Options& options, std::ostream& err) {
+  std::string path = options.tasks;
+  if (path.empty()) {
+    std::filesystem::path beside = std::filesystem::path(options.file).parent_path() / "task.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(beside, ec)) return std::nullopt;
+    path = beside.string();
+  }
+  std::string why;
+  std::optional<std::string> text = ReadFile(path, why);
+  if (!text) {
+    err << "tablecheck: cannot read the task table " << path << ": " << why << '\n';
+    return std::nullopt;
+  }
+  engine::LogCapture quiet;  // its own messages are for a run on that table
+  return TableLint::TaskIds(
+      game::D2TableMgr::LoadTableByText("task", *text, options.fieldLine, options.contentLine));
+}
+
+// The schema the table is linted by: the one given, else the one it is named after.
+std::string LintSchema(const Options& options, const std::string& name) {
+  if (!options.schema.empty()) return options.schema;
+  return name == "sign" || name == "shop" || name == "task" ? name : "";
+}
+
 }  // namespace
 
 int TableCheck::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -179,7 +217,15 @@ int TableCheck::Run(const std::vector<std::string>& args, std::ostream& out, std
   out.flush();
   for (const engine::LogLine& line : log.lines())
     err << engine::LogLevelName(line.level) << ": " << line.text << '\n';
-  return log.Count(engine::LogLevel::Error) > 0 ? kErrors : kClean;
+  std::vector<std::string> warnings;
+  if (std::string schema = LintSchema(options, name); !schema.empty()) {
+    std::optional<std::set<int32_t>> taskIds;
+    if (schema == "shop") taskIds = TaskIdsFor(options, err);
+    warnings = TableLint::Check(schema, info, taskIds ? &*taskIds : nullptr);
+  }
+  for (const std::string& warning : warnings) err << "warning: " << warning << '\n';
+  if (log.Count(engine::LogLevel::Error) > 0) return kErrors;
+  return options.strict && !warnings.empty() ? kErrors : kClean;
 }
 
 }  // namespace tools

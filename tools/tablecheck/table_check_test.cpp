@@ -83,7 +83,9 @@ TEST_F(TableCheckTest, SchemaPrintsTypedRecordsInTableOrder) {
             "3\tItemId=3\tUnLockType=None\tParam=1\tDesc=bad\n");
   EXPECT_EQ(r.err,
             "error: 字段名UnLockType:填写错误 UnLockType枚举不存在Silver这个值, 将返回一个默认值\n"
-            "info: LoadTable:<shop> end !!! cnt:4\n");
+            "info: LoadTable:<shop> end !!! cnt:4\n"
+            "warning: shop: ItemId '1' and '01' are the same record 1; the game keeps only the "
+            "later row\n");
 }
 
 TEST_F(TableCheckTest, SchemaWithAMissingColumnLosesEveryRow) {
@@ -124,6 +126,66 @@ TEST_F(TableCheckTest, WrongArgumentsAndUnreadableFilesExitTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.starts_with("tablecheck: ")) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  }
+}
+
+// Tables that read without an error but lose data on the way into the game's records: each loss
+// is one warning, the exit status stays 0, and --strict makes it 1.
+TEST_F(TableCheckTest, WarnsOfWhatATableLosesAndStrictMakesItFail) {
+  struct Case {
+    std::string name, text;
+    std::vector<std::string> args;
+    std::string warnings;
+  };
+  std::string tasks = Write("t/task.txt", "c\nTaskId\tTaskType\tCondition\n1\tSignInDay\t3\n");
+  std::vector<Case> cases = {
+      {"t/shop.txt",
+       "c\nItemId\tUnLockType\tParam\tDesc\n5\tNone\t0\tx\n+5\tGold\t9000000000\ty\n"
+       "\tNone\t0\tz\nbig\tNone\t0\tz\n7\ttask\t1\tok\n8\tTask\t99\tw\n",
+       {},
+       "warning: shop: ItemId '5' and '+5' are the same record 5; the game keeps only the later "
+       "row\n"
+       "warning: shop: ItemId +5: Param '9000000000' is beyond a 32-bit integer; the game reads 0\n"
+       "warning: shop: ItemId '' is empty; the game files the row under ItemId 0\n"
+       "warning: shop: ItemId 'big' is not a 32-bit whole number; the game files the row under "
+       "ItemId 0\n"
+       "warning: shop: ItemId '' and 'big' are the same record 0; the game keeps only the later "
+       "row\n"
+       "warning: shop: ItemId 8 is unlocked by task 99, which the task table does not have; it "
+       "can never be unlocked\n"},
+      {"gaps.txt",
+       "c\nDay\tRewardType\tRewardNum\n2\tCoin\t1\n3\tCoin\tlots\n7\tCoin\t1\n",
+       {"--schema", "sign"},
+       "warning: sign: Day 3: RewardNum 'lots' is not a whole number; the game reads 0\n"
+       "warning: sign: the calendar starts at day 2, not day 1; no day of it can ever be signed\n"
+       "warning: sign: the calendar skips days 4 to 6; the days after it can never be signed\n"},
+      {"other/shop.txt",
+       "c\nItemId\tUnLockType\tParam\tDesc\n1\tTask\t99\tw\n",
+       {"--tasks", tasks},
+       "warning: shop: ItemId 1 is unlocked by task 99, which the task table "
+       "does not have; it can never be unlocked\n"},
+  };
+  for (const Case& c : cases) {
+    std::string file = Write(c.name, c.text);
+    std::vector<std::string> args = c.args;
+    args.push_back(file);
+    Result r = Run(args);
+    EXPECT_EQ(r.status, TableCheck::kClean) << c.name;
+    std::string warnings;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("warning: ", 0) == 0) warnings += line + "\n";
+    EXPECT_EQ(warnings, c.warnings) << c.name;
+    args.insert(args.begin(), "--strict");
+    EXPECT_EQ(Run(args).status, TableCheck::kErrors) << c.name;
+  }
+}
+
+TEST_F(TableCheckTest, TheShippedTablesLoseNothing) {
+  for (const char* table : {"sign", "shop", "task"}) {
+    Result r =
+        Run({"--strict", "--schema", table, std::string(SR_SHIPPED_TABLES) + "/" + table + ".txt"});
+    EXPECT_EQ(r.status, TableCheck::kClean) << table << ": " << r.err;
   }
 }
 

@@ -142,6 +142,11 @@ void BodyProxy::ApplyProperties(const Vec3& gravity, float dt) {
   }
 }
 
+void BodyProxy::NoteCodeMove(unsigned stamp) {
+  if (component.pathBroken_ || stamp != component.pathStamp_) jumped = true;
+  component.pathBroken_ = false;
+}
+
 btTransform BodyProxy::SceneBodyPose() const {
   const Transform& t = component.transform();
   return ToBt(t.position(), t.rotation()) * ToBt(comPosition, comRotation);

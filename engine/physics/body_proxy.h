@@ -49,8 +49,12 @@ class BodyProxy {
   bool moved = false;       // its transform changed since the last update
   bool teleported = false;  // moved to its transform in the current update
   bool written = false;     // its pose was written to the transform after the last step
+  bool jumped = false;      // set by code other than along a path since the last step
 
   bool JointedTo(const BodyProxy& other) const;
+  // Code changed the transform since the last update, to `stamp`: a jump unless every change was
+  // a move along a path.
+  void NoteCodeMove(unsigned stamp);
   // The one solid collider whose shape the body uses directly (as of the last rebuild), or null.
   ColliderProxy* single = nullptr;
   // Rebuilds the shape and the mass properties from `solids`. The body must be out of the

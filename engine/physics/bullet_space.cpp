@@ -106,6 +106,24 @@ struct SweepGather : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+struct CastGather : btCollisionWorld::ConvexResultCallback {
+  explicit CastGather(const std::function<bool(ColliderProxy&)>& accept) : accept(accept) {}
+  const std::function<bool(ColliderProxy&)>& accept;
+  std::vector<BulletSpace::Met> met;
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderProxy* other = BulletSpace::ColliderOf(*r.m_hitCollisionObject, part);
+    if (!other || !accept(*other)) return m_closestHitFraction;
+    btVector3 normal =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    met.push_back({other, static_cast<float>(r.m_hitFraction), ToVec3(r.m_hitPointLocal),
+                   ToVec3(normal.normalized())});
+    return m_closestHitFraction;  // keep going: everything along the way counts
+  }
+};
+
 float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, const Vec3& dir) {
   float enter = 0;
   float exit = std::numeric_limits<float>::infinity();
@@ -264,6 +282,21 @@ void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const b
                         std::vector<TouchingPair>& out) const {
   SweepGather gather(trigger, out);
   world_->convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
+}
+
+std::vector<BulletSpace::Met> BulletSpace::Cast(const btCollisionShape& shape,
+                                                const btTransform& from, const btTransform& to,
+                                                const std::function<bool(ColliderProxy&)>& accept) {
+  if (!shape.isConvex()) return {};
+  if (boundsStale_) {
+    world_->updateAabbs();
+    boundsStale_ = false;
+  }
+  CastGather gather(accept);
+  world_->convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);
+  std::sort(gather.met.begin(), gather.met.end(),
+            [](const Met& a, const Met& b) { return a.fraction < b.fraction; });
+  return std::move(gather.met);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // physics world makes of it: the pairs touching after a step, the objects along a ray, and the
 // colliders a moved trigger passed through.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 class btConstraintSolver;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -55,6 +57,17 @@ class BulletSpace {
   // The colliders that `trigger` passes through when moved from `from` to `to`.
   void Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
              std::vector<TouchingPair>& out) const;
+
+  // Every collider that `shape` meets when moved from `from` to `to` and that `accept` takes,
+  // with the share of the way at which it is met; nearest first.
+  struct Met {
+    ColliderProxy* collider;
+    float fraction;
+    Vec3 point;
+    Vec3 normal;
+  };
+  std::vector<Met> Cast(const btCollisionShape& shape, const btTransform& from,
+                        const btTransform& to, const std::function<bool(ColliderProxy&)>& accept);
 
   // The collider that a collision object (and, for a body, the part of its compound) stands for.
   static ColliderProxy* ColliderOf(const btCollisionObject& object, int part);

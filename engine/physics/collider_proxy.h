@@ -52,7 +52,12 @@ class ColliderProxy {
   std::unique_ptr<btCollisionShape> shape;
   // Static colliders and triggers have a collision object of their own.
   std::unique_ptr<btCollisionObject> object;
-  bool placed = false;       // the object has had a real pose
+  bool placed = false;  // the object has had a real pose
+  // Its path in the current step (step_paths.h): the shape's world poses where the simulation
+  // looked for contacts in the last step and in this one.
+  Vec3 pathFromPosition{0}, pathToPosition{0};
+  Quat pathFromRotation{1, 0, 0, 0}, pathToRotation{1, 0, 0, 0};
+  bool onPath = false;       // has taken part in a step
   bool needsPlacing = true;  // membership not decided yet
 
   TouchSide side() const { return {body, trigger, layer, collidesWith}; }

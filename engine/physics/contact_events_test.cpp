@@ -129,16 +129,19 @@ TEST(ContactEventsTest, CrateDroppedOnTheGroundReportsOneContactAndNoneWhileItRe
   EXPECT_EQ(Events(ground).collisions, Names{"crate"});
 }
 
-// A bullet: a small trigger on a body without gravity, moved by code, through a thin wall.
-TEST(ContactEventsTest, BulletSizedTriggerMovedByCodeThroughAWallFiresAtTheWall) {
+// A bullet: a small trigger on a body without gravity, moved along a path by code, through a
+// thin wall. A pose set on the transform is a jump and meets nothing on the way.
+TEST(ContactEventsTest, BulletSizedTriggerMovedAlongAPathThroughAWallFiresAtTheWall) {
   struct Case {
     const char* name;
     float stepPerFrame;
+    bool jumps;
   };
   const Case cases[] = {
-      {"10 units per second at 60 frames per second", 10.0f / 60},
-      {"a frame of a third of a second", 10.0f / 3},
-      {"one jump past the wall", 20},
+      {"10 units per second at 60 frames per second", 10.0f / 60, false},
+      {"a frame of a third of a second", 10.0f / 3, false},
+      {"one move past the wall", 20, false},
+      {"one jump past the wall", 20, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,12 +153,68 @@ TEST(ContactEventsTest, BulletSizedTriggerMovedByCodeThroughAWallFiresAtTheWall)
     BodyOf(bullet).useGravity = false;
     stage.Tick(1);
     for (float x = 0; x < 12 + c.stepPerFrame; x += c.stepPerFrame) {
-      bullet->transform().SetPosition({x, 0, 0});
+      if (c.jumps)
+        bullet->transform().SetPosition({x, 0, 0});
+      else
+        BodyOf(bullet).MovePosition({x, 0, 0});
       stage.Tick(1);
     }
     ASSERT_GT(bullet->transform().position().x, 12);
-    EXPECT_EQ(Events(bullet).triggers, Names{"wall"});
-    EXPECT_EQ(Events(wall).triggers, Names{"bullet"});
+    Names expected = c.jumps ? Names{} : Names{"wall"};
+    EXPECT_EQ(Events(bullet).triggers, expected);
+    EXPECT_EQ(Events(wall).triggers, c.jumps ? Names{} : Names{"bullet"});
+  }
+}
+
+// A small trigger sphere fired through two thin boxes one behind the other meets the front one
+// first, whichever was registered first and however much of its way one step covers.
+TEST(ContactEventsTest, ATriggerFiredThroughTwoBoxesMeetsTheFrontOneFirst) {
+  const float frames[] = {1.0f / 120, 1.0f / 60, 1.0f / 50, 1.0f / 30, 0.1f};
+  const float speed = 12;
+  for (float frame : frames) {
+    SCOPED_TRACE("a frame of " + std::to_string(frame) + " s");
+    Stage stage(Stage::Options{.dt = frame});
+    World& w = stage.world();
+    // The back box first, so that registration order would put it first.
+    SceneObject* back = Box(w, "back", {3.3f, 0, 0}, {0.06f, 2, 2});
+    SceneObject* front = Box(w, "front", {3, 0, 0}, {0.06f, 2, 2});
+    SceneObject* ball = Ball(w, "ball", {0, 0, 0}, 0.05f, Body::Dynamic, true);
+    BodyOf(ball).useGravity = false;
+    stage.Tick(1);
+    for (int n = 1; ball->transform().position().x < 6; ++n) {
+      BodyOf(ball).MovePosition({speed * frame * n, 0, 0});
+      stage.Tick(1);
+    }
+    EXPECT_EQ(Events(ball).triggers, (Names{"front", "back"}));
+    EXPECT_EQ(Events(front).triggers, Names{"ball"});
+    EXPECT_EQ(Events(back).triggers, Names{"ball"});
+  }
+}
+
+// A body that comes to overlap two trigger boxes within one step hears of the one it reached
+// first along its way first, whether code or the simulation moved it.
+TEST(ContactEventsTest, ABodyMeetingTwoTriggersInOneStepHearsOfThemInTheOrderItMetThem) {
+  for (bool simulated : {false, true}) {
+    SCOPED_TRACE(simulated ? "moved by the simulation" : "moved by code");
+    Stage stage(Stage::Options{.dt = 0.02f});
+    World& w = stage.world();
+    SceneObject* back = Box(w, "back", {3.3f, 0, 0}, {0.06f, 2, 2}, Body::None, true);
+    SceneObject* front = Box(w, "front", {3, 0, 0}, {0.06f, 2, 2}, Body::None, true);
+    SceneObject* ball = Ball(w, "ball", {2.5f, 0, 0}, 0.3f, Body::Dynamic);
+    BodyOf(ball).useGravity = false;
+    stage.Tick(1);
+    // One step from x = 2.5 to x = 3.15, where the ball overlaps both boxes, and a rest there.
+    if (simulated)
+      BodyOf(ball).SetVelocity({0.65f / 0.02f, 0, 0});
+    else
+      BodyOf(ball).MovePosition({3.15f, 0, 0});
+    stage.Tick(1);
+    BodyOf(ball).SetVelocity({0, 0, 0});
+    stage.Tick(1);
+    EXPECT_NEAR(ball->transform().position().x, 3.15f, 0.01f);
+    EXPECT_EQ(Events(ball).triggers, (Names{"front", "back"}));
+    EXPECT_EQ(Events(front).triggers, Names{"ball"});
+    EXPECT_EQ(Events(back).triggers, Names{"ball"});
   }
 }
 

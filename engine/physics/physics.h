@@ -11,8 +11,9 @@
 //
 // Inside the module (Bullet stays in the .cpp files and bullet_convert.h): BulletSpace (the
 // Bullet world and its pair filters), BodyProxy, ColliderProxy and JointProxy (each component's
-// Bullet side), ContactTracker (which pairs touch), touch_rules.h (which pairs may touch) and
-// scaled_shape.h (shapes in world units and the exact ray tests).
+// Bullet side), ContactTracker (which pairs touch), touch_rules.h (which pairs may touch),
+// step_paths.h (the paths colliders take in a step: trigger sweeps and the order of begins),
+// time_of_impact.h and scaled_shape.h (shapes in world units and the exact ray tests).
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"

@@ -18,19 +18,10 @@
 #include "engine/physics/joint_proxy.h"
 #include "engine/physics/ragdoll_joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/step_paths.h"
 
 namespace engine {
 namespace {
-
-// A trigger moved further than this share of its own thickness in one go is swept along the
-// way, so that a fast trigger moved by code cannot skip a thin collider.
-constexpr float kSweepShare = 1.0f;
-
-float Thickness(const ScaledShape& s) {
-  if (s.kind == ColliderShape::Kind::Box)
-    return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
-  return s.radius;
-}
 
 int Depth(const SceneObject& o) {
   int d = 0;
@@ -159,7 +150,6 @@ void PhysicsWorld::Remove(Collider& collider) {
   Unplace(*c);
   // The body's compound still holds this collider's shape: rebuild it before the shape goes.
   if (body) Reinsert(*body, 0);
-  std::erase_if(swept_, [&](const TouchingPair& p) { return p.a == c || p.b == c; });
   collider.proxy_ = nullptr;
   EraseOwned(colliders_, c);
 }
@@ -195,6 +185,7 @@ void PhysicsWorld::SyncFromScene(float dt) {
     unsigned stamp = b->component.transform().changeStamp();
     b->moved = stamp != b->stamp;
     b->stamp = stamp;
+    if (b->moved) b->NoteCodeMove(stamp);
     if (b->moved && b->parentObject != b->component.object().parent()) treeDirty_ = true;
   }
   if (treeDirty_) RefreshBodyTree();
@@ -417,9 +408,6 @@ void PhysicsWorld::PlaceOwnObjects() {
       bool still = b.kinematic || !b.rigid->isActive();
       if (c->placed && still && !b.teleported && !c->moved) continue;
       to = b.rigid->getWorldTransform() * b.ChildPose(*c);
-      float moved = (to.getOrigin() - c->object->getWorldTransform().getOrigin()).length();
-      if (c->placed && c->body->teleported && moved > kSweepShare * Thickness(c->scaled))
-        space_->Sweep(*c, c->object->getWorldTransform(), to, swept_);
     } else if (c->placed && !c->moved) {
       continue;
     } else {
@@ -435,16 +423,21 @@ void PhysicsWorld::PlaceOwnObjects() {
 
 void PhysicsWorld::FixedStep(World&, float dt) {
   SyncFromScene(dt);
+  BeginPaths(colliders_, bodies_);
   space_->Step(dt);
   WriteBack();
+  DeliverBegins(FindBegins());
+}
+
+std::vector<TouchingPair> PhysicsWorld::FindBegins() {
   std::vector<TouchingPair> found;
   space_->CollectTouching(found);
-  for (const TouchingPair& p : swept_)
-    if (p.a->trigger) found.push_back(p);  // still the trigger that was swept
-  swept_.clear();
+  SweepAlongPaths(colliders_, *space_, found);
   // Flags may have changed since Bullet made its pairs; the rule is the one of this moment.
   std::erase_if(found, [](const TouchingPair& p) { return !MayTouch(p.a->side(), p.b->side()); });
-  DeliverBegins(tracker_->Update(found));
+  std::vector<TouchingPair> begun = tracker_->Update(found);
+  OrderByImpact(begun);
+  return begun;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -486,6 +479,34 @@ void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
     sides.push_back({&p.b->collider, &p.a->collider, p.b->id, p.a->id, trigger, contact});
   }
   for (const Delivery& d : sides) Deliver(d);
+}
+
+// Ray casts and sweeps ------------------------------------------------------------------------
+
+std::vector<RaycastHit> PhysicsWorld::SweepCollider(const Collider& collider, const Vec3& direction,
+                                                    float maxDistance,
+                                                    std::optional<uint32_t> layerMask,
+                                                    bool hitTriggers) {
+  float length = glm::length(direction);
+  if (!std::isfinite(length) || length < 1e-12f || !(maxDistance > 0) ||
+      !std::isfinite(maxDistance))
+    return {};
+  SyncFromScene(0);
+  const ColliderProxy* self = collider.proxy_;
+  if (!self || !self->shape) return {};
+  uint32_t mask = layerMask.value_or(world_.settings().defaultRaycastMask());
+  btTransform from = self->ScenePose();
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + ToBt(direction / length * maxDistance));
+  auto accept = [&](ColliderProxy& other) {
+    if (&other == self || (self->body && other.body == self->body)) return false;
+    if (other.trigger && !hitTriggers) return false;
+    return ((mask >> other.layer) & 1u) != 0;
+  };
+  std::vector<RaycastHit> hits;
+  for (const BulletSpace::Met& m : space_->Cast(*self->shape, from, to, accept))
+    hits.push_back({m.point, m.normal, m.fraction * maxDistance, &m.collider->collider});
+  return hits;
 }
 
 // Ray casts ---------------------------------------------------------------------------------

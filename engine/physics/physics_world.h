@@ -6,7 +6,8 @@
 //      static colliders following their transforms;
 //   2. advances the simulation by one step;
 //   3. writes dynamic bodies' poses back to their transforms;
-//   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching.
+//   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching, in the
+//      order in which they met along their paths in the step (step_paths.h).
 // Ray casts see the scene as it is at the moment of the call.
 
 #include <array>
@@ -51,6 +52,15 @@ class PhysicsWorld : public WorldSystem {
                                     std::optional<uint32_t> layerMask = std::nullopt,
                                     bool hitTriggers = true);
 
+  // What `collider`'s shape meets when moved straight from where it stands along `direction`
+  // up to maxDistance, nearest first: colliders on the layers of `layerMask` (the settings'
+  // default when absent), triggers only if hitTriggers, never the colliders of its own body. A
+  // collider it already touches counts only when the move goes into it.
+  std::vector<RaycastHit> SweepCollider(const Collider& collider, const Vec3& direction,
+                                        float maxDistance,
+                                        std::optional<uint32_t> layerMask = std::nullopt,
+                                        bool hitTriggers = false);
+
   void FixedStep(World& world, float dt) override;
 
   // Called by the components as they are enabled and disabled.
@@ -84,6 +94,7 @@ class PhysicsWorld : public WorldSystem {
   // Steps 3 and 4.
   struct Delivery;
   void WriteBack();
+  std::vector<TouchingPair> FindBegins();
   void DeliverBegins(const std::vector<TouchingPair>& begun);
   static bool Live(const Collider& c, uint64_t id);
   static void Deliver(const Delivery& d);
@@ -97,7 +108,6 @@ class PhysicsWorld : public WorldSystem {
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<BodyProxy*> writeOrder_;    // parents before children
-  std::vector<TouchingPair> swept_;       // triggers that passed through colliders when moved
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   uint64_t nextId_ = 1;
   bool treeDirty_ = false;  // bodies came or went: memberships and write order are stale

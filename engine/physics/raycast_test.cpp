@@ -149,5 +149,40 @@ TEST(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
   EXPECT_EQ(HitName(Physics(w).Raycast({0, 0, 0}, {1, 0, 0})), "beyond");
 }
 
+// A body's collider swept ahead: what it meets on the way, nearest first, without its own body's
+// colliders, triggers only when asked, and a wall it touches only when moving into it.
+TEST(RaycastTest, ACollidersSweepMeetsWhatLiesAheadNearestFirst) {
+  Stage stage;
+  World& w = stage.world();
+  Box(w, "far", {6, 0, 0}, {0.2f, 3, 3});
+  Box(w, "near", {3, 0, 0}, {0.2f, 3, 3});
+  Box(w, "zone", {2, 0, 0}, {0.2f, 3, 3}, Body::None, true);
+  SceneObject* runner = Ball(w, "runner", {0, 0, 0}, 0.5f, Body::Dynamic);
+  BodyOf(runner).useGravity = false;
+  Box(w, "own part", {1, 0, 0}, {0.2f, 0.2f, 0.2f}, Body::None, false, runner);
+  Collider& ball = *runner->Get<Collider>();
+  stage.Tick(1);
+  PhysicsWorld& physics = Physics(w);
+
+  std::vector<RaycastHit> hits = physics.SweepCollider(ball, {1, 0, 0}, 10);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider->object().name(), "near");
+  EXPECT_NEAR(hits[0].distance, 3 - 0.1f - 0.5f, 0.01f);
+  EXPECT_EQ(hits[1].collider->object().name(), "far");
+  EXPECT_NEAR(hits[1].distance, 6 - 0.1f - 0.5f, 0.01f);
+  hits = physics.SweepCollider(ball, {1, 0, 0}, 10, std::nullopt, /*hitTriggers=*/true);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider->object().name(), "zone");
+  EXPECT_TRUE(physics.SweepCollider(ball, {1, 0, 0}, 2).empty());  // short of the wall
+
+  // Touching the near wall: into it it is met at once, along it or away from it not at all.
+  runner->transform().SetPosition({3 - 0.1f - 0.5f, 0, 0});
+  hits = physics.SweepCollider(ball, {1, 0, 0}, 1);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_NEAR(hits[0].distance, 0, 0.01f);
+  EXPECT_TRUE(physics.SweepCollider(ball, {0, 0, 1}, 1).empty());
+  EXPECT_TRUE(physics.SweepCollider(ball, {-1, 0, 0}, 1).empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
+#include "engine/physics/body_proxy.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -28,6 +30,15 @@ void RigidBody::SetVelocity(const Vec3& v) {
 void RigidBody::SetAngularVelocity(const Vec3& w) {
   angularVelocity_ = w;
   velocityChanged_ = true;
+}
+
+void RigidBody::MovePosition(const Vec3& position) {
+  unsigned before = transform().changeStamp();
+  // A jump since the physics last looked, that this move does not start from a path, breaks it.
+  bool seen = proxy_ && before == proxy_->stamp;
+  if (before != pathStamp_ && !seen) pathBroken_ = true;
+  transform().SetPosition(position);
+  pathStamp_ = transform().changeStamp();
 }
 
 Vec3 RigidBody::FreezeMask() const {

@@ -2,7 +2,9 @@
 // RigidBody: makes its object, and the colliders on it and below it, move as one physical body.
 // A dynamic body is moved by the simulation and its pose is written to its transform after each
 // step; a kinematic body follows its transform (code or animation) and pushes dynamic ones. A
-// transform set by code is honoured before the next step (the body is teleported there).
+// transform set by code is honoured before the next step (the body is teleported there): it is a
+// jump, and the body's triggers meet nothing on the way. MovePosition instead moves the body
+// along a path, like the simulation does: its triggers meet what lies between, in order.
 //
 // Flags and fields may be changed at any time; the physics world picks them up at its next step.
 
@@ -50,6 +52,10 @@ class RigidBody : public Component {
   // Acts on dynamic bodies only; frozen position axes are left unchanged.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
 
+  // Moves the object to `position` in a straight line from where it stands. The moves made with
+  // it between two steps form one path, which its triggers follow from the pose of the last step.
+  void MovePosition(const Vec3& position);
+
   void SetKinematic(bool kinematic) { isKinematic = kinematic; }
   void SetUseGravity(bool gravity) { useGravity = gravity; }
 
@@ -66,6 +72,8 @@ class RigidBody : public Component {
   Vec3 angularVelocity_{0};
   Vec3 pendingForce_{0};
   bool velocityChanged_ = false;  // set by code since the last step
+  unsigned pathStamp_ = 0;        // the transform's change stamp after the last MovePosition
+  bool pathBroken_ = false;       // a jump came before a MovePosition since the last update
   BodyProxy* proxy_ = nullptr;
 };
 

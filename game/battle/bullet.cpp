@@ -44,7 +44,12 @@ void Bullet::SetState(BulletState _state) {
 
 void Bullet::OnUpdate() {
   if (bulletState != BulletState::Fly && bulletState != BulletState::Reflect) return;
-  transform().SetPosition(transform().position() + flyDir * speed * world().time().deltaTime);
+  engine::Vec3 next = transform().position() + flyDir * speed * world().time().deltaTime;
+  // Along a path, so that the bullet meets what lies between two steps, in order.
+  if (m_rig)
+    m_rig->MovePosition(next);
+  else
+    transform().SetPosition(next);
 }
 
 void Bullet::OnTrigger(engine::Collider& other) {

@@ -1,7 +1,10 @@
 // Bullets in flight and on contact: what each tag does, the hit messages, and how bullets go
 // back to their enemy.
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/collider.h"
+#include "game/battle/box.h"
 #include "game/battle/enemy_arena.h"
 #include "game/battle/shield.h"
 
@@ -147,6 +150,40 @@ TEST_F(BulletTest, RestartParksEveryBulletWithItsEnemy) {
   EXPECT_TRUE(enemy->bullets.empty());
   Restart();
   EXPECT_EQ(enemy->bulletsPool.size(), 2u) << "a parked bullet is listed once";
+}
+
+// The level's crates stand as high as the enemies' bullets fly, so a crate between an enemy and
+// the hero is burst by the first bullet of the volley, and its aim line ends at the crate.
+class CrateInTheLine : public EnemyArena {};
+
+TEST_F(CrateInTheLine, AVolleyBurstsTheCrateBetweenTheEnemyAndTheHero) {
+  const engine::Asset* level =
+      engine::Resources::Of(stage.world()).Load("Prefab/Level", engine::AssetKind::Template);
+  ASSERT_NE(level, nullptr);
+  Enemy* enemy = Spawn(0, 0);
+  // A crate as the level has them, halfway to the target.
+  engine::SceneObject* crate = stage.world().CreateObject("Crate");
+  crate->SetTag("Box");
+  crate->SetLayer(stage.world().settings().LayerIndex("Box"));
+  engine::Vec3 scale(0);
+  for (const auto& group : (*level->json)["children"])
+    if (group.value("name", "") == "Crates") {
+      const auto& s = group["children"][0]["transform"]["scale"];
+      scale = engine::Vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
+    }
+  ASSERT_GT(scale.y, 0);
+  crate->transform().SetPosition(engine::Vec3(0, scale.y / 2, 5));
+  crate->transform().SetLocalScale(scale);
+  crate->Add<engine::RigidBody>();
+  crate->Add<engine::BoxCollider>();
+  crate->Add<Box>();
+  stage.TickUntil([&] { return enemy->state == EnemyState::Aim; }, 180);
+  stage.Tick(5);
+  ASSERT_TRUE(LineShown(enemy));
+  EXPECT_NEAR(enemy->ray->rayLine->GetPosition(1).z, 4.5f, 0.05f)
+      << "the aim line ends at the crate";
+  stage.TickUntil([&] { return !crate->activeSelf(); }, 120);
+  EXPECT_FALSE(crate->activeSelf());
 }
 
 }  // namespace

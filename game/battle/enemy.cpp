@@ -41,6 +41,8 @@ void Enemy::Describe(engine::Fields<Enemy>& f) {
 void Enemy::OnCreate() {
   if (!target && !targetName.empty()) target = world().FindObject(targetName);
   LookUpParts();
+  // The aim line starts where the bullets do, so that it ends at the cover that stops them.
+  if (ray && ray->object().parent() == &object()) ray->transform().SetLocalPosition(bulletSpawnPos);
   state = EnemyState::Idle;
   SetRayObjectActive(false);
   spawnPos = transform().position();
@@ -81,6 +83,7 @@ void Enemy::InitRagdoll() {
     if (&body->object() == manRoot.get()) continue;
     body->SetKinematic(true);
     RagdollRigidbodys.emplace_back(body);
+    standingPose_.push_back({body->transform().localPosition(), body->transform().localRotation()});
     engine::Collider* c = body->object().Get<engine::Collider>();
     if (c) c->SetTrigger(true);
     RagdollColliders.emplace_back(c);
@@ -103,6 +106,18 @@ void Enemy::DisableRagdoll() {
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(true);
   }
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(true), this);
+}
+
+void Enemy::StandUp() {
+  for (size_t i = 0; i < RagdollRigidbodys.size(); ++i) {
+    engine::RigidBody* body = RagdollRigidbodys[i].get();
+    if (!body) continue;
+    body->transform().SetLocalPosition(standingPose_[i].position);
+    body->transform().SetLocalRotation(standingPose_[i].rotation);
+    // A body made dynamic again at the next death starts from the velocity it last had.
+    body->SetVelocity(engine::Vec3(0));
+    body->SetAngularVelocity(engine::Vec3(0));
+  }
 }
 
 engine::Routine Enemy::SetAnimatorEnable(bool Enable) {
@@ -302,6 +317,8 @@ void Enemy::Reset() {
   transform().SetEulerAngles(spawnAngle);
   state = EnemyState::Idle;
   DisableRagdoll();
+  // The ragdoll fell wherever the simulation took it; the living figure stands in its own pose.
+  StandUp();
   // The aim line is armed again but stays hidden until the next aim.
   SetRay(true);
   SetRayObjectActive(false);

@@ -85,6 +85,8 @@ class Enemy : public engine::Component {
   void InitRagdoll();
   void EnableRagdoll();
   void DisableRagdoll();
+  // Puts every part of the ragdoll back in the pose it stood in at creation, at rest.
+  void StandUp();
   engine::Routine Attack();
   engine::Routine SetAnimatorEnable(bool Enable);
   void Reset();
@@ -98,6 +100,12 @@ class Enemy : public engine::Component {
   void SetTrigger(const char* name);
   void SetRayObjectActive(bool active);
   void SetPartActive(engine::SceneObject* part, bool active);
+
+  struct PartPose {
+    engine::Vec3 position;
+    engine::Quat rotation;
+  };
+  std::vector<PartPose> standingPose_;  // of each ragdoll body, index for index, local
 };
 
 }  // namespace game

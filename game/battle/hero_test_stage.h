@@ -37,7 +37,8 @@ class HeroArena : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  HeroArena() {
+  explicit HeroArena(float dt = kDt)
+      : stage(engine::Stage::Options{.dt = dt, .setup = RegisterGameForBattle}) {
     engine::World& w = stage.world();
     ground = w.CreateObject("Ground");
     ground->SetTag("Ground");

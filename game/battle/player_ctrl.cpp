@@ -1,5 +1,6 @@
 #include "game/battle/player_ctrl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/world.h"
@@ -32,6 +33,14 @@ constexpr float kArriveDistance = 0.1f;
 // The body's size when the hero carries no capsule collider.
 constexpr float kBodyRadius = 0.35f;
 constexpr float kBodyMidHeight = 0.95f;
+// A run ends this far short of the wall or crate it meets, whatever the frame's length.
+constexpr float kStopGap = 0.02f;
+// An obstacle this close beyond the step's end also ends the run: the hero is at it.
+constexpr float kLookAhead = 0.01f;
+// The strike at the end of a run throws the crate up and ahead (units per second), so that it
+// comes down again and bursts.
+constexpr float kCrateThrow = 3.0f;
+constexpr float kCrateLift = 4.0f;
 constexpr float kShieldHitCost = 0.5f;
 
 engine::Vec3 UnitOrZero(const engine::Vec3& v) {
@@ -177,32 +186,50 @@ void PlayerCtrl::MoveTo(const engine::Vec3& pos, const engine::Vec3& _originPos)
   if (!isMove) return;
   if (isMoveToTarget) runDir = UnitOrZero(pos - _originPos);
   float step = speed * world().time().deltaTime;
-  engine::Vec3 dir(runDir.x, 0, runDir.z);
+  engine::Vec3 dir = UnitOrZero(engine::Vec3(runDir.x, 0, runDir.z));
+  float travel = step * glm::length(engine::Vec3(runDir.x, 0, runDir.z));
   // A wall or crate the hero already touches when a run starts reports no new contact, and a
-  // long frame could step past a thin wall: a solid one within this step meets the run here.
-  if (engine::SceneObject* ahead = SolidAhead(dir, step)) {
-    RunMeets(*ahead);
+  // long frame could step past a thin wall: the body swept ahead meets the first one on the
+  // way, and the hero stops just short of it.
+  std::optional<Obstacle> ahead = ObstacleAhead(dir, travel);
+  if (ahead) travel = std::max(0.0f, ahead->distance - kStopGap);
+  engine::Vec3 next = transform().position() + dir * travel;
+  // Along a path: the attack collider and the shields meet what the hero runs through.
+  if (body)
+    body->MovePosition(next);
+  else
+    transform().SetPosition(next);
+  if (hp) hp->transform().SetPosition(transform().position() + hpOffset);
+  if (ahead) {
+    RunMeets(*ahead->object);
     if (!isMove) return;
   }
-  transform().SetPosition(transform().position() + dir * step);
-  if (hp) hp->transform().SetPosition(transform().position() + hpOffset);
   if (isMoveToTarget && glm::distance(pos, transform().position()) < kArriveDistance) {
     StopRun("Idle");
   }
 }
 
-engine::SceneObject* PlayerCtrl::SolidAhead(const engine::Vec3& dir, float step) {
-  float length = glm::length(dir);
-  if (length < 1e-6f) return nullptr;
-  float radius = kBodyRadius;
-  engine::Vec3 origin = transform().position() + engine::Vec3(0, kBodyMidHeight, 0);
-  if (auto* capsule = object().Get<engine::CapsuleCollider>()) {
-    radius = capsule->radius;
-    origin = transform().TransformPoint(capsule->center);
+std::optional<PlayerCtrl::Obstacle> PlayerCtrl::ObstacleAhead(const engine::Vec3& dir,
+                                                              float travel) {
+  if (glm::length(dir) < 1e-6f) return std::nullopt;
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+  if (auto* capsule = object().Get<engine::CapsuleCollider>();
+      capsule && capsule->isActiveAndEnabled()) {
+    for (const engine::RaycastHit& hit :
+         physics.SweepCollider(*capsule, dir, travel + kStopGap + kLookAhead)) {
+      engine::SceneObject& o = hit.collider->object();
+      if (o.CompareTag("Wall") || o.CompareTag("Box")) return Obstacle{&o, hit.distance};
+    }
+    return std::nullopt;
   }
-  auto hit = engine::PhysicsWorld::Of(world()).Raycast(origin, dir / length, radius + step,
-                                                        std::nullopt, /*hitTriggers=*/false);
-  return hit && hit->collider ? &hit->collider->object() : nullptr;
+  // Without a body collider, a ray from the body's middle.
+  engine::Vec3 origin = transform().position() + engine::Vec3(0, kBodyMidHeight, 0);
+  auto hit = physics.Raycast(origin, dir, kBodyRadius + travel + kStopGap, std::nullopt,
+                             /*hitTriggers=*/false);
+  if (!hit || !hit->collider) return std::nullopt;
+  engine::SceneObject& o = hit->collider->object();
+  if (!o.CompareTag("Wall") && !o.CompareTag("Box")) return std::nullopt;
+  return Obstacle{&o, hit->distance - kBodyRadius};
 }
 
 void PlayerCtrl::StopRun(const char* trigger) {
@@ -249,7 +276,14 @@ void PlayerCtrl::RunMeets(engine::SceneObject& other) {
   } else if (other.CompareTag("Box")) {
     int n = ToolMgr::RangeWithMax(1, 3);
     StopRun(("Attack_" + std::to_string(n)).c_str());
-    if (Box* box = other.Get<Box>()) box->isCanDamage = true;
+    if (Box* box = other.Get<Box>()) {
+      box->isCanDamage = true;
+      if (box->m_rigidbody) {
+        engine::Vec3 dir = UnitOrZero(engine::Vec3(runDir.x, 0, runDir.z));
+        box->m_rigidbody->AddForce(dir * kCrateThrow + engine::kUp * kCrateLift,
+                                   engine::ForceMode::VelocityChange);
+      }
+    }
   } else if (other.CompareTag("Enemy")) {
     SetRushActive(false);
   }

@@ -88,8 +88,12 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
   void StopRun(const char* trigger);
   // What a run does on meeting a wall, a crate or an enemy.
   void RunMeets(engine::SceneObject& other);
-  // The solid collider the run would reach within this step, if any.
-  engine::SceneObject* SolidAhead(const engine::Vec3& dir, float step);
+  // The first wall or crate the body would meet moving `travel` along `dir`, and how far away.
+  struct Obstacle {
+    engine::SceneObject* object;
+    float distance;
+  };
+  std::optional<Obstacle> ObstacleAhead(const engine::Vec3& dir, float travel);
   void SetObjectActive(engine::Component* c, bool active);
   void SetRushActive(bool active);
   void SetRayActive(bool active);

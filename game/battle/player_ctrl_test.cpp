@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/physics/rigid_body.h"
 #include "game/battle/box.h"
 #include "game/battle/hero_test_stage.h"
@@ -170,9 +174,10 @@ TEST_F(PlayerCtrlTest, ARunIntoAWallTheHeroAlreadyTouchesEndsThereInsteadOfPassi
   }
 }
 
-TEST_F(PlayerCtrlTest, ARunEndsAtACrateWithAStrikeAndMakesItDamageable) {
+TEST_F(PlayerCtrlTest, ARunEndsAtACrateWithAStrikeThatThrowsItSoThatItBurstsOnLanding) {
   engine::SceneObject* crate = Block("Box", 0, -4, /*dynamic=*/true);
   Box* box = crate->Add<Box>();
+  stage.Tick(10);  // the crate settles on the ground
   Tap(0, 5);
   ASSERT_TRUE(stage.TickUntil([&] { return !ctrl->isMove; }, 120));
   EXPECT_EQ(ctrl->state, PlayerState::Idle);
@@ -180,7 +185,55 @@ TEST_F(PlayerCtrlTest, ARunEndsAtACrateWithAStrikeAndMakesItDamageable) {
   EXPECT_FALSE(RushShown());
   const std::string& s = AnimState();
   EXPECT_TRUE(s == "Attack_1" || s == "Attack_2" || s == "Attack_3") << s;
+  // The hero stops at the crate's near face and never passes it.
+  EXPECT_NEAR(Pos().z, -4.5f - 0.35f, 0.05f);
+  float highest = 0;
+  for (int f = 0; f < 90 && crate->activeSelf(); ++f) {
+    stage.Tick();
+    highest = std::max(highest, crate->transform().position().y);
+    EXPECT_LT(Pos().z, -4.5f - 0.3f);
+  }
+  EXPECT_GT(highest, 0.8f);  // it left the ground
+  EXPECT_FALSE(crate->activeSelf());
 }
+
+// A run stops at the wall it meets within a small fixed distance, however long the frames are.
+class RunStopTest : public HeroArena, public ::testing::WithParamInterface<float> {
+ protected:
+  RunStopTest() : HeroArena(GetParam()) {}
+};
+
+TEST_P(RunStopTest, ARunStopsJustShortOfTheWallAtEveryFrameStep) {
+  Block("Wall", 0, -4);  // its near face at z = -4.5
+  Tap(0, 5);
+  ASSERT_TRUE(stage.TickUntil([&] { return !ctrl->isMove; }, 600));
+  EXPECT_EQ(ctrl->state, PlayerState::Idle);
+  EXPECT_NEAR(Pos().z, -4.5f - 0.35f - 0.02f, 0.01f);
+}
+
+// A run that grazes a long wall stops where the body touches it and is not pushed into it.
+TEST_P(RunStopTest, AGrazingRunEndsAgainstTheWallNotInIt) {
+  engine::SceneObject* wall = stage.world().CreateObject("WallRight");
+  wall->SetTag("Wall");
+  wall->transform().SetPosition(Vec3(3.3f, 0.6f, 0));  // its inner face at x = 3
+  wall->transform().SetLocalScale(Vec3(0.6f, 1.2f, 40));
+  wall->Add<engine::BoxCollider>();
+  player->transform().SetPosition(Vec3(2, 0, -10));
+  stage.Tick(2);
+  float grazing = glm::radians(6.0f);
+  Tap(2 + 20 * std::sin(grazing), -10 + 20 * std::cos(grazing));
+  ASSERT_TRUE(stage.TickUntil([&] { return !ctrl->isMove; }, 600));
+  stage.Tick(30);
+  EXPECT_LE(Pos().x, 3 - 0.35f + 0.005f);
+  EXPECT_GT(Pos().x, 3 - 0.35f - 0.05f);
+  EXPECT_NEAR(Pos().y, 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSteps, RunStopTest,
+                         ::testing::Values(1.0f / 120, 1.0f / 60, 1.0f / 50, 1.0f / 30),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return "OneIn" + std::to_string(static_cast<int>(1 / info.param + 0.5f));
+                         });
 
 TEST_F(PlayerCtrlTest, ARunThroughAnEnemyGoesOnWithoutTheRushEffect) {
   Block("Enemy", 0, -6, /*dynamic=*/true)->Get<engine::RigidBody>()->SetKinematic(true);

@@ -476,14 +476,22 @@ def build_bones(look, masked, extras, ragdoll):
     return nodes["Skelet.c"]
 
 
-def shield(name, bone_local_pos, bone_local_rot, active):
-    """A round shield whose own +Z is its outward face."""
+# What the shield guards, in the hero's frame while it is held up: the body seen from the front
+# (the body's capsule is 0.7 wide and stands 1.85 high), from the knees up, with a bullet's
+# radius to spare on each side; a slab from just inside the chest to in front of the shield.
+GUARD_LOW, GUARD_HIGH = (-0.55, 0.3, 0.3), (0.55, 1.85, 0.56)
+
+
+def shield(name, bone_local_pos, bone_local_rot, active, guard_center):
+    """A round shield whose own +Z is its outward face. Its trigger is the guarded slab, so that
+    a bullet from the front meets the shield before it can reach any part of the body."""
+    size = [round(h - l, 3) for l, h in zip(GUARD_LOW, GUARD_HIGH)]
     return {
         "name": name, "tag": "Shield", "active": active,
         "transform": {"position": bone_local_pos, "rotation": bone_local_rot},
         # A trigger: bullets and crates learn of a strike by the tag, and the shield never
         # pushes the hero's own body.
-        "components": [{"type": "BoxCollider", "center": [0, 0, 0.02], "size": [0.72, 0.72, 0.1],
+        "components": [{"type": "BoxCollider", "center": guard_center, "size": size,
                         "isTrigger": True},
                        {"type": "Shield"}],
         "children": [
@@ -518,13 +526,16 @@ def hero_figure(poses):
     hand = "hand_l"
     # The raised shield: upright in front of the chest in the Defend pose.
     hand_pos, _ = world_pose(hand, poses["defend"])
-    spos, srot = attach(hand, poses["defend"], (hand_pos[0], hand_pos[1] - 0.08,
-                                               hand_pos[2] + 0.08), (0, 0, 0))
+    shield_pos = (hand_pos[0], hand_pos[1] - 0.08, hand_pos[2] + 0.08)
+    spos, srot = attach(hand, poses["defend"], shield_pos, (0, 0, 0))
+    # The shield stands square to the body in the Defend pose: the guard's centre is an offset.
+    guard = [round((l + h) / 2 - p, 3) for l, h, p in zip(GUARD_LOW, GUARD_HIGH, shield_pos)]
     # The running shield: leaned forward like a ram in the Run pose.
     run_hand, _ = world_pose(hand, poses["run"])
     rpos, rrot = attach(hand, poses["run"], (run_hand[0], run_hand[1] - 0.1,
                                              run_hand[2] + 0.1), (12, 0, 0))
-    extras = {hand: [shield("sheild", spos, srot, True), shield("sheild_run", rpos, rrot, False)]}
+    extras = {hand: [shield("sheild", spos, srot, True, guard),
+                     shield("sheild_run", rpos, rrot, False, guard)]}
     return {
         "kind": "template",
         "name": "player",

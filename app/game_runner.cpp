@@ -10,13 +10,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world_hash.h"
 #include "engine/platform/data_folder_lock.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
 #include "engine/ui/input_script.h"
 #include "game/framework/game_state_mgr.h"
+#include "game/framework/load_scene_mgr.h"
 #include "game/framework/send.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 
 namespace app {
 
@@ -53,21 +55,22 @@ int RunGame(const AppOptions& options) {
   }
   PrepareDataDir(options.world.dataDir);
   if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
-  engine::World world(options.world);
+  // On the heap: in the browser the frames run after this function has returned.
+  auto world = std::make_shared<engine::World>(options.world);
   // Without its settings the game has no tags or layers: the one error line said why.
-  if (!world.settings().loaded()) return 1;
-  engine::InstallEngine(world);
-  RegisterGameComponents(engine::ComponentRegistry::Of(world));
+  if (!world->settings().loaded()) return 1;
+  engine::InstallEngine(*world);
+  RegisterGameComponents(engine::ComponentRegistry::Of(*world));
   game::Send::Instance().trace = options.traceBus;
   if (!options.inputFile.empty()) {
     std::string error;
-    engine::InputScript* script = engine::InputScript::Install(world, options.inputFile, error);
+    engine::InputScript* script = engine::InputScript::Install(*world, options.inputFile, error);
     if (!script) {
       std::cerr << "shieldrush: " << error << "\n";
       return 2;
     }
-    script->screenshot = [&world](const std::string& file) {
-      engine::Renderer::Of(world).RequestScreenshot(file);
+    script->screenshot = [w = world.get()](const std::string& file) {
+      engine::Renderer::Of(*w).RequestScreenshot(file);
     };
     script->openWindow = [](const std::string& name) {
       game::WindowMgr::Instance().OpenWindow(name);
@@ -75,24 +78,38 @@ int RunGame(const AppOptions& options) {
     script->closeWindow = [](const std::string& name) {
       game::WindowMgr::Instance().CloseWindow(name);
     };
+    script->loadScene = [](const std::string& scene) {
+      game::LoadSceneMgr::Instance().LoadScene(scene, game::GameState::Main, true);
+    };
   }
-  if (!engine::LoadScene(world, options.scene)) return 1;
+  if (!engine::LoadScene(*world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  bool opened = options.openWindows.empty();
-  for (long frame = 0; !world.quitRequested() && (options.frames < 0 || frame < options.frames);
-       ++frame) {
-    auto now = Clock::now();
-    float wall = std::chrono::duration<float>(now - last).count();
-    last = now;
-    // Headless runs simulate at the target frame rate as fast as they can.
-    float dt = options.world.headless ? 1.0f / world.time().targetFrameRate : wall;
-    world.Tick(dt);
-    OpenRequestedWindows(options, opened);
-  }
-  if (options.printStateHash)
-    std::cout << "state hash: " << std::hex << engine::HashWorld(world) << std::dec << std::endl;
+  const bool headless = options.world.headless;
+  auto last = std::make_shared<Clock::time_point>(Clock::now());
+  auto frame = std::make_shared<long>(0);
+  auto opened = std::make_shared<bool>(options.openWindows.empty());
+  // The lock is held for as long as the frames run.
+  std::shared_ptr<engine::DataFolderLock> held = std::move(lock);
+  engine::FrameLoop::Run(
+      [world, options, headless, last, frame, opened, held] {
+        if (world->quitRequested() || (options.frames >= 0 && *frame >= options.frames))
+          return false;
+        auto now = Clock::now();
+        float wall = std::chrono::duration<float>(now - *last).count();
+        *last = now;
+        // Headless runs simulate at the target frame rate as fast as they can.
+        float dt = headless ? 1.0f / world->time().targetFrameRate : wall;
+        world->Tick(dt);
+        OpenRequestedWindows(options, *opened);
+        ++*frame;
+        return true;
+      },
+      [world, hash = options.printStateHash] {
+        if (hash)
+          std::cout << "state hash: " << std::hex << engine::HashWorld(*world) << std::dec
+                    << std::endl;
+      });
   return 0;
 }
 

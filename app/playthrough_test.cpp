@@ -13,8 +13,8 @@
 #include "app/level_stage.h"
 #include "engine/ui/button.h"
 #include "game/battle/box.h"
-#include "game/framework/window_mgr.h"
 #include "game/ui/main_window.h"
+#include "game/ui/window_mgr.h"
 
 namespace app {
 namespace {

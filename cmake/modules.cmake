@@ -1,5 +1,5 @@
 # One static library per module folder; sources are every *.cpp in the folder except tests,
-# benchmarks, fuzz entry points and the files named after EXCLUDE. Tests beside the code (*_test.cpp) become one test program.
+# benchmarks, fuzz entry points and the files named after EXCLUDE (sources or tests). Tests beside the code (*_test.cpp) become one test program.
 include_guard(GLOBAL)
 
 function(sr_module target)
@@ -20,6 +20,9 @@ function(sr_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(excluded IN LISTS M_EXCLUDE)
+    list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(tests AND SR_BUILD_TESTS)
     add_executable(${target}_tests ${tests})
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} engine_testing
@@ -33,7 +36,7 @@ endfunction()
 # Part of the `fuzzers` target; part of the default build only in a tree configured with SR_FUZZ
 # (where the libraries it links are instrumented too). scripts/fuzz builds and runs them all.
 function(sr_fuzz_target name)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR EMSCRIPTEN)
     return()
   endif()
   cmake_parse_arguments(F "" "" "SOURCES;DEPS" ${ARGN})

@@ -11,16 +11,9 @@
 namespace engine {
 
 enum class Stance : int8_t { Calm, Angry };
-
-template <>
-struct EnumNames<Stance> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, Stance& out) {
-    if (name != "Calm" && name != "Angry") return false;
-    out = name == "Calm" ? Stance::Calm : Stance::Angry;
-    return true;
-  }
-};
+constexpr auto NamesOf(Stance) {
+  return MakeEnumNames<Stance>("Stance", {{"Calm", Stance::Calm}, {"Angry", Stance::Angry}});
+}
 
 struct Guard : Component {
   float range = 1;
@@ -84,6 +77,8 @@ const Case kCases[] = {
     {R"("components": [{"type": "Guard", "stance": 300}])",
      "/components/0/stance: 300 is out of range (-128 to 127); Guard.stance on Case keeps its "
      "default"},
+    {R"("components": [{"type": "Guard", "stance": 5}])",
+     "/components/0/stance: 5 is not a member; Guard.stance on Case keeps its default"},
     {R"("components": [{"type": "Guard", "stance": "Sleepy"}])",
      "/components/0/stance: \"Sleepy\" is not a member; Guard.stance on Case keeps its default"},
     {R"("components": [{"type": "Guard", "stance": [1]}])",

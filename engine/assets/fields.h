@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/enum_table.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 
@@ -71,25 +72,27 @@ long long Integer(const Json& j, long long min, long long max);
 [[noreturn]] void RethrowAt(size_t index);
 }  // namespace json_access
 
-// How an enum's members are named in files; specialise to allow names as well as numbers.
-template <typename E>
-struct EnumNames {
-  static constexpr bool kHasNames = false;
-  static bool Parse(std::string_view, E&) { return false; }
-};
-
 template <typename V>
 struct FieldCodec {
   static_assert(std::is_enum_v<V>, "no codec for this field type");
   static void Read(V& v, const Json& j, RefResolver&) {
     using Number = std::underlying_type_t<V>;
+    // An enum with a name table (engine/core/enum_table.h) reads member names too.
     if (json_access::IsString(j)) {
-      if (!EnumNames<V>::Parse(json_access::String(j), v)) json_access::Refuse(j, "is not a member");
+      std::optional<V> named;
+      if constexpr (NamedEnum<V>) named = EnumFromName<V>(json_access::String(j));
+      if (!named) json_access::Refuse(j, "is not a member");
+      v = *named;
       return;
     }
     if (!json_access::IsNumber(j)) json_access::Refuse(j, "is not a member name or number");
-    v = static_cast<V>(json_access::Integer(j, std::numeric_limits<Number>::min(),
-                                            std::numeric_limits<Number>::max()));
+    V number = static_cast<V>(json_access::Integer(j, std::numeric_limits<Number>::min(),
+                                                   std::numeric_limits<Number>::max()));
+    // With a name table, a number must be one of the members too.
+    if constexpr (NamedEnum<V>) {
+      if (EnumName(number).empty()) json_access::Refuse(j, "is not a member");
+    }
+    v = number;
   }
   static void Copy(V& dst, const V& src, const CopyMap&) { dst = src; }
 };

@@ -12,18 +12,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-std::string_view AssetKindName(AssetKind kind) {
-  switch (kind) {
-    case AssetKind::Text: return "text";
-    case AssetKind::Template: return "template";
-    case AssetKind::Scene: return "scene";
-    case AssetKind::Data: return "data";
-    case AssetKind::Sound: return "sound";
-    case AssetKind::Image: return "image";
-  }
-  return "text";
-}
-
 namespace {
 
 struct Extension {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_table.h"
 #include "engine/core/world_system.h"
 
 namespace engine {
@@ -18,7 +19,16 @@ class World;
 
 enum class AssetKind { Text, Template, Scene, Data, Sound, Image };
 
-std::string_view AssetKindName(AssetKind kind);
+constexpr auto NamesOf(AssetKind) {
+  return MakeEnumNames<AssetKind>("AssetKind", {{"text", AssetKind::Text},
+                                                {"template", AssetKind::Template},
+                                                {"scene", AssetKind::Scene},
+                                                {"data", AssetKind::Data},
+                                                {"sound", AssetKind::Sound},
+                                                {"image", AssetKind::Image}});
+}
+
+constexpr std::string_view AssetKindName(AssetKind kind) { return EnumName(kind); }
 
 struct Asset {
   AssetKind kind = AssetKind::Text;

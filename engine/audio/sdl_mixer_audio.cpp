@@ -31,6 +31,9 @@ struct SdlMixerAudio::Decoded {
 // its own errors. Such a machine can still have a sound server, so only ALSA is skipped, unless
 // the user chose a driver.
 static void SkipAlsaWithoutSoundHardware() {
+#ifdef __EMSCRIPTEN__
+  return;  // in a page the one driver is the browser's
+#endif
   std::error_code ec;
   if (SDL_getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd", ec)) return;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");

@@ -5,6 +5,9 @@
 //   Transform      local and world pose of a scene object                           transform.h
 //   Component      behaviour on an object, with its hooks and enabled flag          component.h
 //   Ref<T>         a handle that reads null once its target is removed              ref.h
+//   Delegate       a callback with (object, method) identity that knows when its
+//                  object is gone; DelegateList calls them without copying         delegate*.h
+//   EnumTable      one name table per enum: parsing, printing, the type's name      enum_table.h
 //   Scene          root objects owned together                                      scene.h
 //   World          loaded scenes, the frame loop, installed systems                 world.h
 //   WorldSystem    a system run at fixed points of each frame                       world_system.h
@@ -17,6 +20,9 @@
 //   run_hook.h     runs a component hook, logging a fault instead of ending the frame
 
 #include "engine/core/component.h"
+#include "engine/core/delegate.h"
+#include "engine/core/delegate_list.h"
+#include "engine/core/enum_table.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"

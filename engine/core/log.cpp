@@ -41,14 +41,6 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
-std::string_view LogLevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-  }
-  return "info";
-}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();

@@ -6,11 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_table.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-std::string_view LogLevelName(LogLevel level);
+constexpr auto NamesOf(LogLevel) {
+  return MakeEnumNames<LogLevel>(
+      "LogLevel",
+      {{"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}});
+}
+
+constexpr std::string_view LogLevelName(LogLevel level) { return EnumName(level); }
 
 class Log {
  public:

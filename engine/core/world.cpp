@@ -167,9 +167,10 @@ void World::Tick(float wallDelta) {
 void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)>& run) {
   // A game fault that reaches a system (a UI listener, a bus handler behind it) is logged and
   // ends only that system's share of the phase; the frame goes on.
-  for (auto& s : systems_) {
+  // By index: a phase may install systems (a scene loaded from a routine or from input).
+  for (size_t i = 0; i < systems_.size(); ++i) {
     try {
-      run(*s);
+      run(*systems_[i]);
     } catch (const std::exception& e) {
       Log::Error(std::string(phase) + " failed: " + e.what());
     }

@@ -3,8 +3,10 @@
 // screen pixels (from the bottom-left, Y up), keys, app focus and the request to quit. Real input
 // (the window) and scripted input produce the same events.
 
+#include <cstddef>
 #include <string_view>
 
+#include "engine/core/enum_table.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -38,6 +40,25 @@ enum class Key {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   // clang-format on
 };
+
+// The name table: the named keys, then "A".."Z" and "0".."9".
+constexpr EnumNameList<Key, 46> NamesOf(Key) {
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  constexpr std::string_view kDigits = "0123456789";
+  constexpr EnumMember<Key> kNamed[] = {
+      {"Unknown", Key::Unknown}, {"Escape", Key::Escape},       {"Return", Key::Return},
+      {"Space", Key::Space},     {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
+      {"Left", Key::Left},       {"Right", Key::Right},         {"Up", Key::Up},
+      {"Down", Key::Down}};
+  EnumNameList<Key, 46> names{"Key", {}};
+  size_t n = 0;
+  for (const EnumMember<Key>& k : kNamed) names.members[n++] = k;
+  for (size_t i = 0; i < kLetters.size(); ++i)
+    names.members[n++] = {kLetters.substr(i, 1), static_cast<Key>(static_cast<int>(Key::A) + i)};
+  for (size_t i = 0; i < kDigits.size(); ++i)
+    names.members[n++] = {kDigits.substr(i, 1), static_cast<Key>(static_cast<int>(Key::Num0) + i)};
+  return names;
+}
 
 // "R", "Escape", "Space", "5"...; case-insensitive. Unknown for a name that is no key.
 Key KeyFromName(std::string_view name);

@@ -1,7 +1,10 @@
 #include "engine/platform/input_state.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_focus.h"
 
@@ -21,12 +24,18 @@ void InputState::Push(const InputEvent& event) {
 }
 
 int InputState::AddListener(Listener listener) {
-  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  listeners_.push_back({nextListenerId_, std::move(listener)});
   return nextListenerId_++;
 }
 
 void InputState::RemoveListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  for (ListenerEntry& entry : listeners_)
+    if (entry.id == id && entry.removedAt == kListed) entry.removedAt = ++generation_;
+  if (deliveryDepth_ == 0) SweepRemoved();
+}
+
+void InputState::SweepRemoved() {
+  std::erase_if(listeners_, [](const ListenerEntry& entry) { return entry.removedAt != kListed; });
 }
 
 void InputState::Input(World&) {
@@ -46,9 +55,28 @@ void InputState::FrameEnd(World&) {
 void InputState::Deliver(const InputEvent& event) {
   Track(event);
   frameEvents_.push_back(event);
-  // A listener may add or remove listeners; those changes apply from the next event.
-  auto listeners = listeners_;
-  for (auto& [id, listener] : listeners) listener(event);
+  // A listener may add or remove listeners; those changes apply from the next event: the event
+  // goes to the listeners present when it arrived (the ones added since lie past `count`), and
+  // removed ones leave the list once no delivery runs.
+  // A fault in a listener (a UI listener, a bus handler behind it) ends that listener's share of
+  // this event only: the other listeners and the later events of the frame still get theirs.
+  const size_t count = listeners_.size();
+  const uint64_t at = generation_;
+  struct Depth {
+    explicit Depth(InputState& s) : state(s) { ++state.deliveryDepth_; }
+    ~Depth() {
+      if (--state.deliveryDepth_ == 0) state.SweepRemoved();
+    }
+    InputState& state;
+  } depth(*this);
+  for (size_t i = 0; i < count; ++i) {
+    if (listeners_[i].removedAt <= at) continue;
+    try {
+      listeners_[i].listener(event);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Input failed: ") + e.what());
+    }
+  }
   if (event.type == InputEventType::Quit) world_.RequestQuit();
   if (event.type == InputEventType::FocusGained) AppFocus::Of(world_).Report(true);
   if (event.type == InputEventType::FocusLost) AppFocus::Of(world_).Report(false);

@@ -4,6 +4,7 @@
 // it updates the state below and calls every listener (the UI's pointer routing listens here).
 // An event pushed during or after that phase, before the frame ends, is delivered at once.
 // A Quit event also asks the World to quit; focus events also go to the World's AppFocus.
+// A listener's fault is logged and ends only its handling of that one event.
 //
 //   InputState& in = InputState::Of(world);
 //   in.Push(InputEvent::Pointer(InputEventType::PointerDown, {270, 480}));
@@ -11,6 +12,8 @@
 //
 // Headless runs have no window; the same events come from scripts and tests.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <set>
 #include <vector>
@@ -59,8 +62,20 @@ class InputState : public WorldSystem {
   std::set<int> pressedPointers_;
   Vec2 pointerPosition_{0, 0};
   bool focused_ = true;
-  std::vector<std::pair<int, Listener>> listeners_;
+  static constexpr uint64_t kListed = ~uint64_t{0};
+  struct ListenerEntry {
+    int id;
+    Listener listener;
+    // kListed, or the generation of its removal: deliveries begun before it still call it.
+    uint64_t removedAt = kListed;
+  };
+  void SweepRemoved();
+
+  // A deque: a listener added during a delivery must not move the one being called.
+  std::deque<ListenerEntry> listeners_;
   int nextListenerId_ = 1;
+  uint64_t generation_ = 0;
+  int deliveryDepth_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_focus.h"
@@ -88,6 +91,32 @@ TEST(InputState, ARemovedListenerHearsNoMore) {
   in.Push({.type = T::FocusGained});
   stage.Tick();
   EXPECT_EQ(heard, 1);
+}
+
+TEST(InputState, ListenersChangedDuringAnEventTakeEffectFromTheNextEvent) {
+  Stage stage;
+  InputState& in = InputState::Of(stage.world());
+  std::vector<std::string> heard;
+  int second = 0;
+  // The first listener, on the first event: removes the second, adds a third, and feeds an
+  // event that is delivered at once, inside this one.
+  in.AddListener([&](const InputEvent& e) {
+    heard.push_back("first " + std::string(KeyName(e.key)));
+    if (e.key != Key::A) return;
+    in.RemoveListener(second);
+    in.AddListener(
+        [&](const InputEvent& e) { heard.push_back("late " + std::string(KeyName(e.key))); });
+    in.Push(InputEvent::KeyEvent(T::KeyDown, Key::B));
+  });
+  second = in.AddListener(
+      [&](const InputEvent& e) { heard.push_back("second " + std::string(KeyName(e.key))); });
+  in.Push(InputEvent::KeyEvent(T::KeyDown, Key::A));
+  stage.Tick();
+  in.Push(InputEvent::KeyEvent(T::KeyDown, Key::C));
+  stage.Tick();
+  // B began after the removal and the addition; A goes on to the second listener as it stood.
+  EXPECT_EQ(heard, (std::vector<std::string>{"first A", "first B", "late B", "second A", "first C",
+                                             "late C"}));
 }
 
 TEST(InputEvent, KeyNamesReadBothWays) {

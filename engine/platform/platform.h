@@ -13,6 +13,10 @@
 //   game per data folder                                          data_folder_lock.h StoredValue a
 //   stored value read as the kind asked for (hand edits)            stored_value.h WriteFailureLog
 //   one error line per burst of failed writes                         write_failure_log.h
+//   BrowserPrefs    the store of the web build, in the page's localStorage            browser_prefs.h
+//   FrameLoop       runs the frames: a loop, or the browser's animation frames        frame_loop.h
+//   browser_page.h  what differs in a browser page (reports on the console)
+//   web_compat/     <coroutine> and float from_chars for the web build's C++ library
 
 #include "engine/platform/app_focus.h"
 #include "engine/platform/input_state.h"

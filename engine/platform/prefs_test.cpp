@@ -10,7 +10,11 @@
 #include <limits>
 
 #include "engine/platform/memory_prefs.h"
+#ifdef SR_WEB
+#include "engine/platform/browser_prefs.h"
+#else
 #include "engine/platform/sqlite_prefs.h"
+#endif
 #include "engine/testing/stage.h"
 
 namespace engine {
@@ -125,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
     Backends, PrefsContract,
     testing::Values(Backend{"Memory",
                             [](const std::string&) { return std::make_unique<MemoryPrefs>(); }},
+#ifdef SR_WEB
+                    Backend{"Browser",
+                            [](const std::string&) -> std::unique_ptr<Prefs> {
+                              std::string error;
+                              auto prefs = BrowserPrefs::Open(&error);
+                              EXPECT_TRUE(prefs) << error;
+                              if (prefs) prefs->DeleteAll();
+                              return prefs;
+                            }}),
+#else
                     Backend{"Sqlite",
                             [](const std::string& dir) -> std::unique_ptr<Prefs> {
                               std::string error;
@@ -132,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_TRUE(prefs) << error;
                               return prefs;
                             }}),
+#endif
     [](const testing::TestParamInfo<Backend>& info) { return info.param.name; });
 
 // Usage: the engine gives every World a store; prefs.sqlite in its data folder.
@@ -140,8 +155,12 @@ TEST(Prefs, HelloEveryWorldHasAStoreInItsDataFolder) {
   Prefs& prefs = Prefs::Of(stage.world());
   prefs.SetInt("Gold", 250);
   EXPECT_EQ(&Prefs::Of(stage.world()), &prefs);
+#ifdef SR_WEB
+  EXPECT_NE(dynamic_cast<BrowserPrefs*>(&prefs), nullptr);
+#else
   EXPECT_NE(dynamic_cast<SqlitePrefs*>(&prefs), nullptr);
   EXPECT_TRUE(fs::exists(stage.dataDir() + "/prefs.sqlite"));
+#endif
 
   Prefs& memory = Prefs::Use(stage.world(), std::make_unique<MemoryPrefs>());
   EXPECT_EQ(&Prefs::Of(stage.world()), &memory);

@@ -2,6 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <set>
 #include <string>
 #include <thread>
@@ -77,7 +82,16 @@ Key FromSdl(SDL_Keycode code) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
+  WindowSettings settings = requested;
+#ifdef __EMSCRIPTEN__
+  // In a page the canvas fills the browser's window: its size in CSS pixels, the drawable that
+  // size times the device-pixel ratio; SDL follows the page's resizes from there.
+  settings.width = EM_ASM_INT({ return window.innerWidth; });
+  settings.height = EM_ASM_INT({ return window.innerHeight; });
+  // The browser paces the frames; a swap interval has no loop to apply to yet.
+  settings.vsync = false;
+#endif
   // Touches arrive as touches; SDL's mouse copies of them would double every press.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -123,6 +137,14 @@ glm::ivec2 SdlWindow::windowSize() const {
 }
 
 void SdlWindow::PumpEvents(InputState& input) {
+#ifdef __EMSCRIPTEN__
+  // The canvas keeps to the page's size (a turned phone, a resized window) and to its
+  // device-pixel ratio, which SDL reads again as it resizes.
+  glm::ivec2 page(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
+  if (page != windowSize() ||
+      drawableSize().x != static_cast<int>(page.x * emscripten_get_device_pixel_ratio()))
+    SDL_SetWindowSize(window_, page.x, page.y);
+#endif
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event, input);
 }
@@ -156,6 +178,11 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.Push({.type = T::FocusGained});
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push({.type = T::FocusLost});
+#ifdef __EMSCRIPTEN__
+      // A page that is hidden (another tab, the phone's home screen) has lost the app's focus.
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.Push({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.Push({.type = T::FocusLost});
+#endif
       break;
     case SDL_APP_DIDENTERFOREGROUND:
       input.Push({.type = T::FocusGained});
@@ -207,6 +234,10 @@ void SdlWindow::Present(int targetFrameRate) {
 // Sleeps up to the frame's deadline. With a working vsync the swap has already waited and the
 // sleep is nil; where vsync is missing or ignored (virtual displays), this keeps the rate.
 void SdlWindow::Pace(int targetFrameRate) {
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at the display's rate; a sleep would only stall the page.
+  targetFrameRate = 0;
+#endif
   if (targetFrameRate <= 0) return;
   auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / targetFrameRate));

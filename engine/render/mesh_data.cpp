@@ -153,15 +153,6 @@ MeshData Make(MeshShape shape) {
 
 }  // namespace
 
-std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
-  if (name == "box") return MeshShape::Box;
-  if (name == "sphere") return MeshShape::Sphere;
-  if (name == "capsule") return MeshShape::Capsule;
-  if (name == "cylinder") return MeshShape::Cylinder;
-  if (name == "plane") return MeshShape::Plane;
-  return std::nullopt;
-}
-
 const MeshData& MeshData::Of(MeshShape shape) {
   static const std::array<MeshData, kMeshShapes.size()> meshes = [] {
     std::array<MeshData, kMeshShapes.size()> all;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_table.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -16,7 +17,17 @@ enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
 inline constexpr std::array kMeshShapes = {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule,
                                            MeshShape::Cylinder, MeshShape::Plane};
 
-std::optional<MeshShape> MeshShapeFromName(std::string_view name);
+constexpr auto NamesOf(MeshShape) {
+  return MakeEnumNames<MeshShape>("MeshShape", {{"box", MeshShape::Box},
+                                                {"sphere", MeshShape::Sphere},
+                                                {"capsule", MeshShape::Capsule},
+                                                {"cylinder", MeshShape::Cylinder},
+                                                {"plane", MeshShape::Plane}});
+}
+
+inline std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
+  return EnumFromName<MeshShape>(name);
+}
 
 struct MeshData {
   struct Vertex {

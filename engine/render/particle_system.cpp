@@ -47,16 +47,6 @@ void EachSystemBelow(SceneObject& o, F&& f) {
 
 }  // namespace
 
-bool EnumNames<ParticleShape>::Parse(std::string_view name, ParticleShape& out) {
-  if (name == "sphere")
-    out = ParticleShape::Sphere;
-  else if (name == "cone")
-    out = ParticleShape::Cone;
-  else
-    return false;
-  return true;
-}
-
 void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolver&) {
   if (!j.is_object()) throw JsonValueError(j, "is not a burst {\"time\": s, \"count\": n}");
   ParticleBurst read;

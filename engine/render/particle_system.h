@@ -20,11 +20,10 @@ namespace engine {
 
 enum class ParticleShape { Sphere, Cone };
 
-template <>
-struct EnumNames<ParticleShape> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, ParticleShape& out);
-};
+constexpr auto NamesOf(ParticleShape) {
+  return MakeEnumNames<ParticleShape>(
+      "ParticleShape", {{"sphere", ParticleShape::Sphere}, {"cone", ParticleShape::Cone}});
+}
 
 // `count` particles at once, `time` seconds into each cycle.
 struct ParticleBurst {

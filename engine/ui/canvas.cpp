@@ -9,16 +9,6 @@
 
 namespace engine {
 
-bool EnumNames<CanvasSpace>::Parse(std::string_view name, CanvasSpace& out) {
-  if (name == "Screen")
-    out = CanvasSpace::Screen;
-  else if (name == "World")
-    out = CanvasSpace::World;
-  else
-    return false;
-  return true;
-}
-
 void Canvas::Describe(Fields<Canvas>& f) {
   f.Add("space", &Canvas::space)
       .Add("order", &Canvas::order)

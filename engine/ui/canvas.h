@@ -15,11 +15,10 @@ namespace engine {
 
 enum class CanvasSpace { Screen = 0, World = 1 };
 
-template <>
-struct EnumNames<CanvasSpace> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, CanvasSpace& out);
-};
+constexpr auto NamesOf(CanvasSpace) {
+  return MakeEnumNames<CanvasSpace>(
+      "CanvasSpace", {{"Screen", CanvasSpace::Screen}, {"World", CanvasSpace::World}});
+}
 
 class Canvas : public Component {
  public:

@@ -8,8 +8,7 @@ void EventTrigger::Dispatch(PointerEventType type, PointerEvent& event) {
   size_t count = entries.size();
   for (size_t i = 0; i < count && i < entries.size(); ++i) {
     if (entries[i].eventType != type) continue;
-    ListenerList<PointerEvent&> copy = entries[i].listeners;
-    copy.Invoke(event);
+    entries[i].listeners.Invoke(event);
   }
 }
 

@@ -4,7 +4,7 @@
 // of its type, in entry order. The router treats the trigger as the handler of press, release
 // and drag events for the elements below it.
 
-#include <vector>
+#include <deque>
 
 #include "engine/core/component.h"
 #include "engine/ui/listener.h"
@@ -19,7 +19,8 @@ class EventTrigger : public Component {
     ListenerList<PointerEvent&> listeners;
   };
 
-  std::vector<Entry> entries;
+  // A deque: listeners may add entries while an entry's list runs, and it must not move.
+  std::deque<Entry> entries;
 
   // Runs the listeners of every entry of the event's type while the trigger is live.
   void Dispatch(PointerEventType type, PointerEvent& event);

@@ -36,7 +36,8 @@ bool KindOf(const std::string& word, Kind& kind, size_t& args) {
   static const std::pair<const char*, std::pair<Kind, size_t>> kKinds[] = {
       {"down", {Kind::Down, 2}}, {"drag", {Kind::Drag, 2}},   {"up", {Kind::Up, 2}},
       {"key", {Kind::Key, 1}},   {"click", {Kind::Click, 1}}, {"screenshot", {Kind::Screenshot, 1}},
-      {"open", {Kind::Open, 1}}, {"close", {Kind::Close, 1}}, {"quit", {Kind::Quit, 0}}};
+      {"open", {Kind::Open, 1}}, {"close", {Kind::Close, 1}}, {"load", {Kind::Load, 1}},
+      {"quit", {Kind::Quit, 0}}};
   for (auto& [name, k] : kKinds)
     if (word == name) {
       kind = k.first;
@@ -156,6 +157,12 @@ void InputScript::Run(const Action& a) {
         Log::Warning("input: line " + std::to_string(a.line) + ": no windows to open or close");
       break;
     }
+    case Kind::Load:
+      if (loadScene)
+        loadScene(a.name);
+      else
+        Log::Warning("input: line " + std::to_string(a.line) + ": no scene loader for " + a.name);
+      break;
     case Kind::Quit:
       input.Push({.type = InputEventType::Quit});
       break;

@@ -8,6 +8,7 @@
 //   30 click btnRestart  press and release at the centre of the visible button of that name
 //   40 screenshot a.png  save the frame's picture
 //   45 open ShopWindow   open a window by its class name (close NAME closes it)
+//   48 load Figures      load another scene by name, as the game loads scenes
 //   50 quit              end the run after this frame
 // Each action runs at the start of its frame as the platform's input events (pointer 0, the
 // mouse), so it takes the path real input takes; actions of one frame run in the order of the
@@ -30,11 +31,11 @@ class World;
 class InputScript : public WorldSystem {
  public:
   struct Action {
-    enum class Kind { Down, Drag, Up, Key, Click, Screenshot, Open, Close, Quit };
+    enum class Kind { Down, Drag, Up, Key, Click, Screenshot, Open, Close, Load, Quit };
     long frame = 0;
     Kind kind = Kind::Quit;
     Vec2 point{0, 0};
-    std::string name;  // key, button, file or window
+    std::string name;  // key, button, file, window or scene
     Key key = Key::Unknown;
     int line = 0;
   };
@@ -54,6 +55,9 @@ class InputScript : public WorldSystem {
   // as not possible.
   std::function<void(const std::string& window)> openWindow;
   std::function<void(const std::string& window)> closeWindow;
+  // Loads a scene by name; the game sets it to its scene loader. Without it a load is logged as
+  // not possible.
+  std::function<void(const std::string& scene)> loadScene;
 
   void Input(World& world) override;
   bool finished() const { return next_ >= actions_.size(); }

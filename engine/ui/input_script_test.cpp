@@ -30,17 +30,20 @@ TEST(InputScript, ParsesActionsInFrameOrderAndSkipsComments) {
       "3 click btnRestart\n"
       "9 key R\n"
       "10 screenshot out/shot.png\n"
+      "10 load Figures\n"
       "11 quit\n",
       error);
   ASSERT_TRUE(actions) << error;
-  ASSERT_EQ(actions->size(), 6u);
+  ASSERT_EQ(actions->size(), 7u);
   EXPECT_EQ((*actions)[0].kind, Kind::Down);
   EXPECT_EQ((*actions)[0].frame, 1);
   EXPECT_EQ((*actions)[1].kind, Kind::Up);  // same frame: file order
   EXPECT_EQ((*actions)[1].point, Vec2(10, 20.5f));
   EXPECT_EQ((*actions)[2].name, "btnRestart");
   EXPECT_EQ((*actions)[4].name, "out/shot.png");
-  EXPECT_EQ((*actions)[5].kind, Kind::Quit);
+  EXPECT_EQ((*actions)[5].kind, Kind::Load);
+  EXPECT_EQ((*actions)[5].name, "Figures");
+  EXPECT_EQ((*actions)[6].kind, Kind::Quit);
 }
 
 // open and close hand the window's name to the game, which knows its windows.
@@ -71,6 +74,7 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
       {"4 down 1", "line 1: down takes 2 argument(s)"},
       {"4 drag 1 y", "line 1: drag takes a screen point X Y"},
       {"4 quit now", "line 1: quit takes 0 argument(s)"},
+      {"4 load", "line 1: load takes 1 argument(s)"},
       {"4 key Hyper", "line 1: no key is named \"Hyper\""},
       {"4 down nan 2", "line 1: down takes finite coordinates, not nan 2"},
       {"# inf\n4 up 1 -inf", "line 2: up takes finite coordinates, not 1 -inf"},

@@ -1,74 +1,19 @@
 #pragma once
-// Listener: a UI callback whose identity is the (object, method) it calls, so that a listener
-// built afresh for removal equals the one that was added:
+// Listener: a UI callback, the engine's Delegate (identity: the object and method it calls; a
+// listener on a removed component is never called). ListenerList keeps listeners in the order
+// they were added; a listener added or removed during a call takes effect from the next call.
 //   button->AddClickListener(Listener<>::Of<&MainWindow::Restart>(this));
 //   button->RemoveClickListener(Listener<>::Of<&MainWindow::Restart>(this));
-// ListenerList keeps listeners in the order they were added and calls a copy of the list, so a
-// listener added or removed during a call takes effect from the next call.
 
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <vector>
+#include "engine/core/delegate.h"
+#include "engine/core/delegate_list.h"
 
 namespace engine {
 
 template <typename... A>
-class Listener {
- public:
-  template <auto Method, typename C>
-  static Listener Of(C* target) {
-    return Listener(target, &InvokeMember<Method, C>, nullptr);
-  }
-  // A closure: equal only to copies of itself.
-  static Listener FromFunction(std::function<void(A...)> f) {
-    auto closure = std::make_shared<std::function<void(A...)>>(std::move(f));
-    return Listener(closure.get(), &InvokeClosure, closure);
-  }
-
-  void operator()(A... args) const { invoker_(target_, args...); }
-  bool operator==(const Listener& o) const {
-    return target_ == o.target_ && invoker_ == o.invoker_;
-  }
-
- private:
-  using Invoker = void (*)(void*, A...);
-  Listener(void* target, Invoker invoker, std::shared_ptr<std::function<void(A...)>> closure)
-      : target_(target), invoker_(invoker), closure_(std::move(closure)) {}
-
-  template <auto Method, typename C>
-  static void InvokeMember(void* target, A... args) {
-    (static_cast<C*>(target)->*Method)(args...);
-  }
-  static void InvokeClosure(void* target, A... args) {
-    (*static_cast<std::function<void(A...)>*>(target))(args...);
-  }
-
-  void* target_;
-  Invoker invoker_;
-  std::shared_ptr<std::function<void(A...)>> closure_;
-};
+using Listener = Delegate<A...>;
 
 template <typename... A>
-class ListenerList {
- public:
-  void Add(const Listener<A...>& l) { list_.push_back(l); }
-  // Removes every listener equal to l.
-  void Remove(const Listener<A...>& l) { std::erase(list_, l); }
-  void RemoveAll() { list_.clear(); }
-  bool Contains(const Listener<A...>& l) const {
-    return std::find(list_.begin(), list_.end(), l) != list_.end();
-  }
-  size_t size() const { return list_.size(); }
-  bool empty() const { return list_.empty(); }
-
-  void Invoke(A... args) const {
-    std::vector<Listener<A...>> copy = list_;
-    for (auto& l : copy) l(args...);
-  }
-
- private:
-  std::vector<Listener<A...>> list_;
-};
+using ListenerList = DelegateList<A...>;
 
 }  // namespace engine

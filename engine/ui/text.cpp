@@ -49,18 +49,6 @@ void Append(std::vector<TextRun>& runs, std::string_view text, const Color& colo
 
 }  // namespace
 
-bool EnumNames<LabelAlign>::Parse(std::string_view name, LabelAlign& out) {
-  static constexpr std::string_view kNames[] = {"TopLeft",    "Top",    "TopRight",
-                                                "Left",       "Center", "Right",
-                                                "BottomLeft", "Bottom", "BottomRight"};
-  for (int i = 0; i < 9; ++i)
-    if (kNames[i] == name) {
-      out = static_cast<LabelAlign>(i);
-      return true;
-    }
-  return false;
-}
-
 void Text::Describe(Fields<Text>& f) {
   f.Inherit<UiElement>()
       .Add("text", &Text::text)

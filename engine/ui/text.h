@@ -23,11 +23,17 @@ enum class LabelAlign {
   BottomRight,
 };
 
-template <>
-struct EnumNames<LabelAlign> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, LabelAlign& out);
-};
+constexpr auto NamesOf(LabelAlign) {
+  return MakeEnumNames<LabelAlign>("LabelAlign", {{"TopLeft", LabelAlign::TopLeft},
+                                                  {"Top", LabelAlign::Top},
+                                                  {"TopRight", LabelAlign::TopRight},
+                                                  {"Left", LabelAlign::Left},
+                                                  {"Center", LabelAlign::Center},
+                                                  {"Right", LabelAlign::Right},
+                                                  {"BottomLeft", LabelAlign::BottomLeft},
+                                                  {"Bottom", LabelAlign::Bottom},
+                                                  {"BottomRight", LabelAlign::BottomRight}});
+}
 
 // A stretch of text in one colour; colours are the label's colour or a markup colour.
 struct TextRun {

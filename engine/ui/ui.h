@@ -7,7 +7,7 @@
 //   UiElement      colour and hit flag of what is drawn: Image (sprite, fill) and Text (markup)
 //   Button         click listeners
 //   EventTrigger   listeners per pointer event type (down, up, drag, click)
-//   Listener       callbacks with (object, method) identity, and lists of them
+//   Listener       the core's Delegate: (object, method) identity, and lists of them
 //   UiSystem       screen size, canvases in drawing order, layout walk, the draw list
 //   PointerRouter  the platform's presses, drags and releases to the elements under them
 //   InputScript    input played from a file (--input)

@@ -1,12 +1,13 @@
 #pragma once
-// BaseSend: a synchronous publish–subscribe bus keyed by T. A send calls a copy of the type's
-// handler list, in registration order: handlers added during the send wait for the next one, and
-// handlers removed during it are still called by it. A fault in a handler ends the send there and
-// passes to the sender.
+// BaseSend: a synchronous publish–subscribe bus keyed by T. A send calls the type's handlers as
+// the list stood when the send began, in registration order, without copying it: handlers added
+// during the send wait for the next one, and handlers removed during it are still called by it.
+// Handlers whose component is gone are skipped and dropped. A fault in a handler ends the send
+// there and passes to the sender.
 
 #include <map>
-#include <vector>
 
+#include "engine/core/delegate_list.h"
 #include "game/framework/broadcast_call_back.h"
 #include "game/framework/singleton.h"
 
@@ -15,31 +16,21 @@ namespace game {
 template <typename T, typename K>
 class BaseSend : public Singleton<K> {
  public:
-  std::map<T, std::vector<BroadcastCallBack>> broadcastTable;
+  // A list, once made for a type, stays for the life of the bus.
+  std::map<T, engine::DelegateList<Args&>> broadcastTable;
 
   void BaseRegisterMsg(T type, const BroadcastCallBack& callback) {
-    auto& list = broadcastTable[type];
-    for (auto& h : list)
-      if (h == callback) return;
-    list.push_back(callback);
+    broadcastTable[type].AddUnique(callback);
   }
 
   void BaseUnregisterMsg(T type, const BroadcastCallBack& callback) {
     auto it = broadcastTable.find(type);
-    if (it == broadcastTable.end()) return;
-    auto& list = it->second;
-    for (auto h = list.begin(); h != list.end(); ++h)
-      if (*h == callback) {
-        list.erase(h);
-        return;
-      }
+    if (it != broadcastTable.end()) it->second.Remove(callback);
   }
 
   void BaseSendMsg(T type, Args& objs) {
     auto it = broadcastTable.find(type);
-    if (it == broadcastTable.end()) return;
-    std::vector<BroadcastCallBack> handlers = it->second;
-    for (auto& h : handlers) h(objs);
+    if (it != broadcastTable.end()) it->second.Invoke(objs);
   }
 };
 

@@ -4,15 +4,16 @@
 //   Singleton, SingletonComponent   managers created on first use               singleton*.h
 //   CoDelegator                     the host of resumable tasks                 co_delegator.h
 //   Send, BaseSend, SendType        the message bus; BroadcastCallBack handlers send*.h base_send.h
+//   Args, Arg                       a message's boxed arguments                 args.h
 //   Util, ToolMgr                   scene and UI helpers, random choices, delays util*.h tool_mgr.h
 //   LocalAssetMgr                   asset names to resource paths; local files  local_asset_mgr.h
 //   TimeMgr                         time stamps and local time text             time_mgr.h
-//   BaseWindow, WindowMgr, UIRootTwoD, WindowInfo   the window system          base_window.h ...
 //   ObjectPool, ParticleMgr, RecycleParticle        pooled objects and effects object_pool.h ...
 //   SoundMgr                        music and sounds with a replay cool-down    sound_mgr.h
 //
 // Above the subsystems, in the game_boot library: Launch (the boot), GameStateMgr and
-// LoadSceneMgr (states and scene loading), RegisterFrameworkComponents.
+// LoadSceneMgr (states and scene loading), RegisterFrameworkComponents, and for tests
+// ResetSingletons (fresh_singletons.h).
 
 #include "game/framework/co_delegator.h"
 #include "game/framework/send.h"

@@ -4,8 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/battle/battle_mgr.h"
-#include "game/framework/window_mgr.h"
-
+#include "game/ui/window_mgr.h"
 
 namespace game {
 

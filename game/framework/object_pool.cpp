@@ -21,20 +21,25 @@ engine::Transform* ObjectPool::PoolTrans() const {
   return poolTrans ? &poolTrans->transform() : nullptr;
 }
 
-const std::string& ObjectPool::KeyOf(std::string_view name) {
+ObjectPool::KeyScope::KeyScope(ObjectPool& pool, std::string_view name)
+    : pool_(pool),
+      key_(pool.keyDepth_ < pool.keyBuffers_.size() ? pool.keyBuffers_[pool.keyDepth_]
+                                                    : pool.keyBuffers_.emplace_back()) {
+  ++pool_.keyDepth_;
   key_.assign(name);
   key_ += kCloneSuffix;
-  return key_;
 }
 
 SceneObject* ObjectPool::GetGO(const std::string& path, const std::string& name,
                                engine::Transform* parentTrans, bool isReset) {
   SceneObject* parent = parentTrans ? &parentTrans->object() : nullptr;
-  const std::string& key = KeyOf(name);
+  KeyScope scope(*this, name);
+  const std::string& key = scope.key();
   SceneObject* o = nullptr;
   auto listed = poolDic.find(key);
+  if (listed != poolDic.end()) DropGoneFromFront(listed->second);
   if (listed != poolDic.end() && !listed->second.empty()) {
-    o = TakeListed(listed->second, parent);
+    o = TakeListed(listed->second, key, parent);
   } else {
     o = MakeNew(path, name, parent);
   }
@@ -48,12 +53,18 @@ SceneObject* ObjectPool::GetGO(const std::string& path, const std::string& name,
   return o;
 }
 
-SceneObject* ObjectPool::TakeListed(std::deque<PoolEntry>& list, SceneObject* parent) {
+void ObjectPool::DropGoneFromFront(std::deque<PoolEntry>& list) {
+  // Listed objects of a scene that was unloaded since are gone; the next one is taken instead.
+  while (!list.empty() && !list.front().asset && !list.front().object) list.pop_front();
+}
+
+SceneObject* ObjectPool::TakeListed(std::deque<PoolEntry>& list, const std::string& key,
+                                    SceneObject* parent) {
   PoolEntry entry = list.front();
   list.pop_front();
   SceneObject* o = entry.object.get();
   if (!o)
-    throw std::runtime_error("ObjectPool.GetGO: an entry listed under " + key_ +
+    throw std::runtime_error("ObjectPool.GetGO: an entry listed under " + key +
                              " is no scene object");
   o->SetParent(parent, true);
   return o;
@@ -94,7 +105,8 @@ SceneObject* ObjectPool::Recycle(SceneObject* o, bool isResetParent) {
 
 const engine::Asset* ObjectPool::GetObj(const std::string& path, const std::string& name,
                                         engine::AssetKind kind) {
-  std::string key = KeyOf(name);
+  KeyScope scope(*this, name);
+  const std::string& key = scope.key();
   if (auto listed = poolDic.find(key); listed != poolDic.end() && !listed->second.empty()) {
     // An entry of another kind ends the call before it is taken, so it stays listed.
     const engine::Asset* asset = listed->second.front().asset;

@@ -44,9 +44,10 @@ class ObjectPool : public Singleton<ObjectPool> {
   engine::Transform* GetTrans() const { return PoolTrans(); }
 
   // One object of the template `name` from the folder `path` inside "Prefab/": the oldest
-  // listed one, or a new one. Under `parentTrans` (nullptr: the top of the hierarchy), active,
-  // named after the template with "(Clone)". With `isReset` its local position and rotation are
-  // zero. Throws when the template cannot be loaded or a listed entry is no scene object.
+  // listed one still in the scene, or a new one. Under `parentTrans` (nullptr: the top of the
+  // hierarchy), active, named after the template with "(Clone)". With `isReset` its local
+  // position and rotation are zero. Throws when the template cannot be loaded or a listed entry
+  // is no scene object.
   engine::SceneObject* GetGO(const std::string& path, const std::string& name,
                              engine::Transform* parentTrans, bool isReset);
   engine::SceneObject* Get(const std::string& path, const std::string& name, bool isReset);
@@ -71,13 +72,32 @@ class ObjectPool : public Singleton<ObjectPool> {
   static const engine::Asset* GetSprite(const std::string& path, const std::string& spriteName);
 
  private:
-  const std::string& KeyOf(std::string_view name);
-  engine::SceneObject* TakeListed(std::deque<PoolEntry>& list, engine::SceneObject* parent);
+  // The key buffer of one GetGO or GetObj call. Calls nest when a creation hook takes another
+  // object from the pool, so each nesting level has a buffer of its own, kept for reuse.
+  class KeyScope {
+   public:
+    KeyScope(ObjectPool& pool, std::string_view name);
+    ~KeyScope() { --pool_.keyDepth_; }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+    const std::string& key() const { return key_; }
+
+   private:
+    ObjectPool& pool_;
+    std::string& key_;
+  };
+
+  void DropGoneFromFront(std::deque<PoolEntry>& list);
+  engine::SceneObject* TakeListed(std::deque<PoolEntry>& list, const std::string& key,
+                                  engine::SceneObject* parent);
   engine::SceneObject* MakeNew(const std::string& path, const std::string& name,
                                engine::SceneObject* parent);
 
   engine::Ref<engine::SceneObject> poolTrans;
-  std::string key_;  // reused, so that forming a key allocates nothing once the pool is warm
+  // Reused, so that forming a key allocates nothing once the pool is warm; a deque, so that a
+  // nested call's new buffer moves none of the outer ones.
+  std::deque<std::string> keyBuffers_;
+  size_t keyDepth_ = 0;
 };
 
 }  // namespace game

@@ -4,12 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/component_registry.h"
 #include "engine/assets/image_data.h"
 #include "engine/core/world.h"
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 
 namespace game {
+
+// A pooled object that takes a companion from the pool while it is being created.
+class Escort : public engine::Component {
+ public:
+  void OnCreate() override {
+    companion = ObjectPool::Instance().GetGO("", "Bullet", &transform(), false);
+  }
+  engine::SceneObject* companion = nullptr;
+};
+
 namespace {
 
 using engine::SceneObject;
@@ -36,6 +47,33 @@ class PoolTest : public ::testing::Test {
   engine::Stage stage{engine::Stage::Options{.assetsDir = files.dir()}};
   ObjectPool& pool = ObjectPool::Instance();
 };
+
+TEST_F(PoolTest, AnObjectWhoseCreationTakesAnotherIsStillNamedAndFiledAsItsOwnKind) {
+  engine::ComponentRegistry::Of(stage.world()).Register<Escort>();
+  files.Write("Prefab/Escort.json",
+              R"({"kind": "template", "name": "Escort", "components": [{"type": "Escort"}]})");
+  SceneObject* escort = pool.Get("", "Escort", false);
+  auto* made = escort->Get<Escort>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(escort->name(), "Escort(Clone)");
+  EXPECT_EQ(made->companion->name(), "Bullet(Clone)");
+  pool.Recycle(escort, true);
+  EXPECT_EQ(pool.Get("", "Escort", false), escort) << "handed out again as an escort";
+  EXPECT_EQ(pool.poolDic["Bullet(Clone)"].size(), 0u);
+}
+
+TEST_F(PoolTest, AListedObjectWhoseSceneWasUnloadedIsPassedOver) {
+  SceneObject* gone = pool.Get("Particles", "fx_Hit", false);
+  SceneObject* kept = pool.Get("Particles", "fx_Hit", false);
+  pool.Recycle(gone, true);
+  pool.Recycle(kept, false);
+  stage.world().Destroy(gone);
+  stage.Tick();
+  EXPECT_EQ(pool.Get("Particles", "fx_Hit", false), kept);
+  SceneObject* fresh = pool.Get("Particles", "fx_Hit", false);
+  EXPECT_NE(fresh, kept);
+  EXPECT_EQ(fresh->name(), "fx_Hit(Clone)");
+}
 
 TEST_F(PoolTest, InitMakesThePoolRootAtTheTop) {
   SceneObject& root = pool.PoolTrans()->object();

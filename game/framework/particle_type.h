@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/assets/fields.h"
+#include "engine/core/enum_table.h"
 
 namespace game {
 
@@ -15,16 +15,17 @@ enum class ParticleType {
   fx_crateExpoltion = 3,
 };
 
+constexpr auto NamesOf(ParticleType) {
+  return engine::MakeEnumNames<ParticleType>(
+      "ParticleType", {{"None", ParticleType::None},
+                       {"fx_BulletExplosion", ParticleType::fx_BulletExplosion},
+                       {"fx_Hit", ParticleType::fx_Hit},
+                       {"fx_crateExpoltion", ParticleType::fx_crateExpoltion}});
+}
+
 // The template name of a member; empty for None and for values outside the enumeration.
-std::string_view ParticleTypeName(ParticleType type);
-bool ParseParticleType(std::string_view name, ParticleType& out);
+constexpr std::string_view ParticleTypeName(ParticleType type) {
+  return type == ParticleType::None ? std::string_view() : engine::EnumName(type);
+}
 
 }  // namespace game
-
-template <>
-struct engine::EnumNames<game::ParticleType> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, game::ParticleType& out) {
-    return game::ParseParticleType(name, out);
-  }
-};

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -21,17 +22,19 @@ void Send::UnregisterMsg(SendType type, const BroadcastCallBack& callback) {
   Instance().BaseUnregisterMsg(type, callback);
 }
 
-std::string Send::DescribeArg(const std::any& a) const {
+std::string Send::DescribeArg(const Arg& a) const {
   if (!a.has_value()) return "null";
+  if (std::string name = a.EnumText(); !name.empty()) return name;
   if (auto* v = std::any_cast<int>(&a)) return std::to_string(*v);
   if (auto* v = std::any_cast<float>(&a)) return fmt::format("{:g}", *v);
   if (auto* v = std::any_cast<double>(&a)) return fmt::format("{:g}", *v);
   if (auto* v = std::any_cast<bool>(&a)) return *v ? "true" : "false";
+  if (auto* v = std::any_cast<int64_t>(&a)) return std::to_string(*v);
   if (auto* v = std::any_cast<std::string>(&a)) return "\"" + *v + "\"";
-  if (auto* v = std::any_cast<SendType>(&a)) return SendTypeName(*v);
+  if (auto* v = std::any_cast<const char*>(&a)) return *v ? "\"" + std::string(*v) + "\"" : "null";
   auto it = describers_.find(std::type_index(a.type()));
   if (it != describers_.end()) return it->second(a);
-  return std::string("<") + a.type().name() + ">";
+  return "<" + engine::DemangledTypeName(a.type()) + ">";
 }
 
 void Send::Trace(SendType type, const Args& objs) const {

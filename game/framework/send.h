@@ -21,14 +21,15 @@ class Send : public BaseSend<SendType, Send> {
 
   // Tracing (--trace-bus).
   bool trace = false;
-  // How arguments of a type read in the trace; ints, floats, bools, texts and SendType are known.
+  // How arguments of a type read in the trace; numbers, bools, texts and every enum with a name
+  // table are known.
   template <typename A>
   void DescribeArgs(std::function<std::string(const A&)> describe) {
     describers_[std::type_index(typeid(A))] = [describe](const std::any& a) {
       return describe(std::any_cast<const A&>(a));
     };
   }
-  std::string DescribeArg(const std::any& arg) const;
+  std::string DescribeArg(const Arg& arg) const;
 
  private:
   void Trace(SendType type, const Args& objs) const;

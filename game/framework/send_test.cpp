@@ -1,12 +1,16 @@
-// The bus: registration by (object, method) identity, copy-before-send, faults to the sender.
+// The bus: registration by (object, method) identity, the list as it stood when a send began,
+// faults to the sender, readable traces.
 #include "game/framework/send.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/testing/stage.h"
+#include "game/logic/shop_item_state.h"
+#include "game/refdata/task_type.h"
 
 namespace game {
 namespace {
@@ -16,8 +20,10 @@ struct Listener {
   std::string id;
   void OnRestart(Args& a) {
     journal->push_back(id);
-    if (selfRemove) Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(this));
-    if (recruit) Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(recruit));
+    if (selfRemove)
+      Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(this));
+    if (recruit)
+      Send::RegisterMsg(SendType::Restart, BroadcastCallBack::Of<&Listener::OnRestart>(recruit));
     if (!a.empty()) a[0] = std::any(std::any_cast<int>(a[0]) + 1);
   }
   void OnFail(Args&) { throw std::runtime_error("handler fault"); }
@@ -45,7 +51,7 @@ TEST(Send, EqualHandlersRegisterOnceAndRemoveWithAFreshHandler) {
   Send::SendMsg(SendType::HPMove);  // nobody ever registered: a silent no-op
 }
 
-TEST(Send, ASendCallsACopyOfTheListInRegistrationOrder) {
+TEST(Send, ASendCallsTheListAsItStoodInRegistrationOrder) {
   std::vector<std::string> j;
   Listener a{&j, "a"}, b{&j, "b"}, late{&j, "late"};
   a.selfRemove = true;
@@ -81,14 +87,39 @@ TEST(Send, HandlersShareTheArgumentsAndAFaultStopsTheSend) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "after"), 0);
 }
 
+TEST(Send, ArgsHoldAnyNumberOfValuesThroughCopiesAndMoves) {
+  for (size_t count : {0u, 1u, 4u, 5u, 9u}) {
+    SCOPED_TRACE(count);
+    Args args;
+    for (size_t i = 0; i < count; ++i) args.push_back(std::string(40, static_cast<char>('a' + i)));
+    Args copy = args;
+    Args moved = std::move(copy);
+    Args assigned{1, 2.5f, 3, 4, 5, 6};
+    assigned = moved;
+    for (const Args* a : {&args, &moved, &assigned}) {
+      ASSERT_EQ(a->size(), count);
+      for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(std::any_cast<const std::string&>(a->at(i)), std::string(40, 'a' + i));
+      EXPECT_THROW(a->at(count), std::out_of_range);
+    }
+  }
+}
+
 TEST(Send, TraceLogsFrameNameAndArguments) {
   engine::Stage stage;
   Send::Instance().trace = true;
   stage.Tick(3);
-  Send::SendMsg(SendType::GoldChange, Args{std::any(5), std::any(105)});
-  Send::SendMsg(SendType::TaskValueChange, Args{std::any(SendType::Restart), std::any(0.5f)});
-  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, "bus frame=3 GoldChange [5, 105]"));
-  EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, "bus frame=3 TaskValueChange [Restart, 0.5]"));
+  Send::SendMsg(SendType::GoldChange, {5, 105});
+  // Every enum with a name table reads by its member's name, whichever module declares it.
+  Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore, SendType::Restart, 0.5f});
+  Send::SendMsg(SendType::UnLockItemSuccess, {ShopItemState::CanUse, static_cast<TaskType>(9)});
+  Send::SendMsg(SendType::LoadingProgress, {std::string("Main"), true, std::any(7)});
+  Send::Instance().trace = false;
+  for (const char* line :
+       {"bus frame=3 GoldChange [5, 105]", "bus frame=3 TaskValueChange [BestScore, Restart, 0.5]",
+        "bus frame=3 UnLockItemSuccess [CanUse, 9]",
+        "bus frame=3 LoadingProgress [\"Main\", true, 7]"})
+    EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, line)) << line;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // The bus's message types.
 
 #include <cstdint>
-#include <string_view>
+#include <string>
+
+#include "engine/core/enum_table.h"
 
 namespace game {
 
@@ -31,7 +33,33 @@ enum class SendType : int32_t {
   Restart = 22,
 };
 
+constexpr auto NamesOf(SendType) {
+  return engine::MakeEnumNames<SendType>("SendType",
+                                         {{"TimeUpdate", SendType::TimeUpdate},
+                                          {"LoadingProgress", SendType::LoadingProgress},
+                                          {"SignChane", SendType::SignChane},
+                                          {"GradeChange", SendType::GradeChange},
+                                          {"ExpChange", SendType::ExpChange},
+                                          {"GoldChange", SendType::GoldChange},
+                                          {"ScoreChange", SendType::ScoreChange},
+                                          {"RoleChange", SendType::RoleChange},
+                                          {"SignDayChange", SendType::SignDayChange},
+                                          {"TryUnLockItem", SendType::TryUnLockItem},
+                                          {"UnLockItemSuccess", SendType::UnLockItemSuccess},
+                                          {"UseItemChange", SendType::UseItemChange},
+                                          {"TaskComplete", SendType::TaskComplete},
+                                          {"TaskValueChange", SendType::TaskValueChange},
+                                          {"CtrlDown", SendType::CtrlDown},
+                                          {"CtrlUp", SendType::CtrlUp},
+                                          {"CtrlDrag", SendType::CtrlDrag},
+                                          {"HPMove", SendType::HPMove},
+                                          {"HitPlayer", SendType::HitPlayer},
+                                          {"HitShield", SendType::HitShield},
+                                          {"LevelComplete", SendType::LevelComplete},
+                                          {"Restart", SendType::Restart}});
+}
+
 // The member's name, or the number in decimal for a value outside the enumeration.
-std::string SendTypeName(SendType type);
+inline std::string SendTypeName(SendType type) { return engine::EnumText(type); }
 
 }  // namespace game

@@ -26,6 +26,11 @@ class SingletonComponent : public engine::Component {
     }
     return _Instance.get();
   }
+  // The live instance or one found in the loaded scenes; nullptr rather than a new one.
+  static T* Existing() {
+    if (!_Instance) _Instance = engine::World::Get().FindActive<T>();
+    return _Instance.get();
+  }
 
   void OnCreate() override {
     if (Instance() == this) return;

@@ -48,8 +48,9 @@ void SoundMgr::PlaySound(const std::string& name) {
   double now = world().time().time;
   auto last = playRecord.find(name);
   if (last != playRecord.end()) {
-    // The gap is taken at the cool-down's own precision: a request exactly playCD later plays.
-    if (static_cast<float>(now - last->second) < playCD) return;
+    // Game time is a sum of float frame steps, so a request exactly playCD later may read a
+    // hair short of it (five steps of 0.02 s); a gap short only by that rounding plays.
+    if (now - last->second < static_cast<double>(playCD) - kTimeRounding) return;
     last->second = now;
   } else {
     playRecord.emplace(name, now);

@@ -15,6 +15,9 @@ namespace game {
 
 class SoundMgr : public SingletonComponent<SoundMgr> {
  public:
+  // Far below any frame step, far above the rounding of a sum of float steps.
+  static constexpr double kTimeRounding = 1e-6;
+
   engine::Ref<engine::AudioSource> soundSource;  // short sounds, several at once
   engine::Ref<engine::AudioSource> bgSource;     // the music, looping
   // Game time, in seconds since the start, at which each name was last accepted; kept at the

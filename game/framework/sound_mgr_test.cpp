@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_test_clips.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/testing/stage.h"
@@ -90,6 +92,28 @@ TEST_F(SoundTest, ANameAskedAgainWithinTheCoolDownIsSkippedAndExactlyOnItPlays) 
   stage.Tick(3);
   mgr->PlaySound("shot");
   EXPECT_EQ(PlaysOf("shot"), 3u);
+}
+
+TEST(SoundCoolDown, ARequestExactlyOneCoolDownLaterPlaysAtEveryFrameStep) {
+  // Summed float frame steps land a hair off 0.1 s; every step that lands on it must play,
+  // late in a long run as well as early.
+  for (float step : {1.0f / 60, 0.02f, 0.025f, 0.05f, 0.1f / 3, 0.01f}) {
+    SCOPED_TRACE(step);
+    engine::TempAssets files;
+    files.Write("Sound/shot.wav", engine::testclips::Wav(8000, 1, 800));
+    engine::Stage stage{engine::Stage::Options{.assetsDir = files.dir(), .dt = step}};
+    SoundMgr* mgr = SoundMgr::Instance();
+    stage.Tick(1000);
+    const int steps = static_cast<int>(std::lround(0.1 / step));
+    for (int round = 0; round < 20; ++round) {
+      mgr->PlaySound("shot");
+      stage.Tick(steps - 1);
+      mgr->PlaySound("shot");  // one step short: skipped
+      stage.Tick(1);
+    }
+    auto& silent = static_cast<SilentAudio&>(engine::AudioBackend::Of(stage.world()));
+    EXPECT_EQ(silent.history().size(), 20u);
+  }
 }
 
 TEST_F(SoundTest, TwoNamesInOneFramePlayOnTopOfEachOther) {

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
 
 #include "engine/core/wall_clock.h"
 #include "game/framework/send.h"
@@ -31,12 +34,24 @@ int64_t TimeMgr::GetTimeStamp(bool bflag) {
 }
 
 std::string TimeMgr::GetTimeDesc() {
-  std::time_t now = engine::WallClock::NowTime();
+  return GetTimeDesc(engine::WallClock::NowTime(), UserLocale());
+}
+
+std::string TimeMgr::GetTimeDesc(std::time_t moment, const std::locale& locale) {
   std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[64];
-  std::strftime(buffer, sizeof buffer, "%x %X", &local);
-  return buffer;
+  localtime_r(&moment, &local);
+  std::ostringstream text;
+  text.imbue(locale);
+  text << std::put_time(&local, "%x %X");
+  return text.str();
+}
+
+std::locale TimeMgr::UserLocale() {
+  try {
+    return std::locale("");
+  } catch (const std::runtime_error&) {
+    return std::locale::classic();
+  }
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // TimeMgr: wall-clock time stamps and the local date and time as text.
 
 #include <cstdint>
+#include <ctime>
+#include <locale>
 #include <string>
 
 #include "game/framework/broadcast_call_back.h"
@@ -24,6 +26,11 @@ class TimeMgr : public Singleton<TimeMgr> {
   static int64_t RoundTicks(int64_t ticks, bool bflag);
   // Local short date followed by the local long time.
   static std::string GetTimeDesc();
+  // The moment as local date and time in the locale's own short date and long time.
+  static std::string GetTimeDesc(std::time_t moment, const std::locale& locale);
+  // The user's locale from the environment; the C locale when the environment names none
+  // that this system has.
+  static std::locale UserLocale();
 };
 
 }  // namespace game

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <locale>
 #include <set>
+#include <string>
 
 #include "engine/testing/stage.h"
 #include "game/framework/time_mgr.h"
@@ -73,9 +77,9 @@ TEST(ToolMgr, TextHelpers) {
     bool zero;
     const char* text;
   };
-  for (const Case& c : {Case{0, false, "--:--"}, Case{0, true, "00:00"}, Case{59.9f, false, "00:59"},
-                        Case{61, false, "01:01"}, Case{600, false, "10:00"},
-                        Case{3600, false, "60:00"}})
+  for (const Case& c :
+       {Case{0, false, "--:--"}, Case{0, true, "00:00"}, Case{59.9f, false, "00:59"},
+        Case{61, false, "01:01"}, Case{600, false, "10:00"}, Case{3600, false, "60:00"}})
     EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.zero), c.text) << c.seconds;
   EXPECT_EQ(ToolMgr::GetLangDesc(6), "中文");
   EXPECT_EQ(ToolMgr::GetLangDesc(29), "Português (PT)");
@@ -92,6 +96,21 @@ TEST(TimeMgr, TimeStampsRoundHalvesToEven) {
   EXPECT_EQ(TimeMgr::RoundTicks(25'000, false), 2);       // 2.5 ms
   int64_t s = TimeMgr::GetTimeStamp(true), ms = TimeMgr::GetTimeStamp(false);
   EXPECT_NEAR(static_cast<double>(ms) / 1000.0, static_cast<double>(s), 2.0);
+}
+
+TEST(TimeMgr, TheTimeTextFollowsTheUsersLocaleAndFallsBackToTheCLocale) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::time_t moment = 1'700'000'000;  // 2023-11-14 22:13:20 UTC
+  EXPECT_EQ(TimeMgr::GetTimeDesc(moment, std::locale::classic()), "11/14/23 22:13:20");
+  // The environment's locale is the one used, and one this system lacks is no failure.
+  for (const char* name : {"C.UTF-8", "xx_XX.UTF-8"}) {
+    SCOPED_TRACE(name);
+    setenv("LC_ALL", name, 1);
+    EXPECT_EQ(TimeMgr::UserLocale().name(), std::string(name).starts_with("C") ? name : "C");
+    EXPECT_EQ(TimeMgr::GetTimeDesc(moment, TimeMgr::UserLocale()), "11/14/23 22:13:20");
+  }
+  unsetenv("LC_ALL");
   EXPECT_FALSE(TimeMgr::GetTimeDesc().empty());
 }
 

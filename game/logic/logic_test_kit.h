@@ -14,6 +14,7 @@
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/stage.h"
+#include "game/framework/fresh_singletons.h"
 #include "game/framework/send.h"
 #include "game/logic/shop_item_state.h"
 #include "game/refdata/ref_shop.h"
@@ -82,10 +83,7 @@ class LogicTest : public testing::Test {
  protected:
   LogicTest() {
     engine::Prefs::Use(stage_.world(), std::make_unique<engine::MemoryPrefs>());
-    Send::Instance().broadcastTable.clear();
-    RefTask::cacheMap.clear();
-    RefShop::cacheMap.clear();
-    RefSign::cacheMap.clear();
+    ResetSingletons();
   }
   engine::Prefs& prefs() { return engine::Prefs::Of(stage_.world()); }
   engine::LogCapture& log() { return stage_.log(); }

@@ -7,13 +7,11 @@ namespace game {
 
 enum class RewardType : int32_t { Coin = 0, Item = 1 };
 
-template <>
-struct EnumTable<RewardType> {
-  static constexpr std::string_view typeName = "RewardType";
-  static constexpr std::array<EnumMember<RewardType>, 2> members{{
-      {"Coin", RewardType::Coin},
-      {"Item", RewardType::Item},
-  }};
-};
+constexpr auto NamesOf(RewardType) {
+  return engine::MakeEnumNames<RewardType>("RewardType", {
+                                                             {"Coin", RewardType::Coin},
+                                                             {"Item", RewardType::Item},
+                                                         });
+}
 
 }  // namespace game

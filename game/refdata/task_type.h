@@ -15,17 +15,15 @@ enum class TaskType : int32_t {
   ReliveTimes = 5,
 };
 
-template <>
-struct EnumTable<TaskType> {
-  static constexpr std::string_view typeName = "TaskType";
-  static constexpr std::array<EnumMember<TaskType>, 6> members{{
-      {"Nothing", TaskType::Nothing},
-      {"SignInDay", TaskType::SignInDay},
-      {"GradeNum", TaskType::GradeNum},
-      {"BestScore", TaskType::BestScore},
-      {"GameTimes", TaskType::GameTimes},
-      {"ReliveTimes", TaskType::ReliveTimes},
-  }};
-};
+constexpr auto NamesOf(TaskType) {
+  return engine::MakeEnumNames<TaskType>("TaskType", {
+                                                         {"Nothing", TaskType::Nothing},
+                                                         {"SignInDay", TaskType::SignInDay},
+                                                         {"GradeNum", TaskType::GradeNum},
+                                                         {"BestScore", TaskType::BestScore},
+                                                         {"GameTimes", TaskType::GameTimes},
+                                                         {"ReliveTimes", TaskType::ReliveTimes},
+                                                     });
+}
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/enum_table.h"
+
 namespace engine {
 class SceneObject;
 }
@@ -12,6 +14,21 @@ namespace game {
 
 enum class AttributionEnvironment { Sandbox, Production };
 enum class AttributionLogLevel { Verbose, Info, Warn, Error, Suppress };
+
+constexpr auto NamesOf(AttributionEnvironment) {
+  return engine::MakeEnumNames<AttributionEnvironment>(
+      "AttributionEnvironment", {{"sandbox", AttributionEnvironment::Sandbox},
+                                 {"production", AttributionEnvironment::Production}});
+}
+
+constexpr auto NamesOf(AttributionLogLevel) {
+  return engine::MakeEnumNames<AttributionLogLevel>("AttributionLogLevel",
+                                                    {{"verbose", AttributionLogLevel::Verbose},
+                                                     {"info", AttributionLogLevel::Info},
+                                                     {"warn", AttributionLogLevel::Warn},
+                                                     {"error", AttributionLogLevel::Error},
+                                                     {"suppress", AttributionLogLevel::Suppress}});
+}
 
 struct AttributionConfig {
   std::string appToken;

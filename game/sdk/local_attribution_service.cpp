@@ -10,24 +10,14 @@
 namespace game {
 namespace {
 
-const char* EnvironmentName(AttributionEnvironment e) {
-  return e == AttributionEnvironment::Production ? "production" : "sandbox";
+std::string EnvironmentName(AttributionEnvironment e) {
+  std::string_view name = engine::EnumName(e);
+  return std::string(name.empty() ? "sandbox" : name);
 }
 
-const char* LogLevelName(AttributionLogLevel level) {
-  switch (level) {
-    case AttributionLogLevel::Verbose:
-      return "verbose";
-    case AttributionLogLevel::Info:
-      return "info";
-    case AttributionLogLevel::Warn:
-      return "warn";
-    case AttributionLogLevel::Error:
-      return "error";
-    case AttributionLogLevel::Suppress:
-      return "suppress";
-  }
-  return "info";
+std::string LogLevelName(AttributionLogLevel level) {
+  std::string_view name = engine::EnumName(level);
+  return std::string(name.empty() ? "info" : name);
 }
 
 }  // namespace

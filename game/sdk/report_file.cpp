@@ -3,9 +3,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/browser_page.h"
 
 namespace game {
 namespace {
@@ -34,10 +36,13 @@ void ReportFile::Append(const std::string& service, const std::string& report,
   line["report"] = report;
   line["time"] = UtcNow();
   for (auto& [key, value] : fields.items()) line[key] = value;
-  std::ofstream out(path_, std::ios::app);
   // Names and values come from callers; a text that is not UTF-8 is written with replacement
   // characters rather than failing the report.
-  out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  // In a page the file is in memory, out of anyone's reach: the console shows each report.
+  if constexpr (engine::kReportsToConsole) std::cout << text << std::endl;
+  std::ofstream out(path_, std::ios::app);
+  out << text << '\n';
   if (!out.flush()) {
     failed_ = true;
     engine::Log::Warning("reports: cannot write " + path_ + "; later reports are dropped");

@@ -2,7 +2,8 @@
 // ReportFile: the local services' reports, one JSON object per line appended to a file
 // ("reports.jsonl" in the data folder). Each line is written and closed at once, so a report
 // made before a crash is in the file. A file that cannot be written costs one warning in the log
-// (the data folder's own error comes from the store), and the game goes on without reports.
+// (the data folder's own error comes from the store), and the game goes on without reports. In a
+// browser page each report also goes to the console as its JSON line.
 
 #include <nlohmann/json.hpp>
 #include <string>

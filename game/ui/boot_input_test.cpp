@@ -10,12 +10,13 @@
 #include "engine/ui/input_script.h"
 #include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
+#include "game/framework/fresh_singletons.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
-#include "game/framework/window_mgr.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/ui_components.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 namespace {
@@ -32,9 +33,7 @@ TEST(BootWithInputFile, ReachesTheInGameScreenAndPlaysTheFile) {
                                   "63 up 300 450\n"
                                   "70 click btnRestart\n"
                                   "75 quit\n");
-  WindowMgr::Instance().allList.clear();
-  WindowMgr::Instance().openList.clear();
-  Send::Instance().broadcastTable.clear();
+  ResetSingletons();
   engine::Stage stage({.setup = [](engine::World& w) {
     RegisterFrameworkComponents(engine::ComponentRegistry::Of(w));
     RegisterUiComponents(engine::ComponentRegistry::Of(w));

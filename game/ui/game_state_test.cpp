@@ -7,12 +7,12 @@
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/load_scene_mgr.h"
 #include "game/framework/send.h"
-#include "game/framework/ui_root_two_d.h"
-#include "game/framework/window_mgr.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/pause_window.h"
+#include "game/ui/ui_root_two_d.h"
 #include "game/ui/ui_test_stage.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
-#include "game/framework/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
+#include "game/ui/base_window_wrapper.h"
 
 namespace game {
 

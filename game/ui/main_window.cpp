@@ -14,7 +14,6 @@ void MainWindow::InitCtrl() {
   btnRestart = Util::GetChildControl<engine::Button>(&object(), "btnRestart");
   btnEnd = Util::GetChildControl<engine::Button>(&object(), "btnEnd");
   ShowPlayButtons(true);
-  CameraFollowProxy::Instance()->isChangeView = true;
 }
 
 void MainWindow::InitMsg() {
@@ -49,20 +48,41 @@ void MainWindow::ClearMsg() {
 }
 
 void MainWindow::OnPointDown(engine::PointerEvent& data) {
-  Send::SendMsg(SendType::CtrlDown, Args{data});
+  Forward(SendType::CtrlDown, down_, data);
 }
 
-void MainWindow::OnPointUp(engine::PointerEvent& data) {
-  Send::SendMsg(SendType::CtrlUp, Args{data});
-}
+void MainWindow::OnPointUp(engine::PointerEvent& data) { Forward(SendType::CtrlUp, up_, data); }
 
-void MainWindow::OnDrag(engine::PointerEvent& data) {
-  Send::SendMsg(SendType::CtrlDrag, Args{data});
+void MainWindow::OnDrag(engine::PointerEvent& data) { Forward(SendType::CtrlDrag, drag_, data); }
+
+void MainWindow::Forward(SendType type, ControlArgs& control, const engine::PointerEvent& data) {
+  // A touch forwarded while the last one of its kind is still being sent (a handler that feeds
+  // input) gets an array of its own.
+  if (control.sending) {
+    Send::SendMsg(type, Args{data});
+    return;
+  }
+  Args& args = control.args;
+  auto* box = args.size() == 1 ? std::any_cast<engine::PointerEvent>(&args[0]) : nullptr;
+  if (box) {
+    *box = data;
+  } else {
+    args.clear();
+    args.push_back(data);
+  }
+  struct Sending {
+    explicit Sending(bool& flag) : flag(flag) { flag = true; }
+    ~Sending() { flag = false; }
+    bool& flag;
+  } sending(control.sending);
+  Send::SendMsg(type, args);
 }
 
 void MainWindow::Restart() {
   Send::SendMsg(SendType::Restart, Args{});
   ShowPlayButtons(true);
+  // The level's rig may narrow its view again; a scene without a rig gets none.
+  if (CameraFollowProxy* rig = CameraFollowProxy::Existing()) rig->isChangeView = true;
 }
 
 void MainWindow::OnLevelComplete(Args&) { ShowPlayButtons(false); }

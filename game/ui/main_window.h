@@ -9,8 +9,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/pointer_event.h"
-#include "game/framework/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
+#include "game/framework/send_type.h"
+#include "game/ui/base_window_wrapper.h"
 
 namespace game {
 
@@ -31,7 +32,17 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void OnLevelComplete(Args& objs);
 
  private:
+  // A control message's argument array, kept from one touch to the next: the pointer event is
+  // copied into the box the last one was sent in, so forwarding a touch allocates nothing.
+  struct ControlArgs {
+    Args args;
+    bool sending = false;
+  };
+
   void ShowPlayButtons(bool playing);
+  static void Forward(SendType type, ControlArgs& control, const engine::PointerEvent& data);
+
+  ControlArgs down_, up_, drag_;
 };
 
 }  // namespace game

@@ -1,12 +1,15 @@
 // The in-game screen: touches on the control surface become control messages, one per event and
 // in order; the restart and end buttons swap on LevelComplete and back on Restart; a closed
-// screen hears nothing. The loading screen's bar follows its progress.
+// screen hears nothing; a fault in one send loses no later input. The loading screen's bar
+// follows its progress.
 #include "game/ui/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <stdexcept>
 
+#include "game/battle/camera_follow_proxy.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
@@ -91,6 +94,43 @@ TEST_F(InGameScreen, AClosedScreenHearsNeitherTouchesNorLevelComplete) {
   stage.Release({100, 300});
   stage.Tick();
   EXPECT_EQ(heard, (std::vector<std::string>{"CtrlDown", "CtrlUp"}));
+}
+
+TEST_F(InGameScreen, AFaultEndsOneSendAndTheFramesLaterInputStillArrives) {
+  // A faulty handler ahead of the others ends the CtrlDown send; the release of the same frame
+  // is still delivered, and so is a touch after a faulty click listener.
+  Send::Instance().broadcastTable.clear();
+  Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack::FromFunction([](Args&) {
+                      throw std::runtime_error("handler fault");
+                    }));
+  for (SendType type : {SendType::CtrlDown, SendType::CtrlUp, SendType::Restart})
+    Send::RegisterMsg(type, BroadcastCallBack::FromFunction(
+                                [this, type](Args&) { heard.push_back(SendTypeName(type)); }));
+  screen->btnRestart->AddClickListener(
+      engine::Listener<>::FromFunction([] { throw std::runtime_error("click fault"); }));
+  stage.Press({100, 300});
+  stage.Release({100, 300});
+  engine::Vec2 button = ui.ScreenCentre(screen->btnRestart->object());
+  stage.Press(button);
+  stage.Release(button);
+  stage.Press({120, 320});
+  stage.Release({120, 320});
+  stage.Tick();
+  EXPECT_EQ(heard, (std::vector<std::string>{"CtrlUp", "Restart", "CtrlUp"}));
+  EXPECT_EQ(stage.log().Texts(engine::LogLevel::Error),
+            (std::vector<std::string>{"Input failed: handler fault", "Input failed: click fault",
+                                      "Input failed: handler fault"}));
+}
+
+TEST_F(InGameScreen, OpeningMakesNoCameraRigAndRestartLetsTheLevelsRigNarrowAgain) {
+  EXPECT_EQ(stage.world().FindActive<CameraFollowProxy>(), nullptr);
+  ui.Tap(screen->btnRestart->object());  // no rig in this scene: none is made
+  EXPECT_EQ(stage.world().FindActive<CameraFollowProxy>(), nullptr);
+
+  auto* rig = stage.world().CreateObject("CameraRig")->Add<CameraFollowProxy>();
+  EXPECT_FALSE(rig->isChangeView);
+  ui.Tap(screen->btnRestart->object());
+  EXPECT_TRUE(rig->isChangeView);
 }
 
 TEST(LoadingScreen, TheBarFollowsTheProgressItReceivesWhileOpen) {

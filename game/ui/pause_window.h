@@ -2,7 +2,7 @@
 // PauseWindow: the pause screen. It has no content of its own yet; the base window's behaviour is
 // all it does.
 
-#include "game/framework/base_window_wrapper.h"
+#include "game/ui/base_window_wrapper.h"
 
 namespace game {
 

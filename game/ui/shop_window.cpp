@@ -4,9 +4,9 @@
 #include "engine/ui/listener.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
-#include "game/framework/window_mgr.h"
 #include "game/logic/shop_mgr.h"
 #include "game/ui/cell_grid.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
-#include "game/framework/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
+#include "game/ui/base_window_wrapper.h"
 #include "game/ui/item_info_view.h"
 #include "game/ui/shop_item_view.h"
 

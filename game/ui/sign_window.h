@@ -11,8 +11,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
-#include "game/framework/base_window_wrapper.h"
 #include "game/framework/broadcast_call_back.h"
+#include "game/ui/base_window_wrapper.h"
 #include "game/ui/sign_item_view.h"
 
 namespace game {

@@ -12,13 +12,13 @@
 
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs.h"
-#include "game/framework/window_mgr.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/local_save.h"
 #include "game/logic/logic_test_kit.h"
 #include "game/logic/sign_mgr.h"
 #include "game/logic/task_mgr.h"
 #include "game/ui/ui_test_stage.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 namespace {

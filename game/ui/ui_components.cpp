@@ -5,8 +5,6 @@
 #include "engine/assets/component_registry.h"
 #include "engine/ui/pointer_event.h"
 #include "game/framework/send.h"
-#include "game/framework/ui_root_two_d.h"
-#include "game/framework/window_info.h"
 #include "game/ui/battle_window.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/loading_window.h"
@@ -15,6 +13,8 @@
 #include "game/ui/setting_window.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/sign_window.h"
+#include "game/ui/ui_root_two_d.h"
+#include "game/ui/window_info.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The window system and the game's screens.
 //
-//   framework: WindowInfo, WindowType, OpenAnimType, BaseWindow, BaseWindowWrapper, WindowMgr,
-//              UIRootTwoD, GameState, GameStateMgr, LoadSceneMgr, Util
+//   windows:   WindowInfo, WindowType, OpenAnimType (window_info.h), BaseWindow,
+//              BaseWindowWrapper, WindowMgr, UIRootTwoD
 //   screens:   MainWindow (control surface, restart and end buttons), LoadingWindow (name and
 //              progress bar), BattleWindow, GameOverWindow, PauseWindow, SettingWindow
 //   progress:  ShopWindow (ShopItemView cells, ItemInfoView detail panel), SignWindow

@@ -1,4 +1,4 @@
-#include "game/framework/base_window.h"
+#include "game/ui/base_window.h"
 
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/listener.h"
 #include "game/framework/local_asset_mgr.h"
 #include "game/framework/util.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 

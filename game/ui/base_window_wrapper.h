@@ -7,8 +7,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/framework/base_window.h"
-#include "game/framework/window_mgr.h"
+#include "game/ui/base_window.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 

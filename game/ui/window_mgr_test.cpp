@@ -1,11 +1,12 @@
 // The window system: one window's opening and closing with each animation, the mask and the
 // closer, and the manager's creation, groups, open list and layers.
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/component_registry.h"
@@ -14,10 +15,11 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/canvas.h"
-#include "game/framework/base_window_wrapper.h"
+#include "game/framework/fresh_singletons.h"
 #include "game/framework/send.h"
-#include "game/framework/ui_root_two_d.h"
-#include "game/framework/window_info.h"
+#include "game/ui/base_window_wrapper.h"
+#include "game/ui/ui_root_two_d.h"
+#include "game/ui/window_info.h"
 
 namespace game {
 namespace {
@@ -65,9 +67,7 @@ class Windows : public ::testing::Test {
       files.Write(rel, ReadFile(engine::Stage::DefaultAssetsDir() + "/" + rel));
     }
     // The manager and the bus outlive each test's World when tests share one process.
-    WindowMgr::Instance().allList.clear();
-    WindowMgr::Instance().openList.clear();
-    Send::Instance().broadcastTable.clear();
+    ResetSingletons();
   }
   ~Windows() override { journal = nullptr; }
 
@@ -152,8 +152,9 @@ TEST_F(Windows, EachAnimationRunsForAnimTimeOnUnscaledTimeBeforeItsHook) {
   ASSERT_NE(w, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    OpenAnimType type;
-    ASSERT_TRUE(engine::EnumNames<OpenAnimType>::Parse(c.type, type));
+    std::optional<OpenAnimType> parsed = engine::EnumFromName<OpenAnimType>(c.type);
+    ASSERT_TRUE(parsed);
+    OpenAnimType type = *parsed;
     w->windowInfo()->animType = w->windowInfo()->closeAnimType = type;
     hooks.clear();
     Open("ProbeWindow");

@@ -1,4 +1,4 @@
-#include "game/framework/ui_root_two_d.h"
+#include "game/ui/ui_root_two_d.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

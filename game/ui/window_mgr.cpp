@@ -1,4 +1,4 @@
-#include "game/framework/window_mgr.h"
+#include "game/ui/window_mgr.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "game/framework/base_window.h"
 #include "game/framework/local_asset_mgr.h"
-#include "game/framework/ui_root_two_d.h"
+#include "game/ui/base_window.h"
+#include "game/ui/ui_root_two_d.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
-#include "game/framework/window_info.h"
+#include "game/ui/window_info.h"
 
 namespace game {
 

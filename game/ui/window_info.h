@@ -23,6 +23,23 @@ enum class OpenAnimType : int32_t {
   Custom = 5,
 };
 
+constexpr auto NamesOf(WindowType) {
+  return engine::MakeEnumNames<WindowType>("WindowType", {{"Normal", WindowType::Normal},
+                                                          {"Modal", WindowType::Modal},
+                                                          {"Tips", WindowType::Tips},
+                                                          {"System", WindowType::System}});
+}
+
+constexpr auto NamesOf(OpenAnimType) {
+  return engine::MakeEnumNames<OpenAnimType>("OpenAnimType",
+                                             {{"None", OpenAnimType::None},
+                                              {"Position", OpenAnimType::Position},
+                                              {"Scale", OpenAnimType::Scale},
+                                              {"Alpha", OpenAnimType::Alpha},
+                                              {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha},
+                                              {"Custom", OpenAnimType::Custom}});
+}
+
 class WindowInfo : public engine::Component {
  public:
   WindowType windowType = WindowType::Normal;
@@ -39,15 +56,3 @@ class WindowInfo : public engine::Component {
 };
 
 }  // namespace game
-
-template <>
-struct engine::EnumNames<game::WindowType> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, game::WindowType& out);
-};
-
-template <>
-struct engine::EnumNames<game::OpenAnimType> {
-  static constexpr bool kHasNames = true;
-  static bool Parse(std::string_view name, game::OpenAnimType& out);
-};

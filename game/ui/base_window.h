@@ -15,7 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/alpha_group.h"
-#include "game/framework/window_info.h"
+#include "game/ui/window_info.h"
 
 namespace game {
 

@@ -1,0 +1,141 @@
+// The browser's store as the page keeps it, and what happens when the storage fills up or
+// is blocked. Runs under Node with the small localStorage of web_test_storage.js.
+
+#include "engine/platform/browser_prefs.h"
+
+#include <emscripten.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/platform/prefs_folder.h"
+
+namespace engine {
+namespace {
+
+std::string Item(const char* key) {
+  char* text = reinterpret_cast<char*>(EM_ASM_INT(
+      {
+        const v = localStorage.getItem(UTF8ToString($0));
+        return v === null ? 0 : allocateUTF8(v);
+      },
+      key));
+  std::string value = text ? text : "<none>";
+  std::free(text);
+  return value;
+}
+
+void SetQuota(int characters) { EM_ASM({ localStorage.quota = $0; }, characters); }
+
+class BrowserStore : public testing::Test {
+ protected:
+  void SetUp() override {
+    EM_ASM({ localStorage.clear(); localStorage.quota = 0; });
+    std::string error;
+    prefs_ = BrowserPrefs::Open(&error);
+    ASSERT_TRUE(prefs_) << error;
+  }
+  void TearDown() override { SetQuota(0); }
+  std::unique_ptr<BrowserPrefs> prefs_;
+};
+
+// The page's storage holds each value under its key, with its kind, as the game's saves are.
+TEST_F(BrowserStore, EachValueIsOneItemWithItsKind) {
+  prefs_->SetInt("Gold", 250);
+  prefs_->SetFloat("Volume", 0.5f);
+  prefs_->SetString("LastSignedTime", "2026-12-23");
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:250");
+  EXPECT_EQ(Item("shieldrush/Volume"), "f:0.5");
+  EXPECT_EQ(Item("shieldrush/LastSignedTime"), "s:2026-12-23");
+  prefs_->DeleteKey("Gold");
+  EXPECT_EQ(Item("shieldrush/Gold"), "<none>");
+}
+
+// Another page's items are not the game's; a damaged value reads as the default, a number edited
+// in by hand without its kind as that number, each with one warning.
+TEST_F(BrowserStore, ForeignItemsDamagedValuesAndHandEdits) {
+  EM_ASM({
+    localStorage.setItem("Gold", "i:5");
+    localStorage.setItem("shieldrush/Grade", "i:12abc");
+    localStorage.setItem("shieldrush/Best", "99");
+    localStorage.setItem("shieldrush/Big", "i:99999999999");
+  });
+  LogCapture log;
+  EXPECT_EQ(prefs_->GetInt("Gold", -1), -1);
+  EXPECT_EQ(prefs_->GetInt("Grade", -1), -1);
+  EXPECT_EQ(prefs_->GetInt("Best", -1), 99);
+  EXPECT_EQ(prefs_->GetInt("Big", -1), -1);
+  EXPECT_EQ(prefs_->GetInt("Big", -1), -1);
+  EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u);
+  EXPECT_TRUE(prefs_->DeleteAll());
+  EXPECT_EQ(Item("Gold"), "i:5");  // DeleteAll leaves the page's other items alone
+}
+
+// A batch is stored whole; one that a closed page left half written is completed at Open.
+TEST_F(BrowserStore, ABatchIsStoredWholeEvenAfterAClosedPage) {
+  PrefsBatch batch;
+  batch.SetInt("Gold", 877).SetString("LastSignedTime", "2026-12-23").SetFloat("Volume", 0.25f);
+  EXPECT_TRUE(prefs_->Commit(batch));
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:877");
+  EXPECT_EQ(Item("shieldrush.batch"), "<none>");
+
+  // The page closed after the batch item and the first of its values were written.
+  EM_ASM({
+    localStorage.setItem("shieldrush.batch", "4:Gold5:i:9004:Days3:i:7");
+    localStorage.setItem("shieldrush/Gold", "i:900");
+  });
+  std::string error;
+  auto reopened = BrowserPrefs::Open(&error);
+  ASSERT_TRUE(reopened) << error;
+  EXPECT_EQ(reopened->GetInt("Gold", 0), 900);
+  EXPECT_EQ(reopened->GetInt("Days", 0), 7);
+  EXPECT_EQ(Item("shieldrush.batch"), "<none>");
+}
+
+// A full storage costs one error line; the run keeps every value it had, and the new one.
+TEST_F(BrowserStore, AFullStorageFallsBackToMemoryKeepingTheValues) {
+  prefs_->SetInt("Gold", 250);
+  prefs_->SetString("Name", "hero");
+  SetQuota(60);
+  LogCapture log;
+  EXPECT_TRUE(prefs_->SetString("Long", std::string(200, 'x')));
+  EXPECT_TRUE(prefs_->SetInt("Grade", 3));
+  PrefsBatch batch;
+  batch.SetInt("Exp", 40).SetInt("Gold", 260);
+  EXPECT_TRUE(prefs_->Commit(batch));
+  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log.Texts(LogLevel::Error)[0].find("in memory only"), std::string::npos);
+  EXPECT_TRUE(prefs_->inMemory());
+  EXPECT_EQ(prefs_->GetInt("Gold", 0), 260);
+  EXPECT_EQ(prefs_->GetInt("Exp", 0), 40);
+  EXPECT_EQ(prefs_->GetString("Name", ""), "hero");
+  EXPECT_EQ(prefs_->GetString("Long", ""), std::string(200, 'x'));
+  EXPECT_EQ(prefs_->GetInt("Grade", 0), 3);
+}
+
+// Blocked storage: the folder's store is in memory, with one error line.
+TEST(BrowserStorage, BlockedStorageGivesAnInMemoryStore) {
+  EM_ASM({
+    globalThis.savedStorage = globalThis.localStorage;
+    Object.defineProperty(globalThis, "localStorage", {
+      configurable: true,
+      get() { throw new Error("SecurityError: storage is disabled"); }
+    });
+  });
+  LogCapture log;
+  auto prefs = PrefsFolder::Open("/home/web_user/data");
+  EM_ASM({
+    Object.defineProperty(globalThis, "localStorage",
+                          {configurable: true, writable: true, value: globalThis.savedStorage});
+  });
+  ASSERT_TRUE(prefs);
+  EXPECT_EQ(dynamic_cast<BrowserPrefs*>(prefs.get()), nullptr);
+  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log.Texts(LogLevel::Error)[0].find("storage is disabled"), std::string::npos);
+  prefs->SetInt("Gold", 1);
+  EXPECT_EQ(prefs->GetInt("Gold", 0), 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,35 @@
+# The page: shieldrush built as index.js + index.wasm + index.data (the packed resource folder,
+# the generated sounds and the font), beside web/index.html. Included from app/CMakeLists.txt.
+target_sources(shieldrush PRIVATE ${PROJECT_SOURCE_DIR}/app/page_hooks.cpp)
+set_target_properties(shieldrush PROPERTIES OUTPUT_NAME index SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+if(NOT SR_WEB_SOUNDS OR NOT EXISTS "${SR_WEB_SOUNDS}")
+  message(FATAL_ERROR "SR_WEB_SOUNDS names no folder of generated sounds (scripts/web makes it)")
+endif()
+# The font, cut down to the Latin letters and the punctuation the game's texts are written in
+# (all its shipped texts are), at the path the desktop reads it from: a tenth of the download.
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(web_font ${PROJECT_BINARY_DIR}/font/DejaVuSans.ttf)
+find_program(SR_PYFTSUBSET pyftsubset REQUIRED)
+add_custom_command(OUTPUT ${web_font}
+  COMMAND ${SR_PYFTSUBSET} ${font} --output-file=${web_font} --no-hinting
+          --unicodes=U+0020-007E,U+00A0-017F,U+2010-2044,U+20AC,U+2122,U+FFFD
+  DEPENDS ${font}
+  COMMENT "Cutting the font down to the game's letters")
+add_custom_target(web_font DEPENDS ${web_font})
+add_dependencies(shieldrush web_font)
+target_link_options(shieldrush PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_frames,_shieldrush_hero_position,_shieldrush_music_on,_shieldrush_set_music"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString"
+  # SDL's audio resumes the browser's sound at the first touch with emscripten's helper.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${SR_WEB_SOUNDS}@/assets-generated/Sound"
+  "SHELL:--preload-file ${web_font}@${font}")
+set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
+
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Larger than any display, small enough for a GL framebuffer and a screenshot in memory.
 constexpr int kMaxWindowSide = 16384;
-constexpr long kMaxFrames = 1L << 40;
+constexpr long kMaxFrames = 2147483647;  // a year at 60 frames a second; long is 32 bits on the web
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

@@ -1,15 +1,22 @@
 #include "app/app_options.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
-#include <map>
 #include <stdexcept>
 
+#include "app/flag_values.h"
 #include "engine/core/wall_clock.h"
 #include "game/logic/sign_date.h"
 
 namespace app {
 namespace {
+
+namespace fs = std::filesystem;
+
+// Larger than any display, small enough for a GL framebuffer and a screenshot in memory.
+constexpr int kMaxWindowSide = 16384;
+constexpr long kMaxFrames = 2147483647;  // a year at 60 frames a second; long is 32 bits on the web
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -19,52 +26,127 @@ std::string DefaultDataDir() {
   return ".shieldrush";
 }
 
-long ToLong(const std::string& flag, const std::string& v) {
-  size_t used = 0;
-  long n = std::stol(v, &used);
-  if (used != v.size()) throw std::invalid_argument(flag + " expects a whole number, not " + v);
-  return n;
-}
-
-float ToFloat(const std::string& flag, const std::string& v) {
-  size_t used = 0;
-  float f = std::stof(v, &used);
-  if (used != v.size() || !(f > 0)) throw std::invalid_argument(flag + " expects seconds > 0");
-  return f;
-}
-
-// "540x960": whole positive numbers of desktop points.
-void ToSize(const std::string& v, int& width, int& height) {
-  auto isWhole = [](const std::string& part) {
-    return !part.empty() && part.size() <= 5 &&
-           part.find_first_not_of("0123456789") == std::string::npos && std::stoi(part) > 0;
-  };
-  auto x = v.find('x');
-  std::string w = v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
-  if (!isWhole(w) || !isWhole(h))
-    throw std::invalid_argument("--size expects WIDTHxHEIGHT, such as 540x960, not " + v);
-  width = std::stoi(w);
-  height = std::stoi(h);
-}
-
 // "2026-12-24": the calendar date this run sees, as whole days from the real one.
-int ToDayShift(const std::string& v) {
+int ToDayShift(const std::string& flag, const std::string& v) {
   std::optional<game::SignDate::Date> date = game::SignDate::Parse(v + " 00:00:00");
-  if (!date) throw std::invalid_argument("--today expects a date YYYY-MM-DD, not " + v);
+  if (!date) throw std::invalid_argument(flag + ": \"" + v + "\" is not a date YYYY-MM-DD");
   return engine::WallClock::DaysFromToday(*date);
+}
+
+struct Flag {
+  const char* name;
+  const char* value;  // nullptr: the flag takes no value
+  const char* meaning;
+  std::function<void(AppOptions&, const std::string& flag, const std::string& value)> read;
+};
+
+using flag_values::Seconds;
+using flag_values::WholeNumber;
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> kFlags = {
+      {"--headless", nullptr, "no window, no GL, no audio device; frames are simulated",
+       [](AppOptions& o, auto&, auto&) { o.world.headless = true; }},
+      {"--frames", "N", "quit after N frames (N >= 0)",
+       [](AppOptions& o, auto& f, auto& v) { o.frames = WholeNumber(f, v, 0, kMaxFrames); }},
+      {"--seed", "N", "seed of the random generator (any 64-bit unsigned number)",
+       [](AppOptions& o, auto& f, auto& v) { o.world.seed = flag_values::Unsigned64(f, v); }},
+      {"--assets", "DIR", "resource folder (default: assets/ of this tree)",
+       [](AppOptions& o, auto&, auto& v) { o.world.assetsDir = v; }},
+      {"--data-dir", "DIR", "saves, logs and reports (default $XDG_DATA_HOME/shieldrush)",
+       [](AppOptions& o, auto&, auto& v) { o.world.dataDir = v; }},
+      {"--fixed-dt", "S", "every frame advances by exactly S seconds, 0 < S <= 1",
+       [](AppOptions& o, auto& f, auto& v) { o.world.fixedDt = Seconds(f, v, 1); }},
+      {"--trace-bus", nullptr, "log every message sent on the game's bus",
+       [](AppOptions& o, auto&, auto&) { o.traceBus = true; }},
+      {"--state-hash", nullptr, "print a fingerprint of the final state",
+       [](AppOptions& o, auto&, auto&) { o.printStateHash = true; }},
+      {"--reset-save", nullptr, "start from an empty save; the old one is moved aside",
+       [](AppOptions& o, auto&, auto&) { o.resetSave = true; }},
+      {"--size", "WxH", "window size in pixels (default 540x960)",
+       [](AppOptions& o, auto& f, auto& v) {
+         flag_values::Size(f, v, kMaxWindowSide, o.world.windowWidth, o.world.windowHeight);
+       }},
+      {"--screenshot", "FILE", "write a frame as PNG (the last of a --frames run)",
+       [](AppOptions& o, auto&, auto& v) { o.world.screenshotFile = v; }},
+      {"--at-frame", "N", "the frame --screenshot writes (N >= 0)",
+       [](AppOptions& o, auto& f, auto& v) {
+         o.world.screenshotFrame = WholeNumber(f, v, 0, kMaxFrames);
+       }},
+      {"--input", "FILE", "play input from a file, one action per line",
+       [](AppOptions& o, auto&, auto& v) { o.inputFile = v; }},
+      {"--scene", "PATH", "first scene: a resource path (scenes/Figures) or its .json file",
+       [](AppOptions& o, auto&, auto& v) { o.scene = v; }},
+      {"--open", "WINDOW", "open this window once the in-game screen is up (may repeat)",
+       [](AppOptions& o, auto&, auto& v) { o.openWindows.push_back(v); }},
+      {"--today", "YYYY-MM-DD", "the calendar date this run sees",
+       [](AppOptions& o, auto& f, auto& v) { o.world.dayShift = ToDayShift(f, v); }},
+      {"--help", nullptr, "print this and exit",
+       [](AppOptions& o, auto&, auto&) { o.help = true; }},
+  };
+  return kFlags;
+}
+
+const Flag* FindFlag(const std::string& name) {
+  for (const Flag& f : Flags())
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+// The folders a scene may come from: the resource folder, then generated assets.
+std::vector<std::string> AssetRoots(const AppOptions& o) {
+  std::vector<std::string> roots;
+  if (!o.world.assetsDir.empty()) roots.push_back(o.world.assetsDir);
+  for (auto& extra : o.world.extraAssetDirs) roots.push_back(extra);
+  return roots;
+}
+
+// "scenes/Figures" stays as it is; "assets/scenes/Figures.json", a file inside a resource folder,
+// becomes its resource path. Anything else is refused, naming what was tried.
+std::string ResolveScene(const AppOptions& o, const std::string& value) {
+  std::vector<std::string> roots = AssetRoots(o);
+  std::error_code ec;
+  if (fs::path(value).extension() == ".json") {
+    fs::path file = fs::weakly_canonical(fs::absolute(value, ec), ec);
+    if (!fs::is_regular_file(file, ec))
+      throw std::invalid_argument("--scene: no file " + file.string());
+    for (const std::string& root : roots) {
+      fs::path base = fs::weakly_canonical(fs::absolute(root, ec), ec);
+      fs::path inside = file.lexically_relative(base);
+      if (inside.empty() || *inside.begin() == "..") continue;
+      return inside.replace_extension().generic_string();
+    }
+    throw std::invalid_argument("--scene: " + file.string() + " is not inside the resource folder " +
+                                (roots.empty() ? "" : roots.front()));
+  }
+  fs::path relative(value);
+  bool safe = !value.empty() && relative.is_relative();
+  for (const auto& part : relative) safe = safe && part != "..";
+  if (!safe)
+    throw std::invalid_argument("--scene: \"" + value +
+                                "\" is neither a resource path (scenes/Main) nor a .json file");
+  std::string tried;
+  for (const std::string& root : roots) {
+    fs::path file = fs::path(root) / (value + ".json");
+    if (fs::is_regular_file(file, ec)) return value;
+    tried += (tried.empty() ? "" : ", ") + file.string();
+  }
+  throw std::invalid_argument("--scene: no scene \"" + value + "\" (tried " + tried + ")");
 }
 
 }  // namespace
 
 std::string Usage() {
-  return "usage: shieldrush [--headless] [--frames N] [--seed N] [--assets DIR] [--data-dir DIR]\n"
-         "                  [--fixed-dt S] [--trace-bus] [--state-hash] [--reset-save] [--scene "
-         "PATH]\n"
-         "                  [--size WxH] [--screenshot FILE] [--at-frame N] [--input FILE]\n"
-         "                  [--open WINDOW]... [--today YYYY-MM-DD]\n";
+  std::string text = "usage: shieldrush [FLAGS]\n";
+  for (const Flag& f : Flags()) {
+    std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+    text += left + f.meaning + "\n";
+  }
+  return text;
 }
 
-std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
+std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   AppOptions o;
   o.world.assetsDir = SR_SOURCE_ASSETS;
   o.world.extraAssetDirs = {SR_GENERATED_ASSETS};
@@ -72,44 +154,28 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
   o.world.headless = false;
 
   bool atFrameGiven = false;
-  using Handler = std::function<void(const std::string&)>;
-  const std::map<std::string, Handler> withValue = {
-      {"--frames", [&](const std::string& v) { o.frames = ToLong("--frames", v); }},
-      {"--seed", [&](const std::string& v) { o.world.seed = ToLong("--seed", v); }},
-      {"--assets", [&](const std::string& v) { o.world.assetsDir = v; }},
-      {"--scene", [&](const std::string& v) { o.scene = v; }},
-      {"--input", [&](const std::string& v) { o.inputFile = v; }},
-      {"--open", [&](const std::string& v) { o.openWindows.push_back(v); }},
-      {"--today", [&](const std::string& v) { o.world.dayShift = ToDayShift(v); }},
-      {"--data-dir", [&](const std::string& v) { o.world.dataDir = v; }},
-      {"--fixed-dt", [&](const std::string& v) { o.world.fixedDt = ToFloat("--fixed-dt", v); }},
-      {"--size",
-       [&](const std::string& v) { ToSize(v, o.world.windowWidth, o.world.windowHeight); }},
-      {"--screenshot", [&](const std::string& v) { o.world.screenshotFile = v; }},
-      {"--at-frame",
-       [&](const std::string& v) {
-         o.world.screenshotFrame = ToLong("--at-frame", v);
-         atFrameGiven = true;
-       }},
-  };
-  const std::map<std::string, std::function<void()>> flags = {
-      {"--headless", [&] { o.world.headless = true; }},
-      {"--trace-bus", [&] { o.traceBus = true; }},
-      {"--state-hash", [&] { o.printStateHash = true; }},
-      {"--reset-save", [&] { o.resetSave = true; }},
-  };
+  bool sceneGiven = false;
   try {
-    for (int i = 1; i < argc; ++i) {
-      std::string arg = argv[i];
-      if (auto f = flags.find(arg); f != flags.end()) {
-        f->second();
-        continue;
+    for (size_t i = 0; i < args.size(); ++i) {
+      std::string name = args[i], value;
+      bool inline_value = false;
+      if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+        inline_value = true;
       }
-      auto h = withValue.find(arg);
-      if (h == withValue.end()) throw std::invalid_argument("unknown argument " + arg);
-      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-      h->second(argv[++i]);
+      const Flag* flag = FindFlag(name);
+      if (!flag) throw std::invalid_argument("unknown argument " + args[i]);
+      if (!flag->value && inline_value) throw std::invalid_argument(name + " takes no value");
+      if (flag->value && !inline_value) {
+        if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value " + flag->value);
+        value = args[++i];
+      }
+      flag->read(o, name, value);
+      atFrameGiven = atFrameGiven || name == "--at-frame";
+      sceneGiven = sceneGiven || name == "--scene";
     }
+    if (sceneGiven) o.scene = ResolveScene(o, o.scene);
   } catch (const std::exception& e) {
     error = e.what();
     return std::nullopt;
@@ -117,6 +183,12 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
   // A screenshot without a frame is of the last frame of a bounded run.
   if (!atFrameGiven && o.frames > 0) o.world.screenshotFrame = o.frames - 1;
   return o;
+}
+
+std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseArgs(args, error);
 }
 
 }  // namespace app

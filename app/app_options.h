@@ -1,5 +1,6 @@
 #pragma once
-// The command line of shieldrush.
+// The command line of shieldrush. Every flag is one row of a table in app_options.cpp (name, value,
+// meaning, reader); --help prints that table.
 
 #include <optional>
 #include <string>
@@ -14,14 +15,19 @@ struct AppOptions {
   long frames = -1;  // quit after this many frames; -1 runs until the window closes
   bool traceBus = false;
   bool printStateHash = false;  // --state-hash: print the World's fingerprint at the end
-  bool resetSave = false;       // start from an empty store; the old one is moved aside
-  std::string scene = "scenes/Main";
+  bool resetSave = false;  // start from an empty store; the old one is moved aside
+  bool help = false;       // --help: print the flags and exit
+  std::string scene = "scenes/Main";  // a resource path, once parsed
   std::string inputFile;  // --input FILE: input played from a file, one action per line
   std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
 };
 
-// Parses argv; on a bad argument writes a one-line reason to `error` and returns nullopt.
+// Parses the arguments (without the program's name); on a bad argument writes a one-line reason
+// naming the flag and the value to `error` and returns nullopt.
+std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error);
+// The same for main()'s argv (argv[0] is the program).
 std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error);
+// The usage line and every flag with its meaning.
 std::string Usage();
 
 }  // namespace app

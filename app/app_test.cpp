@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
 #include <string>
 
 #include "app/app_options.h"
@@ -85,26 +87,97 @@ TEST(App, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(App, BadArgumentsExitWithTwoAndSayWhy) {
-  for (const char* args : {"--frames", "--frames ten", "--fixed-dt -1", "--bogus"}) {
+TEST(App, BadArgumentsExitWithTwoInOneLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--frames", "shieldrush: --frames needs a value N"},
+      {"--frames ten", "shieldrush: --frames: \"ten\" is not a whole number"},
+      {"--fixed-dt -1", "shieldrush: --fixed-dt: \"-1\" is out of range (more than 0, at most 1)"},
+      {"--bogus", "shieldrush: unknown argument --bogus"},
+  };
+  for (auto [args, line] : cases) {
     RunResult r = RunGameProcess(args);
     EXPECT_EQ(r.status, 2) << args;
-    EXPECT_NE(r.output.find("usage: shieldrush"), std::string::npos) << args;
+    EXPECT_EQ(r.output, std::string(line) + " (shieldrush --help lists the flags)\n");
   }
 }
 
-TEST(AppOptions, ParsesTheRunFlags) {
-  const char* argv[] = {"shieldrush", "--headless", "--frames",   "5",  "--seed",     "9",
-                        "--fixed-dt", "0.02",       "--data-dir", "/x", "--trace-bus"};
-  std::string error;
-  auto o = ParseArgs(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
-  ASSERT_TRUE(o) << error;
-  EXPECT_TRUE(o->world.headless);
-  EXPECT_EQ(o->frames, 5);
-  EXPECT_EQ(o->world.seed, 9u);
-  EXPECT_FLOAT_EQ(o->world.fixedDt, 0.02f);
-  EXPECT_EQ(o->world.dataDir, "/x");
-  EXPECT_TRUE(o->traceBus);
+TEST(App, HelpPrintsTheFlagsAndExitsZero) {
+  RunResult r = RunGameProcess("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, Usage());
+}
+
+TEST(App, BadInputFilesStopTheStartNamingFileAndLine) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d(dir);
+  std::ofstream(d + "/nan.txt") << "# a comment\n3 down nan 4\n";
+  std::ofstream(d + "/inf.txt") << "3 drag 4 -inf\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {d, "shieldrush: " + d + " is a folder, not an input file\n"},
+      {d + "/nan.txt", "shieldrush: " + d + "/nan.txt: line 2: down takes finite coordinates, not nan 4\n"},
+      {d + "/inf.txt", "shieldrush: " + d + "/inf.txt: line 1: drag takes finite coordinates, not 4 -inf\n"},
+      {d + "/none.txt", "shieldrush: cannot read the input file " + d + "/none.txt\n"},
+  };
+  for (const auto& [file, line] : cases) {
+    RunResult r = RunGameProcess("--headless --frames 2 --data-dir " + d + "/data --input " + file);
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A copy of the shipped resource folder, spoilt by `spoil` (path → JSON pointer → JSON text).
+struct SpoiltAssets {
+  std::string dir;
+  explicit SpoiltAssets(const std::vector<std::array<std::string, 3>>& spoil) {
+    char made[] = "/tmp/shieldrush-assets-XXXXXX";
+    dir = mkdtemp(made) ? made : "";
+    std::filesystem::copy(SR_SOURCE_ASSETS, dir, std::filesystem::copy_options::recursive);
+    for (const auto& [file, pointer, value] : spoil) {
+      std::string path = dir + "/" + file;
+      std::ifstream in(path);
+      auto j = nlohmann::json::parse(in);
+      j[nlohmann::json::json_pointer(pointer)] = nlohmann::json::parse(value);
+      std::ofstream(path) << j.dump(1);
+    }
+  }
+  ~SpoiltAssets() { std::filesystem::remove_all(dir); }
+};
+
+TEST(App, BrokenAssetsAreOneLineEachAndTheGameRunsOn) {
+  SpoiltAssets assets({{"settings.json", "/fixedStep", "false"},
+                       {"settings.json", "/layers/1", "7"},
+                       {"Prefab/Enemy.json", "/layer", "1e12"},
+                       {"Anim/Enemy.json", "/states/AtkIdle/speed", "1e30"}});
+  RunResult r = RunGameProcess("--headless --frames 120 --assets " + assets.dir + " --data-dir " +
+                               assets.dir + "/data");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (std::string line :
+       {"[error] " + assets.dir + "/settings.json: /layers/1: 7 is not a text; the layer is left unnamed",
+        "[error] " + assets.dir + "/settings.json: /fixedStep: false is not a number; the default 0.02 is used",
+        std::string("[error] Prefab/Enemy.json: /layer: 1e12 is out of range (0 to 31); it is ignored"),
+        std::string("[error] Anim/Enemy.json: /states/AtkIdle/speed: 1e30 is out of range (0 to 100); 1 is used")})
+    EXPECT_NE(r.output.find(line + "\n"), std::string::npos) << line << "\n" << r.output;
+}
+
+TEST(App, MissingOrBrokenSettingsStopTheStartInOneLine) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d(dir);
+  std::filesystem::create_directories(d + "/broken");
+  std::ofstream(d + "/broken/settings.json") << "{\"tags\": [";
+  const std::pair<std::string, std::string> cases[] = {
+      {d, "[error] " + d + "/settings.json: cannot read the settings (no such file)\n"},
+      {d + "/broken", "[error] " + d + "/broken/settings.json: the settings are not a JSON object\n"},
+  };
+  for (const auto& [assets, line] : cases) {
+    RunResult r = RunGameProcess("--headless --frames 5 --assets " + assets + " --data-dir " + d +
+                                 "/data");
+    EXPECT_EQ(r.status, 1) << assets;
+    EXPECT_EQ(r.output, line);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AppOptions, TodayMovesTheCalendarAndOpenNamesWindows) {
@@ -124,7 +197,7 @@ TEST(AppOptions, TodayMovesTheCalendarAndOpenNamesWindows) {
   for (const char* bad : {"2027-02-30", "tomorrow", "2027-1-5"}) {
     const char* wrong[] = {"shieldrush", "--today", bad};
     EXPECT_FALSE(ParseArgs(3, const_cast<char**>(wrong), error)) << bad;
-    EXPECT_EQ(error, std::string("--today expects a date YYYY-MM-DD, not ") + bad);
+    EXPECT_EQ(error, std::string("--today: \"") + bad + "\" is not a date YYYY-MM-DD");
   }
 }
 

@@ -57,6 +57,8 @@ int RunGame(const AppOptions& options) {
   if (options.resetSave) engine::PrefsFolder::Reset(options.world.dataDir);
   // On the heap: in the browser the frames run after this function has returned.
   auto world = std::make_shared<engine::World>(options.world);
+  // Without its settings the game has no tags or layers: the one error line said why.
+  if (!world->settings().loaded()) return 1;
   engine::InstallEngine(*world);
   RegisterGameComponents(engine::ComponentRegistry::Of(*world));
   game::Send::Instance().trace = options.traceBus;

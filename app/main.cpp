@@ -7,8 +7,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseArgs(argc, argv, error);
   if (!options) {
-    std::cerr << "shieldrush: " << error << "\n" << app::Usage();
+    std::cerr << "shieldrush: " << error << " (shieldrush --help lists the flags)\n";
     return 2;
+  }
+  if (options->help) {
+    std::cout << app::Usage();
+    return 0;
   }
   try {
     return app::RunGame(*options);

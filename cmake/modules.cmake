@@ -31,3 +31,23 @@ function(sr_module target)
                          PROPERTIES ENVIRONMENT "SR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
   endif()
 endfunction()
+
+# A libFuzzer entry point, built with clang only: sr_fuzz_target(NAME SOURCES ... DEPS ...).
+# Part of the `fuzzers` target; part of the default build only in a tree configured with SR_FUZZ
+# (where the libraries it links are instrumented too). scripts/fuzz builds and runs them all.
+function(sr_fuzz_target name)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR EMSCRIPTEN)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${F_DEPS})
+  target_compile_definitions(${name} PRIVATE SR_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  if(NOT SR_FUZZ)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+  add_dependencies(fuzzers ${name})
+endfunction()

@@ -95,9 +95,16 @@ void AnimationController::SnapshotPose() {
 }
 
 void AnimationController::Advance(float dt) {
+  float length = state_->clip->length();
+  // The controller's own speed comes from a template: time never runs backwards, and a time that
+  // runs away ends the clip.
+  if (!(dt > 0) || !std::isfinite(dt)) dt = 0;
   fadeTime_ += dt;
   time_ += dt * state_->speed;
-  float length = state_->clip->length();
+  if (!std::isfinite(time_) || !std::isfinite(fadeTime_)) {
+    time_ = length;
+    fadeTime_ = fadeLength_;
+  }
   if (state_->loop) {
     time_ = length > 0 ? std::fmod(time_, length) : 0;
     return;
@@ -112,7 +119,7 @@ void AnimationController::Advance(float dt) {
 
 void AnimationController::ApplyPose() {
   const KeyframeClip& clip = *state_->clip;
-  float blend = fading() ? fadeTime_ / fadeLength_ : 1;
+  float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
   for (const Bone& bone : bones_) {
     SceneObject* o = bone.object.get();
     if (!o) continue;

@@ -191,9 +191,9 @@ TEST_F(AnimatorTest, GraphFaultsAreLoggedAndTheRestOfTheGraphKept) {
   EXPECT_EQ(ControllerGraph::Load(resources, "Anim/Still"), nullptr);  // a clip, not an animator
   EXPECT_EQ(stage_->log().Texts(LogLevel::Error),
             (std::vector<std::string>{"animation: no clip at Anim/Missing",
-                                      "Anim/Broken: state Still goes on to a missing state \"X\"",
-                                      "Anim/Broken: trigger Go leads to a missing state \"Away\"",
-                                      "Anim/Broken: the default state \"Nowhere\" does not exist",
+                                      "Anim/Broken.json: state Still goes on to a missing state \"X\"",
+                                      "Anim/Broken.json: trigger Go leads to a missing state \"Away\"",
+                                      "Anim/Broken.json: the default state \"Nowhere\" does not exist",
                                       "animation: no animator at Anim/Still"}));
 }
 

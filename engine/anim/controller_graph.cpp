@@ -4,23 +4,38 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+namespace jv = json_value;
 
-float NumberOr(const json& object, const char* key, float fallback) {
-  return object.contains(key) && object[key].is_number() ? object[key].get<float>() : fallback;
+// object[key] read by `read` when present; a refused value is one error line, and `fallback`.
+template <typename T, typename Read>
+T FieldOr(const json& object, const char* key, T fallback, const std::string& file,
+          const std::string& at, const char* fallbackText, Read read) {
+  if (!object.is_object() || !object.contains(key)) return fallback;
+  try {
+    return read(object[key]);
+  } catch (const JsonValueError& e) {
+    Log::Error(jv::Where(file, jv::Pointer(at, key) + e.below(),
+                         std::string(e.what()) + "; " + fallbackText + " is used"));
+    return fallback;
+  }
 }
 
-bool BoolOr(const json& object, const char* key, bool fallback) {
-  return object.contains(key) && object[key].is_boolean() ? object[key].get<bool>() : fallback;
+float FadeOr(const json& object, float fallback, const std::string& file, const std::string& at) {
+  return FieldOr(object, "fade", fallback, file, at, "the default fade",
+                 [](const json& v) { return jv::Number(v, 0, ControllerGraph::kMaxFade); });
 }
 
-std::string StringOr(const json& object, const char* key) {
-  return object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
+std::string TextOr(const json& object, const char* key, const std::string& file,
+                   const std::string& at) {
+  return FieldOr(object, key, std::string(), file, at, "nothing",
+                 [](const json& v) { return jv::String(v); });
 }
 
 }  // namespace
@@ -29,11 +44,12 @@ ControllerGraph ControllerGraph::Parse(const json& file, std::string_view where,
                                        Resources& resources) {
   ControllerGraph graph;
   std::string at(where);
-  graph.fade_ = std::max(0.0f, NumberOr(file, "fade", kDefaultFade));
+  graph.fade_ = FadeOr(file, kDefaultFade, at, "");
   graph.ReadStates(file, at, resources);
   graph.ReadTriggers(file, at);
-  graph.default_ = StringOr(file, "default");
-  if (!graph.State(graph.default_))
+  graph.default_ = TextOr(file, "default", at, "");
+  bool refused = file.contains("default") && !file["default"].is_string();
+  if (!refused && !graph.State(graph.default_))
     Log::Error(at + ": the default state \"" + graph.default_ + "\" does not exist");
   return graph;
 }
@@ -47,11 +63,14 @@ void ControllerGraph::ReadStates(const json& file, const std::string& where, Res
   for (auto& [name, body] : states.items()) {
     AnimState s;
     s.name = name;
+    std::string at = jv::Pointer("/states", name);
     if (body.is_object()) {
-      s.clip = KeyframeClip::Load(resources, StringOr(body, "clip"));
-      s.loop = BoolOr(body, "loop", false);
-      s.speed = NumberOr(body, "speed", 1);
-      s.next = StringOr(body, "next");
+      s.clip = KeyframeClip::Load(resources, TextOr(body, "clip", where, at));
+      s.loop = FieldOr(body, "loop", false, where, at, "false",
+                       [](const json& v) { return jv::Bool(v); });
+      s.speed = FieldOr(body, "speed", 1.0f, where, at, "1",
+                        [](const json& v) { return jv::Number(v, 0, kMaxSpeed); });
+      s.next = TextOr(body, "next", where, at);
     } else {
       Log::Error(where + ": state " + name + " must be an object");
     }
@@ -73,8 +92,9 @@ void ControllerGraph::ReadTriggers(const json& file, const std::string& where) {
   }
   for (auto& [name, body] : triggers.items()) {
     AnimTrigger t;
-    t.state = body.is_string() ? body.get<std::string>() : StringOr(body, "state");
-    t.fade = body.is_object() ? std::max(0.0f, NumberOr(body, "fade", fade_)) : fade_;
+    std::string at = jv::Pointer("/triggers", name);
+    t.state = body.is_string() ? body.get<std::string>() : TextOr(body, "state", where, at);
+    t.fade = FadeOr(body, fade_, where, at);
     if (!State(t.state)) {
       Log::Error(where + ": trigger " + name + " leads to a missing state \"" + t.state + "\"");
       continue;
@@ -91,7 +111,8 @@ std::shared_ptr<const ControllerGraph> ControllerGraph::Load(Resources& resource
     return nullptr;
   }
   if (!asset->decoded)
-    asset->decoded = std::make_shared<ControllerGraph>(Parse(*asset->json, asset->path, resources));
+    asset->decoded =
+        std::make_shared<ControllerGraph>(Parse(*asset->json, asset->path + ".json", resources));
   return std::static_pointer_cast<const ControllerGraph>(asset->decoded);
 }
 

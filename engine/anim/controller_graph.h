@@ -37,9 +37,13 @@ struct AnimTrigger {
 class ControllerGraph {
  public:
   static constexpr float kDefaultFade = 0.15f;
+  static constexpr float kMaxFade = 10;    // seconds
+  static constexpr float kMaxSpeed = 100;  // times the clip's own pace; 0 holds the pose
 
-  // Builds a graph from its file, loading the clips it names. Faults are logged with `where`:
-  // a trigger or `next` naming no state is dropped, a missing clip plays as an empty one.
+  // Builds a graph from its file, loading the clips it names. Faults are logged with `where` (the
+  // file name) and the JSON pointer: a value of the wrong type or out of range (a speed outside
+  // [0, kMaxSpeed], a fade outside [0, kMaxFade]) takes its default, a trigger or `next` naming no
+  // state is dropped, a missing clip plays as an empty one.
   static ControllerGraph Parse(const nlohmann::json& file, std::string_view where,
                                Resources& resources);
   // The graph at a resource path, parsed once and kept with the asset; nullptr, after logging,

@@ -1,44 +1,58 @@
 #include "engine/anim/keyframe_clip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+namespace jv = json_value;
 
-// A key is [time, x, y, z]; anything else is reported by the caller.
-bool ReadKey(const json& key, float& time, Vec3& value) {
-  if (!key.is_array() || key.size() != 4) return false;
-  for (const json& n : key)
-    if (!n.is_number()) return false;
-  time = key[0].get<float>();
-  value = {key[1].get<float>(), key[2].get<float>(), key[3].get<float>()};
-  return true;
+// A key is [time, x, y, z], the time within the longest clip, the values finite.
+float ReadKey(const json& key, Vec3& value) {
+  if (!key.is_array() || key.size() != 4) throw JsonValueError(key, "is not [time, x, y, z]");
+  float time = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    try {
+      float n = i == 0 ? jv::Number(key[i], 0, KeyframeClip::kMaxLength)
+                       : jv::Number(key[i], -KeyframeClip::kMaxValue, KeyframeClip::kMaxValue);
+      if (i == 0)
+        time = n;
+      else
+        value[static_cast<int>(i) - 1] = n;
+    } catch (const JsonValueError& e) {
+      throw JsonValueError(jv::Pointer("", i), e);
+    }
+  }
+  return time;
 }
 
 template <typename V, typename Convert>
-std::vector<Keyframe<V>> ReadKeys(const json& track, const char* channel, const std::string& what,
-                                  Convert convert) {
+std::vector<Keyframe<V>> ReadKeys(const json& track, const char* channel, const std::string& file,
+                                  const std::string& at, Convert convert) {
   std::vector<Keyframe<V>> keys;
   if (!track.contains(channel)) return keys;
   const json& list = track[channel];
+  std::string here = jv::Pointer(at, channel);
   if (!list.is_array()) {
-    Log::Error(what + ": " + channel + " must be a list of keys");
+    Log::Error(jv::Where(file, here, jv::Text(list) + " is not a list of keys; it is ignored"));
     return keys;
   }
   for (size_t i = 0; i < list.size(); ++i) {
-    float time = 0;
-    Vec3 value;
-    if (!ReadKey(list[i], time, value)) {
-      Log::Error(what + ": " + channel + " key " + std::to_string(i) + " is not [time, x, y, z]");
-      continue;
+    try {
+      Vec3 value;
+      float time = ReadKey(list[i], value);
+      keys.push_back({time, convert(value)});
+    } catch (const JsonValueError& e) {
+      Log::Error(jv::Where(file, jv::Pointer(here, i) + e.below(),
+                           std::string(e.what()) + "; the key is left out"));
     }
-    keys.push_back({time, convert(value)});
   }
   // Files are written in time order; a stray key is put in its place rather than dropped.
   std::stable_sort(keys.begin(), keys.end(),
@@ -56,28 +70,44 @@ float LastTime(const std::vector<Keyframe<V>>& keys) {
 KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
   KeyframeClip clip;
   std::string at(where);
-  if (file.value("easing", "smooth") == "linear") clip.easing_ = Easing::Linear;
+  if (file.contains("easing")) {
+    const json& easing = file["easing"];
+    if (easing == "linear")
+      clip.easing_ = Easing::Linear;
+    else if (easing != "smooth")
+      Log::Error(jv::Where(at, "/easing", jv::Text(easing) +
+                                              " is not \"smooth\" or \"linear\"; smooth is used"));
+  }
   const json& tracks = file.contains("tracks") ? file["tracks"] : json::object();
-  if (!tracks.is_object()) Log::Error(at + ": tracks must map bone paths to keys");
+  if (!tracks.is_object())
+    Log::Error(jv::Where(at, "/tracks", jv::Text(tracks) + " does not map bone paths to keys"));
   float last = 0;
   if (tracks.is_object()) {
     for (auto& [path, body] : tracks.items()) {
-      std::string what = at + " " + path;
+      std::string here = jv::Pointer("/tracks", path);
       if (!body.is_object()) {
-        Log::Error(what + ": a track must hold rotation and position keys");
+        Log::Error(jv::Where(at, here, jv::Text(body) + " is not a track of rotation and position "
+                                                        "keys; it is left out"));
         continue;
       }
       BoneTrack track;
       track.path = path;
-      track.rotation = ReadKeys<Quat>(body, "rotation", what, QuatFromEuler);
-      track.position = ReadKeys<Vec3>(body, "position", what, [](const Vec3& v) { return v; });
+      track.rotation = ReadKeys<Quat>(body, "rotation", at, here, QuatFromEuler);
+      track.position = ReadKeys<Vec3>(body, "position", at, here, [](const Vec3& v) { return v; });
       if (track.rotation.empty() && track.position.empty()) continue;
       last = std::max({last, LastTime(track.rotation), LastTime(track.position)});
       clip.tracks_.push_back(std::move(track));
     }
   }
-  const json& length = file.contains("length") ? file["length"] : json();
-  clip.length_ = length.is_number() && length.get<float>() > 0 ? length.get<float>() : last;
+  clip.length_ = last;
+  if (file.contains("length")) {
+    try {
+      float length = jv::Number(file["length"], 0, kMaxLength);
+      if (length > 0) clip.length_ = length;
+    } catch (const JsonValueError& e) {
+      Log::Error(jv::Where(at, "/length", std::string(e.what()) + "; the last key's time is used"));
+    }
+  }
   return clip;
 }
 
@@ -89,7 +119,7 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Load(Resources& resources,
     return nullptr;
   }
   if (!asset->decoded)
-    asset->decoded = std::make_shared<KeyframeClip>(Parse(*asset->json, asset->path));
+    asset->decoded = std::make_shared<KeyframeClip>(Parse(*asset->json, asset->path + ".json"));
   return std::static_pointer_cast<const KeyframeClip>(asset->decoded);
 }
 
@@ -107,6 +137,8 @@ template <typename V>
 KeyframeClip::Span KeyframeClip::Locate(const std::vector<Keyframe<V>>& keys, float time,
                                         bool loop) const {
   size_t last = keys.size() - 1;
+  // Times outside the clip (or not numbers at all) read as its ends; the search stays in the keys.
+  if (!std::isfinite(time)) time = 0;
   if (time >= keys[last].time || time < keys[0].time) {
     if (!loop) return {time < keys[0].time ? 0 : last, time < keys[0].time ? 0 : last, 0};
     // The wrap segment: from the last key to the first one, one clip length later.
@@ -117,7 +149,7 @@ KeyframeClip::Span KeyframeClip::Locate(const std::vector<Keyframe<V>>& keys, fl
   }
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                [](float t, const Keyframe<V>& k) { return t < k.time; });
-  size_t to = static_cast<size_t>(next - keys.begin());
+  size_t to = std::clamp<size_t>(static_cast<size_t>(next - keys.begin()), 1, last);
   size_t from = to - 1;
   float span = keys[to].time - keys[from].time;
   return {from, to, span > 0 ? (time - keys[from].time) / span : 0};

@@ -36,8 +36,11 @@ struct BoneTrack {
 class KeyframeClip {
  public:
   enum class Easing { Linear, Smooth };
+  static constexpr float kMaxLength = 3600;  // seconds; key times and lengths beyond are faults
+  static constexpr float kMaxValue = 1e6f;   // degrees or units; keys beyond are faults
 
-  // Builds a clip from its file. Faulty keys and tracks are logged with `where` and skipped.
+  // Builds a clip from its file. Faulty keys and tracks are logged with `where` (the file name)
+  // and the JSON pointer, and skipped; a faulty length gives the last key's time.
   static KeyframeClip Parse(const nlohmann::json& file, std::string_view where);
   // The clip at a resource path, parsed once and kept with the asset; nullptr, after logging,
   // when there is no clip there.
@@ -49,7 +52,8 @@ class KeyframeClip {
   // Index of the track for a bone path, -1 when the clip does not animate it.
   int TrackIndex(std::string_view path) const;
 
-  // Samples at `time` in [0, length]; `loop` joins the last key back to the first.
+  // Samples at `time` in [0, length]; `loop` joins the last key back to the first. Any other time,
+  // even one that is not finite, samples an end of the clip.
   Quat SampleRotation(const BoneTrack& track, float time, bool loop) const;
   Vec3 SamplePosition(const BoneTrack& track, float time, bool loop) const;
 

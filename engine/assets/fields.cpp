@@ -2,17 +2,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace jv = json_value;
 
 namespace json_access {
 bool IsArray(const Json& j) { return j.is_array(); }
 size_t Size(const Json& j) { return j.size(); }
 const Json& At(const Json& j, size_t i) { return j.at(i); }
 bool IsString(const Json& j) { return j.is_string(); }
+bool IsNumber(const Json& j) { return j.is_number(); }
 std::string String(const Json& j) { return j.get<std::string>(); }
-long long Integer(const Json& j) { return j.get<long long>(); }
+void Refuse(const Json& j, std::string_view why) { throw JsonValueError(j, why); }
+long long Integer(const Json& j, long long min, long long max) { return jv::Integer(j, min, max); }
+void RethrowAt(size_t index) {
+  try {
+    throw;
+  } catch (const JsonValueError& e) {
+    throw JsonValueError(jv::Pointer("", index), e);
+  }
+}
+void RefuseRange(const Json& j, const FieldRange& range) {
+  throw JsonValueError(j, jv::RangeText(range.min, range.max));
+}
 }  // namespace json_access
 
 void RefResolver::Defer(const Json& value, Assign assign) {
@@ -21,7 +36,7 @@ void RefResolver::Defer(const Json& value, Assign assign) {
     return;
   }
   if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
-    throw std::invalid_argument("a reference must be {\"ref\": \"path\"} or null");
+    throw JsonValueError(value, "is not a reference {\"ref\": \"path\"} or null");
   pending_.push_back({value["ref"].get<std::string>(), std::move(assign)});
 }
 
@@ -35,34 +50,38 @@ void RefResolver::ResolveAll(const std::function<SceneObject*(std::string_view)>
   pending_.clear();
 }
 
-void FieldCodec<bool>::Read(bool& v, const Json& j, RefResolver&) { v = j.get<bool>(); }
-void FieldCodec<int>::Read(int& v, const Json& j, RefResolver&) { v = j.get<int>(); }
-void FieldCodec<float>::Read(float& v, const Json& j, RefResolver&) { v = j.get<float>(); }
+void FieldCodec<bool>::Read(bool& v, const Json& j, RefResolver&) { v = jv::Bool(j); }
+void FieldCodec<int>::Read(int& v, const Json& j, RefResolver&) { v = jv::IntegerOf<int>(j); }
+void FieldCodec<float>::Read(float& v, const Json& j, RefResolver&) { v = jv::Number(j); }
 void FieldCodec<std::string>::Read(std::string& v, const Json& j, RefResolver&) {
-  v = j.get<std::string>();
+  v = jv::String(j);
 }
+void FieldCodec<Vec2>::Read(Vec2& v, const Json& j, RefResolver&) { v = jv::Vector2(j); }
+void FieldCodec<Vec3>::Read(Vec3& v, const Json& j, RefResolver&) { v = jv::Vector3(j); }
 
 namespace {
-template <typename V, int N>
-void ReadVector(V& v, const Json& j) {
-  if (!j.is_array() || j.size() != N)
-    throw std::invalid_argument("expected an array of " + std::to_string(N) + " numbers");
-  for (int i = 0; i < N; ++i) v[i] = j[i].get<float>();
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 }  // namespace
 
-void FieldCodec<Vec2>::Read(Vec2& v, const Json& j, RefResolver&) { ReadVector<Vec2, 2>(v, j); }
-void FieldCodec<Vec3>::Read(Vec3& v, const Json& j, RefResolver&) { ReadVector<Vec3, 3>(v, j); }
 void FieldCodec<Vec4>::Read(Vec4& v, const Json& j, RefResolver&) {
   // Colours may be written as "#RRGGBB" or "#RRGGBBAA".
   if (j.is_string()) {
     std::string s = j.get<std::string>();
-    if (s.size() != 7 && s.size() != 9) throw std::invalid_argument("bad colour " + s);
-    auto byte = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f; };
+    bool valid = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+    for (size_t i = 1; valid && i < s.size(); ++i) valid = HexDigit(s[i]) >= 0;
+    if (!valid) throw JsonValueError(j, "is not a colour #RRGGBB or #RRGGBBAA");
+    auto byte = [&](int i) {
+      return static_cast<float>(HexDigit(s[1 + 2 * i]) * 16 + HexDigit(s[2 + 2 * i])) / 255.0f;
+    };
     v = {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
     return;
   }
-  ReadVector<Vec4, 4>(v, j);
+  v = jv::Vector4(j);
 }
 
 }  // namespace engine

@@ -4,9 +4,13 @@
 // and the loader, Instantiate of a live object and the tools all use that description.
 // Supported values: bool, int, float, std::string, Vec2/Vec3/Vec4, enums (number or name when the
 // enum has a name table), Ref<SceneObject>, Ref<AnyComponent>, and std::vector of those.
+// A value of the wrong type or out of range throws JsonValueError (engine/core/json_value.h) and
+// the field keeps what it held; the loader logs the file and the JSON pointer of the value.
 
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
@@ -25,6 +29,9 @@ class RefResolver {
  public:
   using Assign = std::function<void(SceneObject*)>;
   void Defer(const Json& value, Assign assign);
+  // Pending references, and dropping those deferred since (a field that was refused).
+  size_t pending() const { return pending_.size(); }
+  void Drop(size_t from) { pending_.resize(from); }
   // `find` maps a path of the file to its object; unresolved paths are logged with `where`.
   void ResolveAll(const std::function<SceneObject*(std::string_view)>& find,
                   std::string_view where);
@@ -56,23 +63,36 @@ bool IsArray(const Json& j);
 size_t Size(const Json& j);
 const Json& At(const Json& j, size_t i);
 bool IsString(const Json& j);
+bool IsNumber(const Json& j);
 std::string String(const Json& j);
-long long Integer(const Json& j);
+[[noreturn]] void Refuse(const Json& j, std::string_view why);
+// A whole number within [min, max] (JsonValueError otherwise).
+long long Integer(const Json& j, long long min, long long max);
+// An element's fault, seen from the list: "/i" before where it lies in the element.
+[[noreturn]] void RethrowAt(size_t index);
 }  // namespace json_access
 
 template <typename V>
 struct FieldCodec {
   static_assert(std::is_enum_v<V>, "no codec for this field type");
   static void Read(V& v, const Json& j, RefResolver&) {
+    using Number = std::underlying_type_t<V>;
     // An enum with a name table (engine/core/enum_table.h) reads member names too.
     if (json_access::IsString(j)) {
       std::optional<V> named;
       if constexpr (NamedEnum<V>) named = EnumFromName<V>(json_access::String(j));
-      if (!named) throw std::invalid_argument("unknown enum name " + json_access::String(j));
+      if (!named) json_access::Refuse(j, "is not a member");
       v = *named;
       return;
     }
-    v = static_cast<V>(json_access::Integer(j));
+    if (!json_access::IsNumber(j)) json_access::Refuse(j, "is not a member name or number");
+    V number = static_cast<V>(json_access::Integer(j, std::numeric_limits<Number>::min(),
+                                                   std::numeric_limits<Number>::max()));
+    // With a name table, a number must be one of the members too.
+    if constexpr (NamedEnum<V>) {
+      if (EnumName(number).empty()) json_access::Refuse(j, "is not a member");
+    }
+    v = number;
   }
   static void Copy(V& dst, const V& src, const CopyMap&) { dst = src; }
 };
@@ -115,16 +135,48 @@ struct FieldCodec<Ref<U>> {
 template <typename V>
 struct FieldCodec<std::vector<V>> {
   static void Read(std::vector<V>& v, const Json& j, RefResolver& r) {
-    if (!json_access::IsArray(j)) throw std::invalid_argument("expected an array");
+    if (!json_access::IsArray(j)) json_access::Refuse(j, "is not a list");
     v.clear();
     v.resize(json_access::Size(j));
-    for (size_t i = 0; i < v.size(); ++i) FieldCodec<V>::Read(v[i], json_access::At(j, i), r);
+    for (size_t i = 0; i < v.size(); ++i) {
+      try {
+        FieldCodec<V>::Read(v[i], json_access::At(j, i), r);
+      } catch (...) {
+        json_access::RethrowAt(i);
+      }
+    }
   }
   static void Copy(std::vector<V>& dst, const std::vector<V>& src, const CopyMap& map) {
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) FieldCodec<V>::Copy(dst[i], src[i], map);
   }
 };
+
+// The values a number field takes (each component, for vectors); others are refused at load.
+struct FieldRange {
+  double min;
+  double max;
+};
+
+inline bool InRange(const FieldRange& r, int v) { return v >= r.min && v <= r.max; }
+inline bool InRange(const FieldRange& r, float v) { return v >= r.min && v <= r.max; }
+template <int N>
+bool InRange(const FieldRange& r, const glm::vec<N, float>& v) {
+  for (int i = 0; i < N; ++i)
+    if (!InRange(r, v[i])) return false;
+  return true;
+}
+template <typename V>
+  requires requires(const FieldRange& r, const V& v) { InRange(r, v); }
+bool InRange(const FieldRange& r, const std::vector<V>& list) {
+  for (const V& v : list)
+    if (!InRange(r, v)) return false;
+  return true;
+}
+
+namespace json_access {
+[[noreturn]] void RefuseRange(const Json& j, const FieldRange& range);
+}  // namespace json_access
 
 struct FieldInfo {
   std::string name;
@@ -137,10 +189,29 @@ class Fields {
  public:
   template <typename V>
   Fields& Add(std::string name, V T::*member) {
+    return Add(std::move(name), member, std::nullopt);
+  }
+  // A number field (or vector of numbers) whose values must lie within `range`.
+  template <typename V>
+  Fields& Add(std::string name, V T::*member, std::optional<FieldRange> range) {
     list_.push_back(FieldInfo{
         std::move(name),
-        [member](Component& c, const Json& j, RefResolver& r) {
-          FieldCodec<V>::Read(static_cast<T&>(c).*member, j, r);
+        [member, range](Component& c, const Json& j, RefResolver& r) {
+          (void)range;  // used for number fields only
+          // A refused value leaves the field as it was, with no reference pending into it.
+          V& field = static_cast<T&>(c).*member;
+          V before = field;
+          size_t mark = r.pending();
+          try {
+            FieldCodec<V>::Read(field, j, r);
+            if constexpr (requires { InRange(*range, field); }) {
+              if (range && !InRange(*range, field)) json_access::RefuseRange(j, *range);
+            }
+          } catch (...) {
+            r.Drop(mark);
+            field = std::move(before);
+            throw;
+          }
         },
         [member](Component& dst, const Component& src, const CopyMap& map) {
           FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,

@@ -1,112 +1,198 @@
 #include "engine/assets/object_builder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/component_registry.h"
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
-Vec3 ReadVec3(const Json& j, const Vec3& fallback) {
-  if (j.is_number()) return Vec3(j.get<float>());
-  if (!j.is_array() || j.size() != 3) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+namespace jv = json_value;
+
+// Deeper nesting is taken for a fault in the file (or a cycle the names did not show).
+constexpr int kMaxDepth = 64;
+// Positions, angles and scales beyond this are faults in the file, not places in a level.
+constexpr float kMaxPlacement = 1e6f;
+
+// The file name of an asset as its errors name it: "Prefab/Enemy.json".
+std::string FileName(const Asset& asset) {
+  auto dot = asset.file.rfind('.');
+  return asset.path + (dot == std::string::npos ? "" : asset.file.substr(dot));
 }
 
-void ApplyTransform(SceneObject& o, const Json& node) {
-  if (!node.contains("transform")) return;
-  const Json& t = node["transform"];
-  Transform& tr = o.transform();
-  if (t.contains("position")) tr.SetLocalPosition(ReadVec3(t["position"], tr.localPosition()));
-  if (t.contains("rotation")) tr.SetLocalEulerAngles(ReadVec3(t["rotation"], {0, 0, 0}));
-  if (t.contains("scale")) tr.SetLocalScale(ReadVec3(t["scale"], tr.localScale()));
+Vec3 ReadPlacement(const Json& j) {
+  if (j.is_number()) return Vec3(jv::Number(j, -kMaxPlacement, kMaxPlacement));
+  return jv::Vector3(j, -kMaxPlacement, kMaxPlacement);
 }
+
+// The templates being built, outermost first: a template that places one of them is a cycle.
+using TemplateStack = std::vector<std::string>;
 
 class Builder {
  public:
-  Builder(World& world, std::string where)
+  Builder(World& world, std::string where, TemplateStack& stack)
       : world_(world),
         registry_(ComponentRegistry::Of(world)),
         resources_(Resources::Of(world)),
-        where_(std::move(where)) {}
+        where_(std::move(where)),
+        stack_(stack) {}
 
-  std::unique_ptr<SceneObject> Build(const Json& node, int depth) {
-    if (depth > 64) throw std::runtime_error("templates nest too deeply");
-    if (node.contains("template")) return BuildNested(node, depth);
-    auto o = std::make_unique<SceneObject>(node.value("name", "Object"));
-    ApplyCommon(*o, node);
-    for (const Json& c : node.value("components", Json::array())) AddComponent(*o, c);
-    for (const Json& child : node.value("children", Json::array()))
-      if (auto built = Build(child, depth + 1)) o->AppendChild(std::move(built));
+  // The object at `at` (a JSON pointer in the file), or nullptr after one error line when the
+  // node is not an object, nests too deep or places a template that cannot be built.
+  std::unique_ptr<SceneObject> Build(const Json& node, int depth, const std::string& at) {
+    if (!node.is_object()) {
+      Error(at, jv::Text(node) + " is not an object; it is left out");
+      return nullptr;
+    }
+    if (depth > kMaxDepth) {
+      Error(at, "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
+      return nullptr;
+    }
+    if (node.contains("template")) return BuildNested(node, depth, at);
+    std::string name = "Object";
+    Read(node, "name", at, [&](const Json& v) { name = jv::String(v); });
+    auto o = std::make_unique<SceneObject>(name);
+    ApplyCommon(*o, node, at);
+    EachOf(node, "components", at, [&](const Json& c, const std::string& cat) {
+      AddComponent(*o, c, cat);
+    });
+    EachOf(node, "children", at, [&](const Json& child, const std::string& cat) {
+      if (auto built = Build(child, depth + 1, cat)) o->AppendChild(std::move(built));
+    });
     return o;
   }
 
   RefResolver& refs() { return refs_; }
 
  private:
-  std::unique_ptr<SceneObject> BuildNested(const Json& node, int depth) {
-    std::string path = node["template"].get<std::string>();
-    const Asset* asset = resources_.Load(path, AssetKind::Template);
-    if (!asset) {
-      Log::Error(where_ + ": missing template " + path);
+  void Error(const std::string& at, const std::string& message) const {
+    Log::Error(jv::Where(where_, at, message));
+  }
+
+  // Reads node[key] when present; a refused value is one error line and is skipped.
+  template <typename F>
+  bool Read(const Json& node, const char* key, const std::string& at, F read) const {
+    if (!node.contains(key)) return false;
+    std::string here = jv::Pointer(at, key);
+    try {
+      read(node[key]);
+      return true;
+    } catch (const JsonValueError& e) {
+      Error(here + e.below(), std::string(e.what()) + "; it is ignored");
+      return false;
+    }
+  }
+
+  template <typename F>
+  void EachOf(const Json& node, const char* key, const std::string& at, F each) const {
+    if (!node.contains(key)) return;
+    const Json& list = node[key];
+    std::string here = jv::Pointer(at, key);
+    if (!list.is_array()) {
+      Error(here, jv::Text(list) + " is not a list; it is ignored");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) each(list[i], jv::Pointer(here, i));
+  }
+
+  std::unique_ptr<SceneObject> BuildNested(const Json& node, int depth, const std::string& at) {
+    std::string path;
+    if (!Read(node, "template", at, [&](const Json& v) { path = jv::String(v); })) return nullptr;
+    std::string here = jv::Pointer(at, "template");
+    if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
+      std::string chain;
+      for (const std::string& p : stack_) chain += p + " > ";
+      Error(here, "\"" + path + "\" places itself (" + chain + path + "); it is left out");
       return nullptr;
     }
-    Builder inner(world_, path);
-    auto o = inner.Build(*asset->json, depth + 1);
+    const Asset* asset = resources_.Load(path, AssetKind::Template);
+    if (!asset) {
+      Error(here, "missing template " + path + "; it is left out");
+      return nullptr;
+    }
+    stack_.push_back(path);
+    Builder inner(world_, FileName(*asset), stack_);
+    auto o = inner.Build(*asset->json, depth + 1, "");
+    stack_.pop_back();
+    if (!o) return nullptr;
     SceneObject* root = o.get();
-    inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, path);
-    if (node.contains("name")) o->SetName(node["name"].get<std::string>());
-    ApplyCommon(*o, node);
+    inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
+    Read(node, "name", at, [&](const Json& v) { o->SetName(jv::String(v)); });
+    ApplyCommon(*o, node, at);
     return o;
   }
 
-  void ApplyCommon(SceneObject& o, const Json& node) {
-    if (node.contains("tag")) {
-      std::string tag = node["tag"].get<std::string>();
-      if (world_.settings().HasTag(tag))
-        o.SetTag(tag);
-      else
-        Log::Error(where_ + ": unknown tag \"" + tag + "\" on " + o.name());
-    }
-    if (node.contains("layer")) {
-      const Json& l = node["layer"];
-      int index = l.is_number() ? l.get<int>() : world_.settings().LayerIndex(l.get<std::string>());
-      if (index < 0 || index >= Settings::kLayerCount)
-        Log::Error(where_ + ": unknown layer " + l.dump() + " on " + o.name());
-      else
-        o.SetLayer(index);
-    }
-    if (node.contains("active")) o.SetActive(node["active"].get<bool>());
-    ApplyTransform(o, node);
+  void ApplyCommon(SceneObject& o, const Json& node, const std::string& at) {
+    Read(node, "tag", at, [&](const Json& v) {
+      std::string tag = jv::String(v);
+      if (!world_.settings().HasTag(tag)) throw JsonValueError(v, "is not a tag of the settings");
+      o.SetTag(tag);
+    });
+    Read(node, "layer", at, [&](const Json& v) {
+      int index = 0;
+      if (v.is_string()) {
+        index = world_.settings().LayerIndex(v.get<std::string>());
+        if (index < 0) throw JsonValueError(v, "is not a layer of the settings");
+      } else {
+        index = static_cast<int>(jv::Integer(v, 0, Settings::kLayerCount - 1));
+      }
+      o.SetLayer(index);
+    });
+    Read(node, "active", at, [&](const Json& v) { o.SetActive(jv::Bool(v)); });
+    Read(node, "transform", at, [&](const Json& t) { jv::Object(t); });
+    if (!node.contains("transform") || !node["transform"].is_object()) return;
+    const Json& t = node["transform"];
+    std::string tat = jv::Pointer(at, "transform");
+    Transform& tr = o.transform();
+    Read(t, "position", tat, [&](const Json& v) { tr.SetLocalPosition(ReadPlacement(v)); });
+    Read(t, "rotation", tat, [&](const Json& v) { tr.SetLocalEulerAngles(ReadPlacement(v)); });
+    Read(t, "scale", tat, [&](const Json& v) { tr.SetLocalScale(ReadPlacement(v)); });
   }
 
-  void AddComponent(SceneObject& o, const Json& c) {
-    std::string type = c.value("type", "");
+  void AddComponent(SceneObject& o, const Json& c, const std::string& at) {
+    if (!c.is_object()) {
+      Error(at, jv::Text(c) + " is not a component; it is left out");
+      return;
+    }
+    std::string type;
+    if (!c.contains("type")) {
+      Error(at, "a component without a \"type\" is left out (on " + o.name() + ")");
+      return;
+    }
+    if (!Read(c, "type", at, [&](const Json& v) { type = jv::String(v); })) return;
     const ComponentType* t = registry_.Find(type);
     if (!t) {
-      Log::Error(where_ + ": unknown component type \"" + type + "\" on " + o.name());
+      Error(jv::Pointer(at, "type"),
+            "unknown component type \"" + type + "\" on " + o.name() + "; it is left out");
       return;
     }
     auto component = t->make();
     for (auto& [key, value] : c.items()) {
       if (key == "type") continue;
+      std::string here = jv::Pointer(at, key);
       if (key == "enabled") {
-        component->SetEnabled(value.get<bool>());
+        Read(c, "enabled", at, [&](const Json& v) { component->SetEnabled(jv::Bool(v)); });
         continue;
       }
       const FieldInfo* field = nullptr;
       for (auto& f : t->fields)
         if (f.name == key) field = &f;
       if (!field) {
-        Log::Error(where_ + ": " + type + " has no field \"" + key + "\" (on " + o.name() + ")");
+        Error(here, type + " has no field \"" + key + "\" (on " + o.name() + ")");
         continue;
       }
       try {
         field->read(*component, value, refs_);
+      } catch (const JsonValueError& e) {
+        Error(here + e.below(), std::string(e.what()) + "; " + type + "." + key + " on " +
+                                    o.name() + " keeps its default");
       } catch (const std::exception& e) {
-        Log::Error(where_ + ": " + type + "." + key + " on " + o.name() + ": " + e.what());
+        Error(here, std::string(e.what()) + "; " + type + "." + key + " on " + o.name() +
+                        " keeps its default");
       }
     }
     o.Attach(std::move(component));
@@ -116,6 +202,7 @@ class Builder {
   ComponentRegistry& registry_;
   Resources& resources_;
   std::string where_;
+  TemplateStack& stack_;
   RefResolver refs_;
 };
 
@@ -138,7 +225,8 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
   ComponentRegistry& registry = ComponentRegistry::Of(src.world());
   for (auto& c : src.components()) {
     if (c->destroying()) continue;
-    const ComponentType* t = registry.Find(std::type_index(typeid(*c)));
+    const Component& original = *c;
+    const ComponentType* t = registry.Find(std::type_index(typeid(original)));
     if (!t) {
       Log::Error("Instantiate: " + c->TypeName() + " is not registered; not copied");
       continue;
@@ -158,10 +246,15 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
 SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) {
   if (templ.kind != AssetKind::Template || !templ.json)
     throw std::invalid_argument("Instantiate: " + templ.path + " is not a template");
-  Builder builder(world, templ.path);
-  auto tree = builder.Build(ObjectPart(*templ.json), 0);
+  TemplateStack stack{templ.path};
+  std::string where = FileName(templ);
+  Builder builder(world, where, stack);
+  auto tree = builder.Build(ObjectPart(*templ.json), 0, "");
+  // A template whose root cannot be built still gives an object, as a missing one gives nothing
+  // worse than an empty place.
+  if (!tree) tree = std::make_unique<SceneObject>(templ.name);
   SceneObject* root = tree.get();
-  builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, templ.path);
+  builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
   return world.Adopt(std::move(tree), parent);
 }
 
@@ -170,8 +263,10 @@ SceneObject* Instantiate(World& world, const SceneObject& original, SceneObject*
   std::vector<std::pair<Component*, const Component*>> pairs;
   auto tree = CopyTree(original, map, pairs);
   ComponentRegistry& registry = ComponentRegistry::Of(world);
-  for (auto& [dst, src] : pairs)
-    for (auto& f : registry.Find(std::type_index(typeid(*src)))->fields) f.copy(*dst, *src, map);
+  for (auto& [dst, src] : pairs) {
+    const Component& original = *src;
+    for (auto& f : registry.Find(std::type_index(typeid(original)))->fields) f.copy(*dst, *src, map);
+  }
   return world.Adopt(std::move(tree), parent);
 }
 
@@ -182,10 +277,16 @@ bool LoadScene(World& world, std::string_view path) {
     return false;
   }
   world.ReplaceScenes(asset->name);
-  Builder builder(world, asset->path);
+  TemplateStack stack;
+  std::string where = FileName(*asset);
+  Builder builder(world, where, stack);
   std::vector<std::unique_ptr<SceneObject>> roots;
-  for (const Json& node : asset->json->value("objects", Json::array()))
-    if (auto built = builder.Build(node, 0)) roots.push_back(std::move(built));
+  const Json& objects = asset->json->contains("objects") ? (*asset->json)["objects"] : Json::array();
+  if (!objects.is_array())
+    Log::Error(jv::Where(where, "/objects", jv::Text(objects) + " is not a list; the scene is empty"));
+  for (size_t i = 0; objects.is_array() && i < objects.size(); ++i)
+    if (auto built = builder.Build(objects[i], 0, jv::Pointer("/objects", i)))
+      roots.push_back(std::move(built));
   builder.refs().ResolveAll(
       [&roots](std::string_view p) -> SceneObject* {
         while (p.starts_with('/')) p.remove_prefix(1);
@@ -197,7 +298,7 @@ bool LoadScene(World& world, std::string_view path) {
             if (SceneObject* found = r->Find(rest)) return found;
         return nullptr;
       },
-      asset->path);
+      where);
   // Every root exists before any of them is created, so that their hooks can find each other.
   world.Adopt(std::move(roots));
   return true;

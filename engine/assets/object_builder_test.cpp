@@ -97,9 +97,12 @@ TEST_F(BuilderTest, BadDataIsLoggedAndSkipped) {
   SceneObject* o = Instantiate(world(), Template("Prefab/Broken"));
   EXPECT_EQ(o->components().size(), 1u);
   auto& log = stage->log();
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Prefab/Broken: unknown component type \"Nope\" on B"));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Prefab/Broken: Turret has no field \"speed\" (on B)"));
-  EXPECT_TRUE(log.HasPrefix(LogLevel::Error, "Prefab/Broken: Turret.range on B: "));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Prefab/Broken.json: /components/0/type: unknown component "
+                                       "type \"Nope\" on B; it is left out"));
+  EXPECT_TRUE(log.Has(LogLevel::Error,
+                      "Prefab/Broken.json: /components/1/speed: Turret has no field \"speed\" (on B)"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Prefab/Broken.json: /components/1/range: \"far\" is not a "
+                                       "number; Turret.range on B keeps its default"));
 }
 
 TEST_F(BuilderTest, SceneLoadReplacesScenesAndPlacesTemplates) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -87,7 +88,11 @@ std::unique_ptr<Asset> Resources::Read(const std::string& path) {
           Log::Error("resources: " + asset->file + " is not a JSON object");
           return nullptr;
         }
-        asset->dataKind = j.value("kind", "");
+        if (j.contains("kind") && !j["kind"].is_string())
+          Log::Error(json_value::Where(asset->path + ext, "/kind",
+                                       json_value::Text(j["kind"]) + " is not a text; it is ignored"));
+        else
+          asset->dataKind = j.value("kind", "");
         if (asset->dataKind == "template") asset->kind = AssetKind::Template;
         if (asset->dataKind == "scene") asset->kind = AssetKind::Scene;
         asset->json = std::make_shared<const nlohmann::json>(std::move(j));

@@ -4,6 +4,7 @@
 // modules read for themselves (services, for instance).
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,11 +18,18 @@ class Settings {
  public:
   static constexpr int kLayerCount = 32;
 
-  // Built-in defaults; Load replaces what the file gives. Returns false (after logging) when the
-  // file is missing or malformed.
+  // Built-in defaults; Load replaces what the file gives. Every field is checked once, here: a
+  // field of the wrong type or out of range is one error line naming the file, the field and the
+  // value, and that field alone keeps its default. Returns false (after one error line) when the
+  // file is missing, unreadable or not a JSON object; the game cannot start without it.
   Settings();
   bool Load(const std::string& path);
-  bool LoadText(std::string_view json);
+  bool LoadText(std::string_view json, std::string_view file = "settings.json");
+  // True once a file has been read.
+  bool loaded() const { return loaded_; }
+
+  static constexpr float kMinFixedStep = 0.001f;  // smaller steps would stall every frame
+  static constexpr float kMaxFixedStep = 0.1f;
 
   bool HasTag(std::string_view tag) const;
   const std::vector<std::string>& tags() const { return tags_; }
@@ -41,9 +49,16 @@ class Settings {
   Vec2 referenceResolution{1080, 1920};
 
   // A top-level section as JSON text ("{}" when absent), for modules with their own settings.
+  // Fields refused at load are left out, so that the module uses its default for them.
   std::string Section(std::string_view name) const;
 
  private:
+  void ReadTags(const nlohmann::json& list, const std::string& file);
+  void ReadLayers(const nlohmann::json& list, const std::string& file);
+  void ReadLayerRules(const nlohmann::json& file, const std::string& where);
+  int NamedLayer(const nlohmann::json& name) const;
+
+  bool loaded_ = false;
   std::vector<std::string> tags_;
   std::array<std::string, kLayerCount> layers_;
   std::array<uint32_t, kLayerCount> collides_;

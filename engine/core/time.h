@@ -14,8 +14,9 @@ struct Time {
   long frameCount = 0;  // index of the current frame, from 0; the World counts it at frame end
   int targetFrameRate = 60;
 
-  void Advance(float wallDelta) {
-    float d = wallDelta < 0 ? 0 : (wallDelta > kMaxDelta ? kMaxDelta : wallDelta);
+  // `cap` is kMaxDelta for wall-clock frames; a fixed frame step is taken as it is.
+  void Advance(float wallDelta, float cap = kMaxDelta) {
+    float d = !(wallDelta > 0) ? 0 : (wallDelta > cap ? cap : wallDelta);
     unscaledDeltaTime = d;
     deltaTime = d * timeScale;
     time += deltaTime;

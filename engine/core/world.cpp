@@ -143,7 +143,10 @@ std::vector<Ref<Component>>& World::BeginActivationWalk() {
 }
 
 void World::Tick(float wallDelta) {
-  time_.Advance(options_.fixedDt > 0 ? options_.fixedDt : wallDelta);
+  if (options_.fixedDt > 0)
+    time_.Advance(options_.fixedDt, options_.fixedDt);
+  else
+    time_.Advance(wallDelta);
   EachSystem("Input", [&](WorldSystem& s) { s.Input(*this); });
   RunStarts();
   fixedAccumulator_ += time_.deltaTime;

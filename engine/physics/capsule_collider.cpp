@@ -5,8 +5,8 @@ namespace engine {
 void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
   f.Inherit<Collider>()
       .Add("center", &CapsuleCollider::center)
-      .Add("radius", &CapsuleCollider::radius)
-      .Add("height", &CapsuleCollider::height)
+      .Add("radius", &CapsuleCollider::radius, FieldRange{0, 1e4})
+      .Add("height", &CapsuleCollider::height, FieldRange{0, 1e4})
       .Add("direction", &CapsuleCollider::direction);
 }
 

@@ -15,11 +15,11 @@ void RigidBody::SetKinematic(bool kinematic) {
 }
 
 void RigidBody::Describe(Fields<RigidBody>& f) {
-  f.Add("mass", &RigidBody::mass)
+  f.Add("mass", &RigidBody::mass, FieldRange{0, 1e6})
       .Add("useGravity", &RigidBody::useGravity)
       .Add("isKinematic", &RigidBody::isKinematic)
-      .Add("drag", &RigidBody::drag)
-      .Add("angularDrag", &RigidBody::angularDrag)
+      .Add("drag", &RigidBody::drag, FieldRange{0, 1e4})
+      .Add("angularDrag", &RigidBody::angularDrag, FieldRange{0, 1e4})
       .Add("freezePositionX", &RigidBody::freezePositionX)
       .Add("freezePositionY", &RigidBody::freezePositionY)
       .Add("freezePositionZ", &RigidBody::freezePositionZ)

@@ -5,7 +5,7 @@ namespace engine {
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
   f.Inherit<Collider>()
       .Add("center", &SphereCollider::center)
-      .Add("radius", &SphereCollider::radius);
+      .Add("radius", &SphereCollider::radius, FieldRange{0, 1e4});
 }
 
 ColliderShape SphereCollider::shape() const {

@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsFolderUnwritable,
                                                       fs::permissions(dir,
                                                                       fs::perms::owner_read |
                                                                           fs::perms::owner_exec);
-                                                      if (access(dir.c_str(), W_OK) == 0) return "";
+                                                      // Root writes any folder of its own,
+                                                      // but none of procfs.
+                                                      if (access(dir.c_str(), W_OK) == 0)
+                                                        return "/proc/self";
                                                       return dir;
                                                     }}),
                          [](const testing::TestParamInfo<Unwritable>& info) {

@@ -8,6 +8,7 @@
 #endif
 
 #include <set>
+#include <string>
 #include <thread>
 
 #include "engine/platform/input_state.h"
@@ -106,6 +107,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window: " + SdlReason());
+  // A window larger than the screen would be shrunk or cut by the window manager; say so instead.
+  SDL_Rect usable;
+  if (Sdl().GetDisplayBounds(0, &usable) == 0 && (settings.width > usable.w || settings.height > usable.h)) {
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                      " window does not fit the display (" + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + ")");
+  }
   auto [window, context] = TryOpen(settings, settings.msaaSamples);
   if (!window && settings.msaaSamples > 0) std::tie(window, context) = TryOpen(settings, 0);
   if (!window) {

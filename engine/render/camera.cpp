@@ -19,9 +19,9 @@ float SafeDepth(float z) {
 }  // namespace
 
 void Camera::Describe(Fields<Camera>& f) {
-  f.Add("fieldOfView", &Camera::fieldOfView)
-      .Add("nearClip", &Camera::nearClip)
-      .Add("farClip", &Camera::farClip)
+  f.Add("fieldOfView", &Camera::fieldOfView, FieldRange{1, 179})
+      .Add("nearClip", &Camera::nearClip, FieldRange{1e-4, 1e4})
+      .Add("farClip", &Camera::farClip, FieldRange{1e-3, 1e6})
       .Add("isMain", &Camera::isMain)
       .Add("backgroundColor", &Camera::backgroundColor);
 }

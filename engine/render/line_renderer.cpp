@@ -37,8 +37,8 @@ Vec3 OntoFarPlane(const Vec3& from, const Vec3& direction, const Camera* camera)
 
 void LineRenderer::Describe(Fields<LineRenderer>& f) {
   f.Add("points", &LineRenderer::points)
-      .Add("startWidth", &LineRenderer::startWidth)
-      .Add("endWidth", &LineRenderer::endWidth)
+      .Add("startWidth", &LineRenderer::startWidth, FieldRange{0, 1000})
+      .Add("endWidth", &LineRenderer::endWidth, FieldRange{0, 1000})
       .Add("color", &LineRenderer::color);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_value.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_drawer.h"
@@ -47,26 +48,37 @@ void EachSystemBelow(SceneObject& o, F&& f) {
 }  // namespace
 
 void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolver&) {
-  if (!j.is_object()) throw std::invalid_argument("a burst is {\"time\": s, \"count\": n}");
-  v.time = j.value("time", 0.0f);
-  v.count = j.value("count", 0);
+  if (!j.is_object()) throw JsonValueError(j, "is not a burst {\"time\": s, \"count\": n}");
+  ParticleBurst read;
+  try {
+    if (j.contains("time")) read.time = json_value::Number(j["time"], 0, 1e6f);
+  } catch (const JsonValueError& e) {
+    throw JsonValueError("/time", e);
+  }
+  try {
+    if (j.contains("count"))
+      read.count = static_cast<int>(json_value::Integer(j["count"], 0, ParticleSystem::kMaxParticles));
+  } catch (const JsonValueError& e) {
+    throw JsonValueError("/count", e);
+  }
+  v = read;
 }
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
-  f.Add("duration", &ParticleSystem::duration)
+  f.Add("duration", &ParticleSystem::duration, FieldRange{0, 3600})
       .Add("looping", &ParticleSystem::looping)
-      .Add("startLifetime", &ParticleSystem::startLifetime)
+      .Add("startLifetime", &ParticleSystem::startLifetime, FieldRange{0, 600})
       .Add("startSpeed", &ParticleSystem::startSpeed)
-      .Add("startSize", &ParticleSystem::startSize)
+      .Add("startSize", &ParticleSystem::startSize, FieldRange{0, 1000})
       .Add("startColors", &ParticleSystem::startColors)
-      .Add("emissionRate", &ParticleSystem::emissionRate)
+      .Add("emissionRate", &ParticleSystem::emissionRate, FieldRange{0, kMaxParticles})
       .Add("bursts", &ParticleSystem::bursts)
       .Add("shape", &ParticleSystem::shape)
-      .Add("shapeRadius", &ParticleSystem::shapeRadius)
+      .Add("shapeRadius", &ParticleSystem::shapeRadius, FieldRange{0, 1000})
       .Add("shapeAngle", &ParticleSystem::shapeAngle)
       .Add("gravityModifier", &ParticleSystem::gravityModifier)
       .Add("fadeOverLifetime", &ParticleSystem::fadeOverLifetime)
-      .Add("maxParticles", &ParticleSystem::maxParticles)
+      .Add("maxParticles", &ParticleSystem::maxParticles, FieldRange{0, kMaxParticles})
       .Add("playOnEnable", &ParticleSystem::playOnEnable);
 }
 

@@ -66,6 +66,7 @@ class ParticleSystem : public Component {
   float shapeAngle = 25;  // the cone's half-angle, degrees
   float gravityModifier = 0;
   bool fadeOverLifetime = true;
+  static constexpr int kMaxParticles = 100000;  // per system; larger counts are refused at load
   int maxParticles = 1000;
   // Starts a cycle each time the system is switched on (an effect shown by activating its
   // object); pooled effects leave it off and are played by their owner.

@@ -1,10 +1,12 @@
 // The smoke check of scripts/smoke: a screenshot of the game's first frames, taken windowed,
 // shows the level's ground, walls and crates in their colours where the main camera puts them.
-// Skipped unless SR_SMOKE_SHOT names the screenshot.
+// SR_SMOKE_SHOT names the game's screenshot (scripts/smoke); without it the test takes one of the
+// level itself, in a window on the display (scripts/test runs the tests under a virtual one).
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_drawer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/shadow_frustum.h"
 #include "engine/runtime/engine_runtime.h"
@@ -56,8 +59,10 @@ bool IsCrate(const Rgb& c) { return c.r > 90 && c.r > c.g && c.g > c.b && c.r - 
 class SmokeShot : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* file = std::getenv("SR_SMOKE_SHOT");
-    if (!file) GTEST_SKIP() << "SR_SMOKE_SHOT names no screenshot";
+    const char* given = std::getenv("SR_SMOKE_SHOT");
+    if (!given && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display and no SR_SMOKE_SHOT";
+    std::string file = given ? given : ShotOfTheLevel();
+    ASSERT_FALSE(file.empty()) << "no screenshot of the level";
     std::ifstream in(file, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto image = ImageData::Decode(bytes);
@@ -77,6 +82,34 @@ class SmokeShot : public ::testing::Test {
     ASSERT_NE(camera_, nullptr);
   }
 
+  void TearDown() override {
+    if (!ownShot_.empty()) std::filesystem::remove_all(ownShot_);
+  }
+
+  // A window of the game's size showing the level for a few frames; the last one as PNG.
+  std::string ShotOfTheLevel() {
+    if (!std::getenv("DISPLAY")) return "";
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "shieldrush-shot-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    ownShot_ = pattern;
+    std::string file = ownShot_ + "/shot.png";
+    WorldOptions o;
+    o.assetsDir = Stage::DefaultAssetsDir();
+    o.headless = false;
+    o.fixedDt = 1.0f / 60;
+    World world(o);
+    InstallEngine(world);
+    const Asset* level = Resources::Of(world).Load("Prefab/Level", AssetKind::Template);
+    if (!level) return "";
+    Instantiate(world, *level);
+    for (int frame = 0; frame < 30; ++frame) {
+      if (frame == 29) Renderer::Of(world).RequestScreenshot(file);
+      world.Tick(o.fixedDt);
+    }
+    return file;
+  }
+
   std::vector<SceneObject*> Tagged(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (MeshDrawer* m : root_->GetInChildren<MeshDrawer>())
@@ -89,6 +122,7 @@ class SmokeShot : public ::testing::Test {
     return Vec2(camera_->WorldToScreenPoint(o->transform().TransformPoint({0, 0.5f, 0})));
   }
 
+  std::string ownShot_;
   ImageData image_;
   std::unique_ptr<World> world_;
   SceneObject* root_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +63,8 @@ bool ParseLine(const std::vector<std::string>& w, InputScript::Action& a, std::s
     return fail("no key is named \"" + a.name + "\"");
   if (args == 2 && !(ToNumber(w[2], a.point.x) && ToNumber(w[3], a.point.y)))
     return fail(w[1] + " takes a screen point X Y");
+  if (args == 2 && !(std::isfinite(a.point.x) && std::isfinite(a.point.y)))
+    return fail(w[1] + " takes finite coordinates, not " + w[2] + " " + w[3]);
   return true;
 }
 
@@ -90,6 +94,11 @@ std::optional<std::vector<InputScript::Action>> InputScript::Parse(std::string_v
 }
 
 InputScript* InputScript::Install(World& world, const std::string& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file + " is a folder, not an input file";
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the input file " + file;

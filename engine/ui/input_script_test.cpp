@@ -76,6 +76,9 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
       {"4 quit now", "line 1: quit takes 0 argument(s)"},
       {"4 load", "line 1: load takes 1 argument(s)"},
       {"4 key Hyper", "line 1: no key is named \"Hyper\""},
+      {"4 down nan 2", "line 1: down takes finite coordinates, not nan 2"},
+      {"# inf\n4 up 1 -inf", "line 2: up takes finite coordinates, not 1 -inf"},
+      {"4 drag 1e39 2", "line 1: drag takes a screen point X Y"},
   };
   for (auto [text, reason] : cases) {
     std::string error;

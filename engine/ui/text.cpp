@@ -52,7 +52,7 @@ void Append(std::vector<TextRun>& runs, std::string_view text, const Color& colo
 void Text::Describe(Fields<Text>& f) {
   f.Inherit<UiElement>()
       .Add("text", &Text::text)
-      .Add("fontSize", &Text::fontSize)
+      .Add("fontSize", &Text::fontSize, FieldRange{1, 512})
       .Add("align", &Text::align)
       .Add("markup", &Text::markup);
 }

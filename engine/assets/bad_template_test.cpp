@@ -1,0 +1,208 @@
+// Broken templates and scenes: each fault is one error line naming the file and the JSON pointer
+// of the value; the object or component it belongs to keeps its default or is left out, and the
+// rest of the tree is built.
+#include <gtest/gtest.h>
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/object_builder.h"
+#include "engine/testing/stage.h"
+#include "engine/testing/temp_assets.h"
+
+namespace engine {
+
+enum class Stance : int8_t { Calm, Angry };
+constexpr auto NamesOf(Stance) {
+  return MakeEnumNames<Stance>("Stance", {{"Calm", Stance::Calm}, {"Angry", Stance::Angry}});
+}
+
+struct Guard : Component {
+  float range = 1;
+  int shots = 3;
+  float reach = 2;
+  Stance stance = Stance::Calm;
+  std::vector<float> steps{0.5f};
+  std::vector<Ref<SceneObject>> posts;
+  Vec4 colour{1, 1, 1, 1};
+  static void Describe(Fields<Guard>& f) {
+    f.Add("range", &Guard::range)
+        .Add("shots", &Guard::shots)
+        .Add("reach", &Guard::reach, FieldRange{0, 50})
+        .Add("stance", &Guard::stance)
+        .Add("steps", &Guard::steps)
+        .Add("posts", &Guard::posts)
+        .Add("colour", &Guard::colour);
+  }
+};
+
+namespace {
+
+struct Case {
+  const char* body;   // the template's object, "kind" added
+  const char* error;  // the one error line, after "Prefab/Case.json: "
+};
+
+const Case kCases[] = {
+    {R"("name": "E", "children": [{}, {}, {"name": "C", "layer": 1e12}])",
+     "/children/2/layer: 1e12 is out of range (0 to 31); it is ignored"},
+    {R"("layer": -1)", "/layer: -1 is out of range (0 to 31); it is ignored"},
+    {R"("layer": 2.5)", "/layer: 2.5 is not a whole number; it is ignored"},
+    {R"("layer": "Lava")", "/layer: \"Lava\" is not a layer of the settings; it is ignored"},
+    {R"("tag": "Boss")", "/tag: \"Boss\" is not a tag of the settings; it is ignored"},
+    {R"("name": 7)", "/name: 7 is not a text; it is ignored"},
+    {R"("active": "yes")", "/active: \"yes\" is not true or false; it is ignored"},
+    {R"("transform": {"position": [1, "x", 3]})",
+     "/transform/position/1: \"x\" is not a number; it is ignored"},
+    {R"("transform": {"scale": 1e30})",
+     "/transform/scale: 1e30 is out of range (-1e6 to 1e6); it is ignored"},
+    {R"("transform": [0, 0, 0])", "/transform: [0,0,0] is not an object; it is ignored"},
+    {R"("children": [5])", "/children/0: 5 is not an object; it is left out"},
+    {R"("children": {"name": "x"})", "/children: {\"name\":\"x\"} is not a list; it is ignored"},
+    {R"("components": [7])", "/components/0: 7 is not a component; it is left out"},
+    {R"("components": [{"range": 2}])",
+     "/components/0: a component without a \"type\" is left out (on Case)"},
+    {R"("components": [{"type": 3}])", "/components/0/type: 3 is not a text; it is ignored"},
+    {R"("components": [{"type": "Guard", "range": "far"}])",
+     "/components/0/range: \"far\" is not a number; Guard.range on Case keeps its default"},
+    {R"("components": [{"type": "Guard", "range": 1e39}])",
+     "/components/0/range: 1e39 is out of range (-3.40282e38 to 3.40282e38); Guard.range on Case "
+     "keeps its default"},
+    {R"("components": [{"type": "Guard", "shots": 1e12}])",
+     "/components/0/shots: 1e12 is out of range (-2147483648 to 2147483647); Guard.shots on Case "
+     "keeps its default"},
+    {R"("components": [{"type": "Guard", "shots": 18446744073709551615}])",
+     "/components/0/shots: 18446744073709551615 is out of range (-2147483648 to 2147483647); "
+     "Guard.shots on Case keeps its default"},
+    {R"("components": [{"type": "Guard", "reach": 80}])",
+     "/components/0/reach: 80 is out of range (0 to 50); Guard.reach on Case keeps its default"},
+    {R"("components": [{"type": "Guard", "stance": 300}])",
+     "/components/0/stance: 300 is out of range (-128 to 127); Guard.stance on Case keeps its "
+     "default"},
+    {R"("components": [{"type": "Guard", "stance": 5}])",
+     "/components/0/stance: 5 is not a member; Guard.stance on Case keeps its default"},
+    {R"("components": [{"type": "Guard", "stance": "Sleepy"}])",
+     "/components/0/stance: \"Sleepy\" is not a member; Guard.stance on Case keeps its default"},
+    {R"("components": [{"type": "Guard", "stance": [1]}])",
+     "/components/0/stance: [1] is not a member name or number; Guard.stance on Case keeps its "
+     "default"},
+    {R"("components": [{"type": "Guard", "steps": [1, 2, null]}])",
+     "/components/0/steps/2: null is not a number; Guard.steps on Case keeps its default"},
+    {R"("children": [{"name": "P"}], "components": [{"type": "Guard", "posts": [{"ref": "P"}, 4]}])",
+     "/components/0/posts/1: 4 is not a reference {\"ref\": \"path\"} or null; Guard.posts on Case "
+     "keeps its default"},
+    {R"("components": [{"type": "Guard", "colour": "#12345G"}])",
+     "/components/0/colour: \"#12345G\" is not a colour #RRGGBB or #RRGGBBAA; Guard.colour on Case "
+     "keeps its default"},
+    {R"("components": [{"type": "Guard", "enabled": 0}])",
+     "/components/0/enabled: 0 is not true or false; it is ignored"},
+    {R"("children": [{"template": "Prefab/Case"}])",
+     "/children/0/template: \"Prefab/Case\" places itself (Prefab/Case > Prefab/Case); it is left "
+     "out"},
+    {R"("children": [{"template": "Prefab/Gone"}])",
+     "/children/0/template: missing template Prefab/Gone; it is left out"},
+    {R"("children": [{"template": ["Prefab/Case"]}])",
+     "/children/0/template: [\"Prefab/Case\"] is not a text; it is ignored"},
+};
+
+struct BadTemplate : ::testing::Test {
+  TempAssets files;
+  std::unique_ptr<Stage> stage;
+  void SetUp() override {
+    files.Write("settings.json", R"({"tags": ["Enemy"], "layers": ["Default", "Enemy"]})");
+  }
+  void Start() {
+    stage.reset();
+    stage = std::make_unique<Stage>(Stage::Options{
+        .assetsDir = files.dir(),
+        .setup = [](World& w) { ComponentRegistry::Of(w).Register<Guard>(); }});
+  }
+  SceneObject* Place(const char* path) {
+    const Asset* asset = Resources::Of(stage->world()).Load(path, AssetKind::Template);
+    return asset ? Instantiate(stage->world(), *asset) : nullptr;
+  }
+};
+
+TEST_F(BadTemplate, EachFaultIsOneLineAndTheRestIsBuilt) {
+  for (const Case& c : kCases) {
+    files.Write("Prefab/Case.json", std::string(R"({"kind": "template", "name": "Case", )") +
+                                        c.body + "}");
+    Start();
+    SceneObject* o = Place("Prefab/Case");
+    ASSERT_NE(o, nullptr) << c.body;
+    EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+              std::vector<std::string>{std::string("Prefab/Case.json: ") + c.error})
+        << c.body;
+    // A component with a refused field is still there, with that field at its default.
+    if (Guard* g = o->Get<Guard>()) {
+      EXPECT_FLOAT_EQ(g->range, 1) << c.body;
+      EXPECT_EQ(g->shots, 3) << c.body;
+      EXPECT_FLOAT_EQ(g->reach, 2) << c.body;
+      EXPECT_EQ(g->stance, Stance::Calm) << c.body;
+      EXPECT_EQ(g->steps, std::vector<float>{0.5f}) << c.body;
+      EXPECT_TRUE(g->posts.empty()) << c.body;
+      EXPECT_EQ(g->colour, Vec4(1, 1, 1, 1)) << c.body;
+    }
+    stage->Tick(2);  // the game goes on
+  }
+}
+
+TEST_F(BadTemplate, TemplatesPlacingEachOtherAreOneLine) {
+  files.Write("Prefab/A.json", R"({"kind": "template", "name": "A", "children": [
+      {"name": "Keep"}, {"template": "Prefab/B"}]})");
+  files.Write("Prefab/B.json", R"({"kind": "template", "name": "B", "children": [
+      {"template": "Prefab/A"}]})");
+  Start();
+  SceneObject* a = Place("Prefab/A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a->Find("Keep"), nullptr);
+  EXPECT_NE(a->Find("B"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            std::vector<std::string>{"Prefab/B.json: /children/0/template: \"Prefab/A\" places "
+                                     "itself (Prefab/A > Prefab/B > Prefab/A); it is left out"});
+}
+
+TEST_F(BadTemplate, NestingPastTheLimitIsOneLine) {
+  std::string deep = R"({"name": "Leaf"})";
+  for (int i = 0; i < 70; ++i) deep = R"({"name": "N", "children": [)" + deep + "]}";
+  files.Write("Prefab/Deep.json", R"({"kind": "template", "name": "Deep", "children": [)" + deep +
+                                      "]}");
+  Start();
+  ASSERT_NE(Place("Prefab/Deep"), nullptr);
+  auto errors = stage->log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("objects nest deeper than 64; this one is left out"), std::string::npos)
+      << errors[0];
+  EXPECT_EQ(errors[0].rfind("Prefab/Deep.json: /children/0/children/0/", 0), 0u) << errors[0];
+}
+
+TEST_F(BadTemplate, AFileWhoseKindIsNoTextIsNoTemplate) {
+  files.Write("Prefab/Odd.json", R"({"kind": 5, "name": "Odd"})");
+  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Odd"}]})");
+  Start();
+  ASSERT_NE(Place("Prefab/Case"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Prefab/Odd.json: /kind: 5 is not a text; it is ignored",
+                "Prefab/Case.json: /children/0/template: missing template Prefab/Odd; it is left out"}));
+}
+
+TEST_F(BadTemplate, ABrokenSceneObjectIsLeftOutAndTheOthersLoad) {
+  files.Write("scenes/Bad.json", R"({"kind": "scene", "objects": [
+      {"name": "Good"}, "junk", {"name": "Hurt", "layer": {"n": 1}}]})");
+  files.Write("scenes/NoList.json", R"({"kind": "scene", "objects": 3})");
+  Start();
+  ASSERT_TRUE(LoadScene(stage->world(), "scenes/Bad"));
+  EXPECT_NE(stage->world().activeScene().Find("Good"), nullptr);
+  EXPECT_NE(stage->world().activeScene().Find("Hurt"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "scenes/Bad.json: /objects/1: \"junk\" is not an object; it is left out",
+                "scenes/Bad.json: /objects/2/layer: {\"n\":1} is not a whole number; it is ignored"}));
+  stage->log().Clear();
+  ASSERT_TRUE(LoadScene(stage->world(), "scenes/NoList"));
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            std::vector<std::string>{"scenes/NoList.json: /objects: 3 is not a list; the scene is empty"});
+  stage->Tick(2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -119,9 +119,10 @@ struct SweepGather : btCollisionWorld::ConvexResultCallback {
 };
 
 struct CastGather : btCollisionWorld::ConvexResultCallback {
-  explicit CastGather(const std::function<bool(ColliderProxy&)>& accept) : accept(accept) {}
+  CastGather(const std::function<bool(ColliderProxy&)>& accept, std::vector<BulletSpace::Met>& met)
+      : accept(accept), met(met) {}
   const std::function<bool(ColliderProxy&)>& accept;
-  std::vector<BulletSpace::Met> met;
+  std::vector<BulletSpace::Met>& met;
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -297,19 +298,18 @@ void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const b
   world_->convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
 }
 
-std::vector<BulletSpace::Met> BulletSpace::Cast(const btCollisionShape& shape,
-                                                const btTransform& from, const btTransform& to,
-                                                const std::function<bool(ColliderProxy&)>& accept) {
-  if (!shape.isConvex()) return {};
+void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
+                       const btTransform& to, const std::function<bool(ColliderProxy&)>& accept,
+                       std::vector<Met>& out) {
+  out.clear();
+  if (!shape.isConvex()) return;
   if (boundsStale_) {
     world_->updateAabbs();
     boundsStale_ = false;
   }
-  CastGather gather(accept);
+  CastGather gather(accept, out);
   world_->convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);
-  std::sort(gather.met.begin(), gather.met.end(),
-            [](const Met& a, const Met& b) { return a.fraction < b.fraction; });
-  return std::move(gather.met);
+  std::sort(out.begin(), out.end(), [](const Met& a, const Met& b) { return a.fraction < b.fraction; });
 }
 
 }  // namespace engine

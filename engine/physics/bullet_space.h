@@ -66,8 +66,9 @@ class BulletSpace {
     Vec3 point;
     Vec3 normal;
   };
-  std::vector<Met> Cast(const btCollisionShape& shape, const btTransform& from,
-                        const btTransform& to, const std::function<bool(ColliderProxy&)>& accept);
+  // Into `out` (cleared first), which keeps its room from cast to cast.
+  void Cast(const btCollisionShape& shape, const btTransform& from, const btTransform& to,
+            const std::function<bool(ColliderProxy&)>& accept, std::vector<Met>& out);
 
   // The collider that a collision object (and, for a body, the part of its compound) stands for.
   static ColliderProxy* ColliderOf(const btCollisionObject& object, int part);

@@ -627,30 +627,36 @@ void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
 
 // Ray casts and sweeps ------------------------------------------------------------------------
 
-std::vector<RaycastHit> PhysicsWorld::SweepCollider(const Collider& collider, const Vec3& direction,
-                                                    float maxDistance,
-                                                    std::optional<uint32_t> layerMask,
-                                                    bool hitTriggers) {
+const std::vector<RaycastHit>& PhysicsWorld::SweepCollider(const Collider& collider,
+                                                           const Vec3& direction,
+                                                           float maxDistance,
+                                                           std::optional<uint32_t> layerMask,
+                                                           bool hitTriggers) {
+  sweepHits_.clear();
   float length = glm::length(direction);
   if (!std::isfinite(length) || length < 1e-12f || !(maxDistance > 0) ||
       !std::isfinite(maxDistance))
-    return {};
+    return sweepHits_;
   SyncChanged();
-  const ColliderProxy* self = collider.proxy_;
-  if (!self || !self->shape) return {};
-  uint32_t mask = layerMask.value_or(world_.settings().defaultRaycastMask());
-  btTransform from = self->ScenePose();
+  struct Rule {
+    const ColliderProxy* self;
+    uint32_t mask;
+    bool hitTriggers;
+  } rule{collider.proxy_, layerMask.value_or(world_.settings().defaultRaycastMask()), hitTriggers};
+  if (!rule.self || !rule.self->shape) return sweepHits_;
+  btTransform from = rule.self->ScenePose();
   btTransform to = from;
   to.setOrigin(from.getOrigin() + ToBt(direction / length * maxDistance));
-  auto accept = [&](ColliderProxy& other) {
-    if (&other == self || (self->body && other.body == self->body)) return false;
-    if (other.trigger && !hitTriggers) return false;
-    return ((mask >> other.layer) & 1u) != 0;
+  // One reference captured: the test fits inside std::function without a heap block.
+  auto accept = [&rule](ColliderProxy& other) {
+    if (&other == rule.self || (rule.self->body && other.body == rule.self->body)) return false;
+    if (other.trigger && !rule.hitTriggers) return false;
+    return ((rule.mask >> other.layer) & 1u) != 0;
   };
-  std::vector<RaycastHit> hits;
-  for (const BulletSpace::Met& m : space_->Cast(*self->shape, from, to, accept))
-    hits.push_back({m.point, m.normal, m.fraction * maxDistance, &m.collider->collider});
-  return hits;
+  space_->Cast(*rule.self->shape, from, to, accept, met_);
+  for (const BulletSpace::Met& m : met_)
+    sweepHits_.push_back({m.point, m.normal, m.fraction * maxDistance, &m.collider->collider});
+  return sweepHits_;
 }
 
 // Ray casts ---------------------------------------------------------------------------------

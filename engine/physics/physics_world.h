@@ -23,6 +23,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world_system.h"
+#include "engine/physics/bullet_space.h"
 #include "engine/physics/raycast_hit.h"
 
 class btCollisionObject;
@@ -62,11 +63,12 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   // What `collider`'s shape meets when moved straight from where it stands along `direction`
   // up to maxDistance, nearest first: colliders on the layers of `layerMask` (the settings'
   // default when absent), triggers only if hitTriggers, never the colliders of its own body. A
-  // collider it already touches counts only when the move goes into it.
-  std::vector<RaycastHit> SweepCollider(const Collider& collider, const Vec3& direction,
-                                        float maxDistance,
-                                        std::optional<uint32_t> layerMask = std::nullopt,
-                                        bool hitTriggers = false);
+  // collider it already touches counts only when the move goes into it. The list stays valid
+  // until the next sweep.
+  const std::vector<RaycastHit>& SweepCollider(const Collider& collider, const Vec3& direction,
+                                               float maxDistance,
+                                               std::optional<uint32_t> layerMask = std::nullopt,
+                                               bool hitTriggers = false);
 
   void FixedStep(World& world, float dt) override;
 
@@ -135,6 +137,8 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<Delivery> deliveries_;
   std::vector<Ref<Component>> receivers_;
   std::vector<const btCollisionObject*> alongRay_;
+  std::vector<BulletSpace::Met> met_;
+  std::vector<RaycastHit> sweepHits_;
   // Registered (or, for colliders, left without a place) since the last update.
   std::vector<BodyProxy*> newBodies_;
   std::vector<ColliderProxy*> newColliders_;

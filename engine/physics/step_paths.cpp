@@ -70,8 +70,11 @@ void OrderByImpact(std::vector<TouchingPair>& begun,
   if (begun.size() < 2) return;
   timed.clear();
   for (const TouchingPair& p : begun) timed.emplace_back(MeetTime(p), p);
-  std::stable_sort(timed.begin(), timed.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Insertion sort: stable, in place (std::stable_sort takes a heap buffer), and a step begins
+  // only a few pairs.
+  for (size_t i = 1; i < timed.size(); ++i)
+    for (size_t j = i; j > 0 && timed[j].first < timed[j - 1].first; --j)
+      std::swap(timed[j], timed[j - 1]);
   for (size_t i = 0; i < timed.size(); ++i) begun[i] = timed[i].second;
 }
 

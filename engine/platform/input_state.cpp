@@ -1,5 +1,6 @@
 #include "engine/platform/input_state.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,9 +41,14 @@ void InputState::SweepRemoved() {
 
 void InputState::Input(World&) {
   delivering_ = true;
-  auto pending = std::move(pending_);
+  // The queue and the list being delivered trade places, each keeping its room.
+  std::swap(pending_, delivered_);
   pending_.clear();
-  for (const InputEvent& e : pending) Deliver(e);
+  struct Done {
+    std::vector<InputEvent>& list;
+    ~Done() { list.clear(); }
+  } done{delivered_};
+  for (const InputEvent& e : delivered_) Deliver(e);
 }
 
 void InputState::FrameEnd(World&) {
@@ -85,14 +91,17 @@ void InputState::Deliver(const InputEvent& event) {
 void InputState::Track(const InputEvent& e) {
   switch (e.type) {
     case InputEventType::PointerDown:
-      pressedPointers_.insert(e.pointerId);
+      // A list that keeps its room: a new touch allocates nothing once a few have been down.
+      if (std::find(pressedPointers_.begin(), pressedPointers_.end(), e.pointerId) ==
+          pressedPointers_.end())
+        pressedPointers_.push_back(e.pointerId);
       pointerPosition_ = e.position;
       break;
     case InputEventType::PointerMove:
       pointerPosition_ = e.position;
       break;
     case InputEventType::PointerUp:
-      pressedPointers_.erase(e.pointerId);
+      std::erase(pressedPointers_, e.pointerId);
       pointerPosition_ = e.position;
       break;
     case InputEventType::KeyDown:

@@ -56,10 +56,11 @@ class InputState : public WorldSystem {
 
   World& world_;
   std::vector<InputEvent> pending_;
+  std::vector<InputEvent> delivered_;  // the events of the current Input phase
   std::vector<InputEvent> frameEvents_;
   bool delivering_ = false;  // between this frame's input phase and its end
   std::set<Key> held_, wentDown_, wentUp_;
-  std::set<int> pressedPointers_;
+  std::vector<int> pressedPointers_;  // the pointers down, each once
   Vec2 pointerPosition_{0, 0};
   bool focused_ = true;
   static constexpr uint64_t kListed = ~uint64_t{0};

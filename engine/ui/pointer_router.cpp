@@ -16,8 +16,9 @@ namespace {
 
 template <typename T>
 T* Live(const SceneObject& o) {
-  for (T* t : o.GetAll<T>())
-    if (t->isActiveAndEnabled()) return t;
+  for (auto& c : o.components())  // in place: no list of the components
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroying() && t->isActiveAndEnabled())
+      return t;
   return nullptr;
 }
 

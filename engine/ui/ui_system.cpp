@@ -17,8 +17,9 @@ namespace {
 
 float OwnAlpha(const SceneObject& o) {
   float a = 1;
-  for (AlphaGroup* g : o.GetAll<AlphaGroup>())
-    if (g->enabled()) a *= g->alpha;
+  for (auto& c : o.components())  // in place: no list of the groups
+    if (auto* g = dynamic_cast<AlphaGroup*>(c.get()); g && !g->destroying() && g->enabled())
+      a *= g->alpha;
   return a;
 }
 

@@ -11,7 +11,15 @@
 namespace game {
 
 engine::SceneObject* ParticleMgr::Take(ParticleType type, engine::Transform* parent) {
-  return ObjectPool::Instance().GetGO(kFolder, std::string(ParticleTypeName(type)), parent, false);
+  // The names as strings once, for the pool's string keys: a take then allocates nothing.
+  static const std::string names[] = {
+      std::string(ParticleTypeName(ParticleType::None)),
+      std::string(ParticleTypeName(ParticleType::fx_BulletExplosion)),
+      std::string(ParticleTypeName(ParticleType::fx_Hit)),
+      std::string(ParticleTypeName(ParticleType::fx_crateExpoltion))};
+  auto index = static_cast<size_t>(type);  // a value outside the enumeration names nothing
+  return ObjectPool::Instance().GetGO(kFolder, names[index < std::size(names) ? index : 0],
+                                      parent, false);
 }
 
 engine::SceneObject* ParticleMgr::CreateParticle(ParticleType type, const engine::Vec3& spawnPos) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <bullet/LinearMath/btAlignedAllocator.h>
+
 namespace {
 
 std::atomic<uint64_t> allocations{0};
@@ -20,6 +22,20 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
+
+// The physics library allocates through malloc, past operator new; it is routed here to count.
+void* AllocateForPhysics(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+
+void FreeForPhysics(void* p) { std::free(p); }
+
+// Set before main, so that every physics allocation that a frame can make is counted.
+[[maybe_unused]] const bool physicsCounted = [] {
+  btAlignedAllocSetCustom(AllocateForPhysics, FreeForPhysics);
+  return true;
+}();
 
 }  // namespace
 

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-ShakePath::ShakePath(const ShakeSettings& s, Random& random) {
+ShakePath::ShakePath(const ShakeSettings& s, Random& random) { Redraw(s, random); }
+
+void ShakePath::Redraw(const ShakeSettings& s, Random& random) {
+  points_.clear();
   int jumps = std::max(2, static_cast<int>(s.vibration * s.duration));
   points_.reserve(static_cast<size_t>(jumps) + 1);
   points_.push_back(Vec3(0));

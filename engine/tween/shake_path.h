@@ -22,7 +22,11 @@ struct ShakeSettings {
 
 class ShakePath {
  public:
+  ShakePath() = default;
   ShakePath(const ShakeSettings& settings, Random& random);
+
+  // Draws a new path in place, with the same random draws as the constructor; keeps the storage.
+  void Redraw(const ShakeSettings& settings, Random& random);
 
   // The offset at linear progress t (0..1).
   Vec3 At(float t) const;

@@ -27,6 +27,7 @@ struct TweenState {
   TweenOptions options;
   std::function<void(float)> apply;  // sets the value for an eased progress of 0..1
   bool ended = false;
+  bool listed = false;  // in the tween system's list; a state started again is listed once
 };
 
 class Tween {

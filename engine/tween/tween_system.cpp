@@ -14,7 +14,10 @@ TweenSystem& TweenSystem::Of(World& world) {
 }
 
 Tween TweenSystem::Add(std::shared_ptr<TweenState> state) {
-  tweens_.push_back(state);
+  if (!state->listed) {
+    state->listed = true;
+    tweens_.push_back(state);
+  }
   return Tween(std::move(state));
 }
 
@@ -50,7 +53,10 @@ void TweenSystem::Tweens(World& world) {
       Log::Error(std::string("tween completion failed: ") + e.what());
     }
   }
-  std::erase_if(tweens_, [](auto& t) { return t->ended; });
+  std::erase_if(tweens_, [](auto& t) {
+    if (t->ended) t->listed = false;
+    return t->ended;
+  });
 }
 
 }  // namespace engine

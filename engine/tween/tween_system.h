@@ -18,6 +18,7 @@ class TweenSystem : public WorldSystem {
   // The World's tween system, installed on first use.
   static TweenSystem& Of(World& world);
 
+  // Lists a state to be advanced; a state that is still listed (started again) is not listed twice.
   Tween Add(std::shared_ptr<TweenState> state);
   size_t runningCount() const;
 

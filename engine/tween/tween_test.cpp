@@ -142,6 +142,54 @@ TEST(Tween, ShakeWithSnappingKeepsWholeUnits) {
   }
 }
 
+TEST(Tween, AReusableShakeStartedAgainFollowsTheSamePathsAsNewShakesAndEndsAtRest) {
+  // Twin stages with the same seed: one starts a new shake each time, the other restarts a kept
+  // one. Both draw the same random numbers, so they move alike frame by frame.
+  Stage fresh(TenthSecondFrames()), kept(TenthSecondFrames());
+  SceneObject* a = fresh.world().CreateObject("shield");
+  SceneObject* b = kept.world().CreateObject("shield");
+  a->transform().SetLocalPosition({2, 3, 4});
+  b->transform().SetLocalPosition({2, 3, 4});
+  ShakeSettings shake{.duration = 0.5f, .strength = Vec3(0.5f), .vibration = 10};
+  int done = 0;
+  ReusableShake reusable({.onDone = [&] { ++done; }});
+  for (int start = 1; start <= 2; ++start) {
+    tween::Shake(a->transform(), shake);
+    Tween t = reusable.Start(b->transform(), shake);
+    EXPECT_EQ(TweenSystem::Of(kept.world()).runningCount(), 1u);
+    for (int i = 0; i < 5; ++i) {
+      fresh.Tick();
+      kept.Tick();
+      EXPECT_EQ(a->transform().localPosition(), b->transform().localPosition()) << i;
+    }
+    EXPECT_FALSE(t.running());
+    EXPECT_EQ(done, start);
+    EXPECT_NEAR(glm::distance(b->transform().localPosition(), Vec3(2, 3, 4)), 0, 1e-5);
+  }
+}
+
+TEST(Tween, AReusableShakeRestartedWhileRunningOrFromItsCompletionIsListedOnce) {
+  Stage stage(TenthSecondFrames());
+  SceneObject* o = stage.world().CreateObject("shield");
+  Transform& t = o->transform();
+  ShakeSettings shake{.duration = 0.2f, .strength = Vec3(0.5f)};
+  int done = 0;
+  ReusableShake reusable;
+  reusable = ReusableShake({.onDone = [&] {
+    if (++done == 1) reusable.Start(t, shake);  // again, from inside the tween phase
+  }});
+  reusable.Start(t, shake);
+  stage.Tick();
+  reusable.Start(t, shake);  // over again, from where it stands
+  EXPECT_EQ(TweenSystem::Of(stage.world()).runningCount(), 1u);
+  stage.Tick(2);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(TweenSystem::Of(stage.world()).runningCount(), 1u);
+  stage.Tick(2);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(TweenSystem::Of(stage.world()).runningCount(), 0u);
+}
+
 TEST(Tween, ATweenStartedByACompletionBeginsInTheNextFrame) {
   Stage stage(TenthSecondFrames());
   SceneObject* o = stage.world().CreateObject("box");

@@ -102,3 +102,35 @@ Tween Animate(World& world, const Tracked& owner, float from, float to, float du
 }
 
 }  // namespace engine::tween
+
+namespace engine {
+
+void ReusableShake::Create() {
+  run_ = std::make_shared<Run>();
+  state_ = std::make_shared<TweenState>();
+  state_->options = options_;
+  state_->options.ease = Ease::Linear;
+  state_->apply = [run = run_](float k) {
+    SceneObject* o = run->object.get();
+    if (!o) return;
+    Vec3 p = run->origin + run->path.At(k);
+    o->transform().SetLocalPosition(run->snapping ? glm::round(p) : p);
+  };
+}
+
+Tween ReusableShake::Start(Transform& transform, const ShakeSettings& shake) {
+  if (!state_) Create();
+  SceneObject& object = transform.object();
+  World& world = object.world();
+  run_->path.Redraw(shake, world.random());
+  run_->origin = transform.localPosition();
+  run_->snapping = shake.snapping;
+  run_->object = Ref<SceneObject>(&object);
+  state_->target = object.lifeToken();
+  state_->duration = shake.duration;
+  state_->elapsed = 0;
+  state_->ended = false;
+  return TweenSystem::Of(world).Add(state_);
+}
+
+}  // namespace engine

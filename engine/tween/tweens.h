@@ -14,6 +14,7 @@
 // silently when what it moves is destroyed.
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -24,6 +25,7 @@
 namespace engine {
 
 class AlphaGroup;
+class SceneObject;
 class World;
 
 namespace tween {
@@ -42,4 +44,31 @@ Tween Animate(World& world, const Tracked& owner, float from, float to, float du
               std::function<void(float)> set, TweenOptions options = {});
 
 }  // namespace tween
+
+// A position shake its owner keeps and starts again on every use. Each start draws its path with
+// the same random draws as tween::Shake and shakes about where the transform stands at the call;
+// once it has run, a start allocates nothing. Starting it while it runs starts it over.
+class ReusableShake {
+ public:
+  ReusableShake() = default;
+  // Every start runs on the options' clock and ends with their completion callback.
+  explicit ReusableShake(TweenOptions options) : options_(std::move(options)) {}
+
+  Tween Start(Transform& transform, const ShakeSettings& shake);
+
+ private:
+  struct Run {
+    ShakePath path;
+    Vec3 origin{0};
+    bool snapping = false;
+    Ref<SceneObject> object;
+  };
+
+  void Create();
+
+  TweenOptions options_;
+  std::shared_ptr<TweenState> state_;
+  std::shared_ptr<Run> run_;
+};
+
 }  // namespace engine

@@ -2,13 +2,11 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
-#include "engine/tween/tweens.h"
 
 namespace game {
+namespace {
 
-void Shield::ShakePostion() {
-  if (isShake) return;
-  isShake = true;
+engine::ShakeSettings StrikeShake() {
   engine::ShakeSettings s;
   s.duration = 0.1f;
   s.strength = engine::Vec3(0.1f);
@@ -16,12 +14,25 @@ void Shield::ShakePostion() {
   s.randomness = 90;
   s.snapping = false;
   s.fadeOut = true;
+  return s;
+}
+
+}  // namespace
+
+void Shield::OnCreate() {
+  isShake = false;
   engine::TweenOptions options;
   engine::Ref<Shield> self(this);
   options.onDone = [self] {
     if (self) self->isShake = false;
   };
-  shake_ = engine::tween::Shake(transform(), s, options);
+  shake_ = engine::ReusableShake(std::move(options));
+}
+
+void Shield::ShakePostion() {
+  if (isShake) return;
+  isShake = true;
+  shake_.Start(transform(), StrikeShake());
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace {
 
 using engine::Vec3;
 
-TEST(ShieldTest, AStrikeShakesOnceAndAStrikeDuringTheShakeDoesNotRestartIt) {
+TEST(ShieldTest, AStrikeShakesOnceAStrikeDuringTheShakeDoesNotRestartItAndALaterOneShakesAgain) {
   engine::Stage stage;
   engine::SceneObject* o = stage.world().CreateObject("sheild");
   o->transform().SetPosition(Vec3(1, 2, 3));
@@ -24,8 +24,11 @@ TEST(ShieldTest, AStrikeShakesOnceAndAStrikeDuringTheShakeDoesNotRestartIt) {
   stage.Tick(4);           // 7 frames: past the first shake's 0.1 s
   EXPECT_FALSE(shield->isShake);
   EXPECT_NEAR(glm::distance(o->transform().position(), Vec3(1, 2, 3)), 0, 1e-5);
-  shield->ShakePostion();
+  shield->ShakePostion();  // the kept shake, started again
   EXPECT_TRUE(shield->isShake);
+  stage.Tick(7);
+  EXPECT_FALSE(shield->isShake);
+  EXPECT_NEAR(glm::distance(o->transform().position(), Vec3(1, 2, 3)), 0, 1e-5);
 }
 
 }  // namespace

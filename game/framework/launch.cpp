@@ -8,13 +8,8 @@
 #include "game/framework/particle_mgr.h"
 #include "game/framework/sound_mgr.h"
 #include "game/framework/util.h"
-#include "game/logic/currency_mgr.h"
-#include "game/logic/grade_mgr.h"
-#include "game/logic/score_mgr.h"
+#include "game/logic/progression_boot.h"
 #include "game/logic/settings_mgr.h"
-#include "game/logic/shop_mgr.h"
-#include "game/logic/sign_mgr.h"
-#include "game/logic/task_mgr.h"
 #include "game/refdata/ref_data_mgr.h"
 #include "game/sdk/app_events_mgr.h"
 #include "game/sdk/attribution_mgr.h"
@@ -47,17 +42,7 @@ void Launch::InitLogic() {
   AppEventsMgr::Instance()->Init();
   ObjectPool::Instance().Init();
   BattleMgr::Instance().Init();
-  GradeMgr::Instance().Init();
-  CurrencyMgr::Instance().Init();
-  ScoreMgr::Instance().Init();
-  // The shop listens for completed tasks before the task list is built, so that a task already
-  // complete at boot unlocks its items at once.
-  ShopMgr::Instance().Init();
-  TaskMgr::Instance().Init();
-  // Items of tasks that were finished before their unlock was stored, or before a table row
-  // named them, are unlocked now.
-  ShopMgr::Instance().UnLockFinishedTasks();
-  SignMgr::Instance().Init();
+  InitProgression();
   SettingsMgr::Instance().Init();
   // The preload needs the pool.
   ParticleMgr::Instance().PreLoadTemplates();

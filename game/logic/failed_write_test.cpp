@@ -7,6 +7,7 @@
 #include "game/logic/currency_mgr.h"
 #include "game/logic/local_save.h"
 #include "game/logic/logic_test_kit.h"
+#include "game/logic/progression_boot.h"
 #include "game/logic/score_mgr.h"
 #include "game/logic/shop_mgr.h"
 #include "game/logic/sign_mgr.h"
@@ -71,12 +72,7 @@ class FailedWriteTest : public testkit::LogicTest {
     SignMgr::Instance().today = [this] { return date_; };
   }
   void Boot() {
-    CurrencyMgr::Instance().Init();
-    ScoreMgr::Instance().Init();
-    ShopMgr::Instance().Init();
-    TaskMgr::Instance().Init();
-    ShopMgr::Instance().UnLockFinishedTasks();
-    SignMgr::Instance().Init();
+    InitProgression();
   }
   ShopItemInfo& Item(int id) { return *ShopMgr::Instance().GetItemInfo(id); }
   TaskInfo& Task(int id) { return *TaskMgr::Instance().GetTaskInfo(id); }

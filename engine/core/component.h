@@ -41,7 +41,10 @@ class Component : public Tracked {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
+  // Every frame while active. This default does nothing and takes the component off the World's
+  // update list for good, so that only components that override it are visited each frame; an
+  // override never calls it.
+  virtual void OnUpdate();
   virtual void OnCollision(const Contact&) {}
   virtual void OnTrigger(Collider&) {}
   virtual void OnDestroy() {}
@@ -56,6 +59,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool listed_ = false;  // in the World's update list
+  bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;
 };
 

@@ -53,10 +53,9 @@ void SceneObject::SetActive(bool active) {
   RefreshActivation();
 }
 
-bool SceneObject::destroying() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (o->destroyPending_) return true;
-  return false;
+void SceneObject::RefreshDestroying() {
+  destroying_ = destroyPending_ || (parent_ && parent_->destroying_);
+  for (auto& ch : children_) ch->RefreshDestroying();
 }
 
 int SceneObject::siblingIndex() const {
@@ -121,6 +120,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   } else {
     scene_->AddRoot(std::move(owned));
   }
+  RefreshDestroying();
   if (keepWorldPose) {
     Transform* p = transform_.parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
@@ -136,6 +136,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   if (scene_ || child->scene_) throw std::logic_error("AppendChild is for trees outside scenes");
   child->parent_ = this;
+  child->RefreshDestroying();
+  child->MarkTransformChanged();
   children_.push_back(std::move(child));
 }
 
@@ -227,7 +229,12 @@ void SceneObject::RefreshActivation() {
 }
 
 void SceneObject::MarkTransformChanged() {
+  // Marked and unseen means: every cache below is out of date, every stamp below has counted a
+  // change nobody has read yet and every listener below has been told. Looking at an object's
+  // world pose, stamp or change note clears the mark on it and its ancestors.
+  if (transform_.unseen_) return;
   transform_.dirty_ = transform_.rotationDirty_ = transform_.scaleDirty_ = true;
+  transform_.unseen_ = true;
   ++transform_.changeStamp_;
   NoteChange();
   for (auto& ch : children_) ch->MarkTransformChanged();
@@ -238,12 +245,14 @@ void SceneObject::Watch(ChangeListener& listener) {
     throw std::logic_error("scene object '" + name_ + "' is watched by another listener");
   listener_ = &listener;
   ++watchCount_;
+  transform_.Seen();  // the new listener hears of the next move
 }
 
 void SceneObject::Unwatch() {
   if (watchCount_ > 0 && --watchCount_ == 0) {
     listener_ = nullptr;
     changeNoted_ = false;
+    transform_.Seen();
   }
 }
 

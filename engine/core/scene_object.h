@@ -113,7 +113,7 @@ class SceneObject : public Tracked {
   Component* Attach(std::unique_ptr<Component> component);
 
   // True once Destroy was called on this object or an ancestor.
-  bool destroying() const;
+  bool destroying() const { return destroying_; }
 
   // One listener watches an object; Watch and Unwatch are counted, so that several components
   // of one system may watch the same object.
@@ -121,7 +121,10 @@ class SceneObject : public Tracked {
   void Unwatch();
   // Tells the listener, if any, that something it watches changed (once until cleared).
   void NoteChange();
-  void ClearChangeNote() { changeNoted_ = false; }
+  void ClearChangeNote() {
+    changeNoted_ = false;
+    transform_.Seen();
+  }
 
  private:
   friend class Scene;
@@ -141,20 +144,27 @@ class SceneObject : public Tracked {
   void SetSceneRecursive(Scene* scene);
   // Brings every component's hook state in line with the current activation.
   void RefreshActivation();
+  // Tells this subtree that its world pose changed: caches out of date, change stamps counted,
+  // the listener told. A subtree marked since anyone last looked at it is left as it is, so a
+  // bone chain moved bone by bone costs its length, not its length squared.
   void MarkTransformChanged();
+  // destroying_ of this subtree, after a Destroy or a move to another parent.
+  void RefreshDestroying();
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a transform change walks through comes first, in as few cache lines as may be.
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  ChangeListener* listener_ = nullptr;
+  bool changeNoted_ = false;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
-  bool changeNoted_ = false;
-  int watchCount_ = 0;
-  ChangeListener* listener_ = nullptr;
+  bool destroying_ = false;  // destroyPending_ here or on an ancestor
+  int layer_ = 0;
   Transform transform_{*this};
-  Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> children_;
+  Scene* scene_ = nullptr;
+  int watchCount_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -11,25 +12,41 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+namespace {
+
+// Bit for bit: 0 and -0 differ, the same NaN does not. Setting what is already there changes
+// nothing, so nothing below is marked changed.
+template <typename T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void Transform::MarkChanged() { owner_.MarkTransformChanged(); }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (Same(p, localPosition_)) return;
   localPosition_ = p;
   MarkChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
+  Quat n = glm::normalize(q);
+  if (Same(n, localRotation_)) return;
+  localRotation_ = n;
   MarkChanged();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  if (Same(s, localScale_)) return;
   localScale_ = s;
   MarkChanged();
 }
 
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
+    Seen();
     Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
     Transform* p = parent();
@@ -43,6 +60,7 @@ Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
   if (rotationDirty_) {
+    Seen();
     Transform* p = parent();
     worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
     rotationDirty_ = false;
@@ -52,6 +70,7 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
   if (scaleDirty_) {
+    Seen();
     Transform* p = parent();
     worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
     scaleDirty_ = false;

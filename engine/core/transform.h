@@ -51,24 +51,33 @@ class Transform {
 
   // Counts every change of the local pose below any ancestor; systems compare it to notice moves
   // made by code (physics teleports bodies whose transform changed since the last step).
-  unsigned changeStamp() const { return changeStamp_; }
+  unsigned changeStamp() const {
+    Seen();
+    return changeStamp_;
+  }
 
  private:
   friend class SceneObject;
   void MarkChanged();
+  // Someone looked at this transform since it was last marked changed: its next change, or its
+  // ancestors', is marked again (SceneObject::MarkTransformChanged).
+  void Seen() const {
+    for (const Transform* t = this; t && t->unseen_; t = t->parent()) t->unseen_ = false;
+  }
 
   SceneObject& owner_;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1, 1, 1};
   // The world pose, computed on first use after a change of this transform or an ancestor's.
-  mutable Mat4 localToWorld_{1};
-  mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable Vec3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;
   mutable bool rotationDirty_ = true;
   mutable bool scaleDirty_ = true;
+  mutable bool unseen_ = false;  // marked changed, with its whole subtree, and not looked at since
   unsigned changeStamp_ = 0;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable Mat4 localToWorld_{1};
 };
 
 }  // namespace engine

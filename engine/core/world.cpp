@@ -81,6 +81,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   if (parent) {
     raw->parent_ = parent;
     raw->SetSceneRecursive(parent->scene_);
+    raw->RefreshDestroying();
     parent->children_.push_back(std::move(tree));
   } else {
     activeScene().AddRoot(std::move(tree));
@@ -104,6 +105,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
 void World::Destroy(SceneObject* object) {
   if (!object || object->destroyPending_) return;
   object->destroyPending_ = true;
+  object->RefreshDestroying();
   destroyQueue_.emplace_back(object);
 }
 
@@ -196,17 +198,24 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
   size_t count = updatables_.size();  // components added during updates wait for the next frame
+  bool dropped = false;
   for (size_t i = 0; i < count; ++i) {
     Component* c = updatables_[i].get();
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     RunHook(*c, "OnUpdate", [&] { c->OnUpdate(); });
+    if (!c->updates_) {
+      // A type without an update of its own leaves the list; the others keep their order.
+      updatables_[i].Reset(nullptr);
+      dropped = true;
+    }
   }
+  if (dropped) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
 }
 
 void World::DestroyNow(SceneObject* object) {
   std::vector<SceneObject*> all;
   CollectDepthFirst(*object, all);
-  for (SceneObject* o : all) o->destroyPending_ = true;
+  for (SceneObject* o : all) o->destroyPending_ = o->destroying_ = true;
   for (SceneObject* o : all)
     for (auto& c : o->components_)
       if (c->live_) {

@@ -46,9 +46,12 @@ TEST(NullRenderer, AnUnknownMeshNameIsLoggedOnceAndDrawsNothing) {
   auto* drawer = stage.world().CreateObject("odd")->Add<MeshDrawer>();
   drawer->mesh = "cube";
   stage.Tick(3);
+  // Headless, the meshes are looked at when the counts are asked for.
+  EXPECT_EQ(Renderer::Of(stage.world()).lastFrame().instances, 0);
+  stage.Tick(2);
+  EXPECT_EQ(Renderer::Of(stage.world()).lastFrame().instances, 0);
   EXPECT_EQ(stage.log().Texts(LogLevel::Error),
             (std::vector<std::string>{"MeshDrawer on odd: no built-in mesh \"cube\""}));
-  EXPECT_EQ(Renderer::Of(stage.world()).lastFrame().instances, 0);
   drawer->mesh = "sphere";
   stage.Tick();
   EXPECT_EQ(Renderer::Of(stage.world()).lastFrame().instances, 1);

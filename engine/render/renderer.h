@@ -43,7 +43,7 @@ class Renderer : public WorldSystem {
   // The image of this frame (of the next one when asked after this frame's end) goes to a PNG.
   void RequestScreenshot(std::string file);
   // What the last finished frame cost.
-  const RenderStats& lastFrame() const { return lastFrame_; }
+  virtual const RenderStats& lastFrame() const { return lastFrame_; }
 
   void Add(Camera& camera) { cameras_.push_back(&camera); }
   void Remove(Camera& camera) { std::erase(cameras_, &camera); }

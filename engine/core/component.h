@@ -4,7 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/ref.h"
 
@@ -64,6 +66,29 @@ class Component : public Tracked {
 };
 
 std::string DemangledTypeName(const std::type_info& type);
+
+// dynamic_cast<T*> for components, asked thousands of times a frame: the answer for each
+// concrete type is found once and kept (it never changes), so that a lookup costs a few pointer
+// comparisons instead of a walk through the type's bases.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, T> || std::is_const_v<T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    if (!c) return nullptr;
+    struct Answer {
+      const std::type_info* type;
+      bool is;
+    };
+    static std::vector<Answer> answers;
+    const std::type_info* type = &typeid(*c);
+    for (const Answer& a : answers)
+      if (a.type == type) return a.is ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    answers.push_back({type, t != nullptr});
+    return t;
+  }
+}
 
 // The C++ name of T without namespaces ("SoundMgr").
 template <typename T>

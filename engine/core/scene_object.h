@@ -79,14 +79,14 @@ class SceneObject : public Tracked {
   template <typename T>
   T* Get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying()) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying()) out.push_back(t);
     return out;
   }
   // This object's and its descendants' components of type T, depth first.
@@ -95,6 +95,11 @@ class SceneObject : public Tracked {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  // The first enabled T of GetInChildren<T>(), found without collecting the others.
+  template <typename T>
+  T* FirstEnabledInChildren() const {
+    return activeInHierarchy() ? FirstEnabledBelow<T>() : nullptr;
   }
   template <typename T>
   T* GetInParents() const {
@@ -136,8 +141,18 @@ class SceneObject : public Tracked {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying()) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  template <typename T>
+  T* FirstEnabledBelow() const {
+    for (auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying() && t->enabled()) return t;
+    for (auto& ch : children_)
+      if (ch->activeSelf_)
+        if (T* t = ch->FirstEnabledBelow<T>()) return t;
+    return nullptr;
   }
 
   std::unique_ptr<SceneObject> Detach();

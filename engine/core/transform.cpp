@@ -44,37 +44,29 @@ void Transform::SetLocalScale(const Vec3& s) {
   MarkChanged();
 }
 
-const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    Seen();
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    Transform* p = parent();
-    localToWorld_ = p ? p->localToWorld() * local : local;
-    dirty_ = false;
-  }
+const Mat4& Transform::ComputeLocalToWorld() const {
+  Seen();
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  Transform* p = parent();
+  localToWorld_ = p ? p->localToWorld() * local : local;
+  dirty_ = false;
   return localToWorld_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
-
-Quat Transform::rotation() const {
-  if (rotationDirty_) {
-    Seen();
-    Transform* p = parent();
-    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-    rotationDirty_ = false;
-  }
+Quat Transform::ComputeRotation() const {
+  Seen();
+  Transform* p = parent();
+  worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  rotationDirty_ = false;
   return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
-  if (scaleDirty_) {
-    Seen();
-    Transform* p = parent();
-    worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
-    scaleDirty_ = false;
-  }
+Vec3 Transform::ComputeScale() const {
+  Seen();
+  Transform* p = parent();
+  worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+  scaleDirty_ = false;
   return worldScale_;
 }
 

@@ -34,6 +34,7 @@ World::~World() {
   while (!persistent_->roots().empty()) DestroyNow(persistent_->roots().back().get());
   loaded_.clear();
   persistent_.reset();
+  foundSystems_.clear();
   systems_.clear();
   if (current_ == this) current_ = previous_;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -58,8 +59,16 @@ class World {
   }
   template <typename T>
   T* System() const {
+    // Systems are asked for many times a frame: the first answer for each type is kept (systems
+    // stay installed, and a later one never comes before it).
+    const std::type_info* type = &typeid(T);
+    for (const FoundSystem& f : foundSystems_)
+      if (f.type == type) return static_cast<T*>(f.system);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        foundSystems_.push_back({type, t});
+        return t;
+      }
     return nullptr;
   }
 
@@ -85,11 +94,14 @@ class World {
   // destroyed, on an object active in the hierarchy (also while its creation hooks run).
   template <typename T>
   T* FindActive() const {
-    for (Scene* scene : scenes())
-      for (auto& root : scene->roots())
-        for (T* t : root->GetInChildren<T>(false))
-          if (t->enabled()) return t;
-    return nullptr;
+    auto search = [](const Scene& scene) -> T* {
+      for (auto& root : scene.roots())
+        if (T* t = root->FirstEnabledInChildren<T>()) return t;
+      return nullptr;
+    };
+    for (auto& scene : loaded_)
+      if (T* t = search(*scene)) return t;
+    return search(*persistent_);
   }
   SceneObject* FindObject(std::string_view name) const;
 
@@ -118,6 +130,11 @@ class World {
   Random random_;
   Settings settings_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  struct FoundSystem {
+    const std::type_info* type;
+    void* system;  // the T* System<T> found
+  };
+  mutable std::vector<FoundSystem> foundSystems_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> loaded_;
   std::vector<Ref<Component>> updatables_;

@@ -75,6 +75,10 @@ void Enemy::DetachBar() {
   imgFill = Util::GetChildControl<engine::Image>(goFill.get(), "atkFill");
   goFill->SetParent(nullptr, true);
   goFill->transform().SetPosition(barPos);
+  if (engine::SceneObject* bar = imgFill ? imgFill->object().parent() : nullptr) {
+    barImages_[0] = Util::GetChildControl<engine::Image>(bar, "atkFill");
+    barImages_[1] = Util::GetChildControl<engine::Image>(bar, "atkFillBg");
+  }
 }
 
 void Enemy::InitRagdoll() {
@@ -333,10 +337,8 @@ void Enemy::Reset() {
 
 void Enemy::ShowBarImages(bool show) {
   if (!imgFill) return;
-  engine::SceneObject* bar = imgFill->object().parent();
-  if (!bar) return;
-  for (const char* name : {"atkFill", "atkFillBg"})
-    if (auto* image = Util::GetChildControl<engine::Image>(bar, name)) image->SetEnabled(show);
+  for (auto& image : barImages_)
+    if (image) image->SetEnabled(show);
 }
 
 void Enemy::SetFill(float amount) {

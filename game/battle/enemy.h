@@ -106,6 +106,8 @@ class Enemy : public engine::Component {
     engine::Quat rotation;
   };
   std::vector<PartPose> standingPose_;  // of each ragdoll body, index for index, local
+  // The bar's fill and its background, looked up once the bar hangs on its own.
+  engine::Ref<engine::Image> barImages_[2];
 };
 
 }  // namespace game

@@ -129,7 +129,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
   }
-  MarkTransformChanged();
+  MarkScaleChanged();
   if (wasActive != activeInHierarchy()) RefreshActivation();
 }
 
@@ -137,7 +137,7 @@ void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   if (scene_ || child->scene_) throw std::logic_error("AppendChild is for trees outside scenes");
   child->parent_ = this;
   child->RefreshDestroying();
-  child->MarkTransformChanged();
+  child->MarkScaleChanged();
   children_.push_back(std::move(child));
 }
 
@@ -228,12 +228,26 @@ void SceneObject::RefreshActivation() {
   }
 }
 
+void SceneObject::MarkScaleChanged() {
+  MarkScaleDirty();
+  MarkTransformChanged();
+}
+
+void SceneObject::MarkScaleDirty() {
+  // A fresh scale here means fresh scales above: a dirty one means dirty ones all the way down.
+  if (transform_.scaleDirty_) return;
+  transform_.scaleDirty_ = true;
+  for (auto& ch : children_) ch->MarkScaleDirty();
+}
+
 void SceneObject::MarkTransformChanged() {
-  // Marked and unseen means: every cache below is out of date, every stamp below has counted a
-  // change nobody has read yet and every listener below has been told. Looking at an object's
-  // world pose, stamp or change note clears the mark on it and its ancestors.
+  // Marked and unseen means: every world position and rotation below is out of date, every stamp
+  // below has counted a change nobody has read yet and every listener below has been told.
+  // Looking at an object's world position or rotation, stamp or change note clears the mark on
+  // it and its ancestors. World scales do not follow positions and rotations: they are marked
+  // apart, by the rare changes of a scale or a parent.
   if (transform_.unseen_) return;
-  transform_.dirty_ = transform_.rotationDirty_ = transform_.scaleDirty_ = true;
+  transform_.dirty_ = transform_.rotationDirty_ = true;
   transform_.unseen_ = true;
   ++transform_.changeStamp_;
   NoteChange();

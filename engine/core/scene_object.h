@@ -163,6 +163,9 @@ class SceneObject : public Tracked {
   // the listener told. A subtree marked since anyone last looked at it is left as it is, so a
   // bone chain moved bone by bone costs its length, not its length squared.
   void MarkTransformChanged();
+  // The same after a change of scale or parent, which also changes the world scale below.
+  void MarkScaleChanged();
+  void MarkScaleDirty();
   // destroying_ of this subtree, after a Destroy or a move to another parent.
   void RefreshDestroying();
 

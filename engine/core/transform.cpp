@@ -41,7 +41,7 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::SetLocalScale(const Vec3& s) {
   if (Same(s, localScale_)) return;
   localScale_ = s;
-  MarkChanged();
+  owner_.MarkScaleChanged();
 }
 
 const Mat4& Transform::ComputeLocalToWorld() const {
@@ -63,7 +63,6 @@ Quat Transform::ComputeRotation() const {
 }
 
 Vec3 Transform::ComputeScale() const {
-  Seen();
   Transform* p = parent();
   worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
   scaleDirty_ = false;

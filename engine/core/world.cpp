@@ -87,7 +87,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   } else {
     activeScene().AddRoot(std::move(tree));
   }
-  raw->MarkTransformChanged();
+  raw->MarkScaleChanged();
   raw->RefreshActivation();
   return raw;
 }
@@ -96,7 +96,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
   std::vector<Ref<SceneObject>> added;
   for (auto& r : roots) {
     added.emplace_back(r.get());
-    r->MarkTransformChanged();
+    r->MarkScaleChanged();
     activeScene().AddRoot(std::move(r));
   }
   for (auto& r : added)

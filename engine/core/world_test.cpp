@@ -201,6 +201,19 @@ TEST(Transform, ChangesAreSeenAfterEveryKindOfLookAtAnyDepth) {
   EXPECT_EQ(counter.Take(leaf), 1);
   EXPECT_EQ(counter.Take(sibling), 1);
 
+  // World scales follow scale changes whatever the pose marks say.
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(1));
+  moveRoot();
+  middle->transform().SetLocalScale({2, 2, 2});
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(2));
+  moveRoot();
+  root->transform().SetLocalScale({3, 3, 3});
+  EXPECT_EQ(sibling->transform().lossyScale(), Vec3(6));
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(6));
+  root->transform().SetLocalScale({1, 1, 1});
+  middle->transform().SetLocalScale({1, 1, 1});
+  middle->transform().SetLocalEulerAngles({0, 90, 0});
+
   // A subtree hung below a marked object is marked with it.
   moveRoot();
   SceneObject* late = w.CreateObject("late");

@@ -85,6 +85,7 @@ T* ComponentCast(Component* c) {
     for (const Answer& a : answers)
       if (a.type == type) return a.is ? static_cast<T*>(c) : nullptr;
     T* t = dynamic_cast<T*>(c);
+    if (answers.empty()) answers.reserve(32);  // one allocation, at the first question
     answers.push_back({type, t != nullptr});
     return t;
   }

@@ -66,6 +66,7 @@ class World {
       if (f.type == type) return static_cast<T*>(f.system);
     for (auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (foundSystems_.empty()) foundSystems_.reserve(32);
         foundSystems_.push_back({type, t});
         return t;
       }

@@ -57,5 +57,28 @@ TEST(NullRenderer, AnUnknownMeshNameIsLoggedOnceAndDrawsNothing) {
   EXPECT_EQ(Renderer::Of(stage.world()).lastFrame().instances, 1);
 }
 
+TEST(Renderer, SwitchedOffDrawersLeaveTheListAndReturnAtItsEnd) {
+  Stage stage;
+  std::vector<MeshDrawer*> d;
+  for (const char* name : {"a", "b", "c", "d"})
+    d.push_back(stage.world().CreateObject(name)->Add<MeshDrawer>());
+  Renderer& r = Renderer::Of(stage.world());
+  using List = std::vector<MeshDrawer*>;
+  d[1]->SetEnabled(false);
+  EXPECT_EQ(r.meshes(), (List{d[0], d[2], d[3]}));
+  d[1]->SetEnabled(true);
+  d[0]->object().SetActive(false);
+  d[3]->SetEnabled(false);
+  EXPECT_EQ(r.meshes(), (List{d[2], d[1]}));
+  d[2]->SetEnabled(false);
+  d[2]->SetEnabled(true);
+  d[2]->SetEnabled(false);
+  d[0]->object().SetActive(true);
+  EXPECT_EQ(r.meshes(), (List{d[1], d[0]}));
+  stage.world().Destroy(&d[1]->object());
+  stage.Tick();
+  EXPECT_EQ(r.meshes(), (List{d[0]}));
+}
+
 }  // namespace
 }  // namespace engine

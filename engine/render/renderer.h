@@ -47,15 +47,17 @@ class Renderer : public WorldSystem {
 
   void Add(Camera& camera) { cameras_.push_back(&camera); }
   void Remove(Camera& camera) { std::erase(cameras_, &camera); }
-  void Add(MeshDrawer& drawer) { meshes_.push_back(&drawer); }
-  void Remove(MeshDrawer& drawer) { std::erase(meshes_, &drawer); }
+  // A drawer switched off leaves a gap, closed at the next look at the list: a level of thousands
+  // of meshes does not walk them all for each bullet that lands.
+  void Add(MeshDrawer& drawer);
+  void Remove(MeshDrawer& drawer);
   void Add(LineRenderer& line) { lines_.push_back(&line); }
   void Remove(LineRenderer& line) { std::erase(lines_, &line); }
   void Add(DirectionalLight& light) { lights_.push_back(&light); }
   void Remove(DirectionalLight& light) { std::erase(lights_, &light); }
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<MeshDrawer*>& meshes() const { return meshes_; }
+  const std::vector<MeshDrawer*>& meshes() const;
   const std::vector<LineRenderer*>& lines() const { return lines_; }
   // The first camera marked as main, or nullptr.
   Camera* mainCamera() const;
@@ -77,11 +79,13 @@ class Renderer : public WorldSystem {
 
  private:
   void WriteScreenshots();
+  void CloseMeshGaps() const;
 
   World& world_;
   Canvas2D canvas_;
   std::vector<Camera*> cameras_;
-  std::vector<MeshDrawer*> meshes_;
+  mutable std::vector<MeshDrawer*> meshes_;  // in order of registration; gaps are nullptr
+  mutable size_t meshGaps_ = 0;
   std::vector<LineRenderer*> lines_;
   std::vector<DirectionalLight*> lights_;
   std::vector<std::string> screenshots_;

@@ -1,6 +1,8 @@
 #include "engine/core/transform.h"
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -18,7 +20,8 @@ namespace {
 // nothing, so nothing below is marked changed.
 template <typename T>
 bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  using Bits = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
+  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ void World::RunStarts() {
     Component* c = ref.get();
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(ref);  // starts when it is next enabled
+      pendingStart_.push_back(std::move(ref));  // starts when it is next enabled
       continue;
     }
     c->started_ = true;
@@ -214,6 +214,7 @@ void World::RunUpdates() {
 }
 
 void World::DestroyNow(SceneObject* object) {
+  destroyedSinceSweep_ = true;
   std::vector<SceneObject*> all;
   CollectDepthFirst(*object, all);
   for (SceneObject* o : all) o->destroyPending_ = o->destroying_ = true;
@@ -231,6 +232,10 @@ void World::DestroyNow(SceneObject* object) {
 }
 
 void World::RemoveDestroyed() {
+  // The update list loses its dead entries only in frames that removed something, or after a
+  // scene was replaced.
+  bool swept = destroyedSinceSweep_ || !componentDestroyQueue_.empty() || !destroyQueue_.empty();
+  destroyedSinceSweep_ = false;
   while (!componentDestroyQueue_.empty()) {
     auto queue = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
@@ -252,7 +257,7 @@ void World::RemoveDestroyed() {
     for (auto& ref : queue)
       if (SceneObject* o = ref.get()) DestroyNow(o);
   }
-  std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+  if (swept) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
 }
 
 }  // namespace engine

@@ -145,6 +145,7 @@ class World {
   size_t walkDepth_ = 0;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  bool destroyedSinceSweep_ = false;  // objects went outside RemoveDestroyed's queues
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
 };

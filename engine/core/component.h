@@ -63,6 +63,7 @@ class Component : public Tracked {
   bool listed_ = false;  // in the World's update list
   bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;
+  bool parkedStart_ = false;  // waits for its start in the World's parked list, switched off
 };
 
 std::string DemangledTypeName(const std::type_info& type);

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -129,6 +130,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 }
 
 void World::ComponentBecameLive(Component& c) {
+  if (c.parkedStart_) parkedWoken_ = true;
   if (!c.started_) pendingStart_.emplace_back(&c);
   // Each component enters the update list once, at its first enabling.
   if (!c.listed_) {
@@ -182,9 +184,20 @@ void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)
 }
 
 void World::RunStarts() {
-  // Swapped with a kept buffer: components enabled by an OnStart wait for the next frame.
+  // The list's parked head: components switched off before their start, none switched on again
+  // since. Each frame would put them back in the same order with nothing between them, so they
+  // stay where they are, unvisited, until one of them is switched on: then all are visited.
+  if (parkedWoken_) {
+    for (size_t i = 0; i < parkedHead_; ++i)
+      if (Component* c = pendingStart_[i].get()) c->parkedStart_ = false;
+    parkedHead_ = 0;
+    parkedWoken_ = false;
+  }
+  // Moved to a kept buffer: components enabled by an OnStart wait for the next frame.
   startBuffer_.clear();
-  std::swap(startBuffer_, pendingStart_);
+  auto tail = pendingStart_.begin() + static_cast<std::ptrdiff_t>(parkedHead_);
+  std::move(tail, pendingStart_.end(), std::back_inserter(startBuffer_));
+  pendingStart_.erase(tail, pendingStart_.end());
   for (auto& ref : startBuffer_) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
@@ -194,6 +207,13 @@ void World::RunStarts() {
     }
     c->started_ = true;
     RunHook(*c, "OnStart", [&] { c->OnStart(); });
+  }
+  // Switched off and not started: the head grows by those that follow it.
+  for (; parkedHead_ < pendingStart_.size(); ++parkedHead_) {
+    Component* c = pendingStart_[parkedHead_].get();
+    if (!c) continue;
+    if (c->live_ || c->started_) break;
+    c->parkedStart_ = true;
   }
 }
 

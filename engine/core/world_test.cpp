@@ -276,6 +276,40 @@ TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
                                                "c"}));
 }
 
+// A component switched off before its start keeps its place among those waiting: switched on
+// again, it starts before those that were first enabled after it.
+TEST(World, ComponentsSwitchedOffBeforeTheirStartKeepTheirPlace) {
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  auto probe = [&](const char* id) {
+    auto* p = w.CreateObject(id)->Add<Probe>();
+    p->journal = &journal;
+    p->id = id;
+    return p;
+  };
+  Probe* a = probe("a");
+  Probe* b = probe("b");
+  a->SetEnabled(false);
+  b->SetEnabled(false);
+  stage.Tick(3);
+  probe("c");
+  stage.Tick(2);
+  b->SetEnabled(true);
+  probe("d");
+  a->SetEnabled(true);
+  stage.Tick();
+  b->SetEnabled(false);
+  b->SetEnabled(true);
+  stage.Tick();
+  std::vector<std::string> starts;
+  for (auto& line : journal)
+    if (line.ends_with(".start")) starts.push_back(line);
+  EXPECT_EQ(starts, (std::vector<std::string>{"c.start", "a.start", "b.start", "d.start"}));
+  EXPECT_EQ(a->updates, 2);
+  EXPECT_EQ(b->updates, 2);
+}
+
 TEST(SceneObject, DestroyingFollowsTheObjectToWhereverItHangs) {
   Stage stage;
   World& w = stage.world();

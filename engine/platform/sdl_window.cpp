@@ -182,42 +182,42 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
   using T = InputEventType;
   switch (e.type) {
     case SDL_QUIT:
-      input.Push({.type = T::Quit});
+      input.PushFromDevice({.type = T::Quit});
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.Push({.type = T::FocusGained});
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push({.type = T::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.PushFromDevice({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFromDevice({.type = T::FocusLost});
 #ifdef __EMSCRIPTEN__
       // A page that is hidden (another tab, the phone's home screen) has lost the app's focus.
-      if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.Push({.type = T::FocusGained});
-      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.Push({.type = T::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.PushFromDevice({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.PushFromDevice({.type = T::FocusLost});
 #endif
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      input.Push({.type = T::FocusGained});
+      input.PushFromDevice({.type = T::FocusGained});
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      input.Push({.type = T::FocusLost});
+      input.PushFromDevice({.type = T::FocusLost});
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (Key k = FromSdl(e.key.keysym.sym); k != Key::Unknown)
-        input.Push(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
+        input.PushFromDevice(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mousePressed_ = true;
-      input.Push(InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
+      input.PushFromDevice(InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mousePressed_) break;
-      input.Push(InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
+      input.PushFromDevice(InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (!mousePressed_) break;
       mousePressed_ = false;
-      input.Push(InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
+      input.PushFromDevice(InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -227,7 +227,7 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
       int id = TouchId(e.tfinger.fingerId, up);
       T type = e.type == SDL_FINGERDOWN ? T::PointerDown : (up ? T::PointerUp : T::PointerMove);
       Vec2 p = TouchPointToScreen({e.tfinger.x, e.tfinger.y}, Vec2(drawableSize()));
-      input.Push(InputEvent::Pointer(type, p, id));
+      input.PushFromDevice(InputEvent::Pointer(type, p, id));
       break;
     }
     default:

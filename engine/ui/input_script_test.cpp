@@ -130,7 +130,9 @@ TEST(InputScript, FormattedLinesParseBackToTheSameActions) {
     EXPECT_EQ(a.pointer, actions[i].pointer);
     EXPECT_EQ(a.key, actions[i].key);
     EXPECT_EQ(a.seconds, actions[i].seconds);
-    if (a.kind == Kind::Focus) EXPECT_EQ(a.name, actions[i].name);
+    if (a.kind == Kind::Focus) {
+      EXPECT_EQ(a.name, actions[i].name);
+    }
   }
   // A wall-clock header; a script without one has none and no end.
   header.step = 0;

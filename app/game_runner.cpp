@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/game_components.h"
+#include "app/live_reload.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
@@ -124,6 +125,8 @@ int RunGame(const AppOptions& options) {
     }
     engine::Log::Info("recording to " + options.recordFile);
   }
+  // Only when asked: without --watch nothing watches the folder and nothing is polled.
+  if (options.watch) LiveReload::Install(*world);
   if (!engine::LoadScene(*world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_state.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
@@ -54,6 +55,23 @@ void InputRecorder::BeginFrame(float wallDelta) {
   a.frame = world_.time().frameCount;
   a.seconds = FrameTime(world_, wallDelta);
   Write(InputScript::Format(a));
+  NoteScreenChange();
+}
+
+void InputRecorder::NoteScreenChange() {
+  Renderer* renderer = world_.System<Renderer>();
+  if (!renderer) return;
+  Vec2 now = renderer->screenSize();
+  if (screen_ == Vec2(0, 0)) screen_ = now;
+  if (now == screen_) return;
+  screen_ = now;
+  std::string size = std::to_string(static_cast<int>(now.x)) + "x" + std::to_string(static_cast<int>(now.y));
+  std::string frame = std::to_string(world_.time().frameCount);
+  Write("# frame " + frame + ": the screen became " + size + "; a replay keeps the first size");
+  if (screenChanged_) return;
+  screenChanged_ = true;
+  Log::Warning("recording: the screen became " + size + " at frame " + frame +
+               "; a replay keeps the first size and may part from the play from there");
 }
 
 void InputRecorder::Record(const InputEvent& e) {

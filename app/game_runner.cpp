@@ -149,7 +149,10 @@ int RunGame(const AppOptions& options) {
         // Headless runs simulate at the target frame rate as fast as they can; a recording
         // gives each frame the time it had when it was played.
         float dt = headless ? 1.0f / world->time().targetFrameRate : wall;
-        if (script) dt = script->FrameDelta(index).value_or(dt);
+        if (script) {
+          dt = script->FrameDelta(index).value_or(dt);
+          script->BeginFrame(index);
+        }
         if (recorder) recorder->BeginFrame(dt);
         world->Tick(dt);
         OpenRequestedWindows(options, *opened);

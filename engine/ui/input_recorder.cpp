@@ -1,5 +1,6 @@
 #include "engine/ui/input_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,6 +34,7 @@ InputRecorder* InputRecorder::Open(World& world, const std::string& file,
     return nullptr;
   }
   auto* recorder = world.Install(std::make_unique<InputRecorder>(world, out, file));
+  if (header.size) recorder->screen_ = Vec2(*header.size);
   recorder->Write("# Shield Rush recording: shieldrush --headless --input " + file +
                   " --state-hash plays it again");
   recorder->Write(InputScript::Format(header));
@@ -50,28 +52,29 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::BeginFrame(float wallDelta) {
+  RecordScreenChange();
   InputScript::Action a;
   a.kind = Kind::Delta;
   a.frame = world_.time().frameCount;
   a.seconds = FrameTime(world_, wallDelta);
   Write(InputScript::Format(a));
-  NoteScreenChange();
 }
 
-void InputRecorder::NoteScreenChange() {
+// The screen's size changes only while the window's events are taken, in a frame's input phase:
+// a size first seen before frame F came with the events of frame F - 1, which used it from there.
+void InputRecorder::RecordScreenChange() {
   Renderer* renderer = world_.System<Renderer>();
   if (!renderer) return;
   Vec2 now = renderer->screenSize();
-  if (screen_ == Vec2(0, 0)) screen_ = now;
+  bool first = screen_ == Vec2(0, 0);
   if (now == screen_) return;
   screen_ = now;
-  std::string size = std::to_string(static_cast<int>(now.x)) + "x" + std::to_string(static_cast<int>(now.y));
-  std::string frame = std::to_string(world_.time().frameCount);
-  Write("# frame " + frame + ": the screen became " + size + "; a replay keeps the first size");
-  if (screenChanged_) return;
-  screenChanged_ = true;
-  Log::Warning("recording: the screen became " + size + " at frame " + frame +
-               "; a replay keeps the first size and may part from the play from there");
+  if (first) return;  // the header's size
+  InputScript::Action a;
+  a.kind = Kind::Size;
+  a.frame = std::max(0L, world_.time().frameCount - 1);
+  a.size = glm::ivec2(static_cast<int>(now.x), static_cast<int>(now.y));
+  Write(InputScript::Format(a));
 }
 
 void InputRecorder::Record(const InputEvent& e) {

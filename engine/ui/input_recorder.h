@@ -5,9 +5,8 @@
 // time that frame advanced by), followed by the events the platform's devices delivered in it
 // (presses, drags and releases with their pointer, keys going down and up, focus, the window's
 // close button) in the order they came. Each line is flushed as it is written: a killed or
-// crashed run leaves every frame it began on disk. A replay keeps the screen size of the header:
-// when the screen changes during the play (a resized window, a turned phone), a comment line
-// and a warning say from which frame the replay may part from the play.
+// crashed run leaves every frame it began on disk. A change of the screen's size (a resized
+// window, a turned phone) is a "size" line of the frame whose window events brought it.
 //
 //   auto* recorder = InputRecorder::Open(world, "play.txt", header, error);
 //   recorder->BeginFrame(dt);  // before each world.Tick(dt)
@@ -42,14 +41,13 @@ class InputRecorder : public WorldSystem {
  private:
   void Record(const InputEvent& event);
   void Write(const std::string& line);
-  void NoteScreenChange();
+  void RecordScreenChange();
 
   World& world_;
   std::FILE* out_;
   std::string file_;
   long lines_ = 0;
   Vec2 screen_{0, 0};
-  bool screenChanged_ = false;
 };
 
 }  // namespace engine

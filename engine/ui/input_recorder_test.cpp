@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/platform/input_state.h"
+#include "engine/render/null_renderer.h"
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 
@@ -30,6 +31,8 @@ std::vector<Seen>* Listen(World& world, std::vector<Seen>& seen) {
       [&world, &seen](const InputEvent& e) { seen.push_back({world.time().frameCount, e}); });
   return &seen;
 }
+
+NullRenderer& Screen(World& world) { return dynamic_cast<NullRenderer&>(Renderer::Of(world)); }
 
 std::string ReadAll(const std::string& file) {
   std::ifstream in(file);
@@ -57,6 +60,7 @@ TEST(InputRecorder, APlayedRecordingDeliversTheSameEventsInTheSameFramesAndTimes
   const float times[] = {0.0167f, 0.0161f, 0.5f, 0, 0.0334f, 1e-7f, 0.017f, 0.02f, 0.0166f, 0.01f};
   std::vector<Seen> recorded, replayed;
   std::vector<double> recordedTimes, replayedTimes;
+  std::vector<Vec2> recordedScreens, replayedScreens;
   {
     Stage stage(Stage::Options{.dt = 0});  // wall-clock frames, as a window runs
     World& w = stage.world();
@@ -71,8 +75,11 @@ TEST(InputRecorder, APlayedRecordingDeliversTheSameEventsInTheSameFramesAndTimes
         if (at == frame) InputState::Of(w).PushFromDevice(e);
       // Scripted and test input is the game's own, not the player's: it is not recorded.
       if (frame == 5) InputState::Of(w).Push(InputEvent::Pointer(T::PointerDown, {1, 1}, 7));
+      // The window resized while its events were taken (a turned phone).
+      if (frame == 6) Screen(w).SetScreenSize({960, 540});
       w.Tick(times[frame]);
       recordedTimes.push_back(w.time().time);
+      recordedScreens.push_back(Screen(w).screenSize());
     }
   }
   std::erase_if(recorded, [](const Seen& s) { return s.event.pointerId == 7; });
@@ -93,14 +100,18 @@ TEST(InputRecorder, APlayedRecordingDeliversTheSameEventsInTheSameFramesAndTimes
     for (long frame = 0; frame <= player->lastFrame(); ++frame) {
       std::optional<float> dt = player->FrameDelta(frame);
       ASSERT_TRUE(dt) << "frame " << frame << " has no time";
+      player->BeginFrame(frame);
       w.Tick(*dt);
       replayedTimes.push_back(w.time().time);
+      replayedScreens.push_back(Screen(w).screenSize());
     }
   }
   ASSERT_EQ(replayed.size(), recorded.size()) << ReadAll(file);
   for (size_t i = 0; i < recorded.size(); ++i)
     EXPECT_TRUE(Same(recorded[i], replayed[i])) << "event " << i << "\n" << ReadAll(file);
   EXPECT_EQ(replayedTimes, recordedTimes) << "each frame advances by exactly its recorded time";
+  EXPECT_EQ(replayedScreens, recordedScreens) << ReadAll(file);
+  EXPECT_EQ(replayedScreens.back(), Vec2(960, 540));
 }
 
 TEST(InputRecorder, AFileThatCannotBeWrittenIsRefusedWithItsReason) {

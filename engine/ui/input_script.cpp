@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_state.h"
+#include "engine/render/null_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
@@ -47,7 +48,8 @@ constexpr KindInfo kKinds[] = {
     {"open", Kind::Open, 1, 1},     {"close", Kind::Close, 1, 1},
     {"load", Kind::Load, 1, 1},     {"quit", Kind::Quit, 0, 0},
     {"keydown", Kind::KeyDown, 1, 1}, {"keyup", Kind::KeyUp, 1, 1},
-    {"focus", Kind::Focus, 1, 1},   {"dt", Kind::Delta, 1, 1}};
+    {"focus", Kind::Focus, 1, 1},   {"dt", Kind::Delta, 1, 1},
+    {"size", Kind::Size, 1, 1}};
 
 const KindInfo* KindOf(const std::string& word) {
   for (const KindInfo& k : kKinds)
@@ -67,6 +69,13 @@ constexpr int kMaxSide = 16384;  // pixels, as --size
 
 bool IsKeyKind(Kind k) { return k == Kind::Key || k == Kind::KeyDown || k == Kind::KeyUp; }
 bool IsPointerKind(Kind k) { return k == Kind::Down || k == Kind::Drag || k == Kind::Up; }
+
+bool ParseSize(const std::string& text, glm::ivec2& size) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ToNumber(text.substr(0, x), size.x) && ToNumber(text.substr(x + 1), size.y) &&
+         size.x >= 1 && size.y >= 1 && size.x <= kMaxSide && size.y <= kMaxSide;
+}
 
 // One line without its comment; false with a reason when it does not parse.
 bool ParseLine(const std::vector<std::string>& w, InputScript::Action& a, std::string& why) {
@@ -93,6 +102,8 @@ bool ParseLine(const std::vector<std::string>& w, InputScript::Action& a, std::s
   if (a.kind == Kind::Delta &&
       !(ToNumber(a.name, a.seconds) && a.seconds >= 0 && a.seconds <= kMaxDelta))
     return fail("dt takes seconds from 0 to 1, not " + a.name);
+  if (a.kind == Kind::Size && !ParseSize(a.name, a.size))
+    return fail("size takes WxH in pixels, not " + a.name);
   if (!IsPointerKind(a.kind)) return true;
   if (!(ToNumber(w[2], a.point.x) && ToNumber(w[3], a.point.y)))
     return fail(w[1] + " takes a screen point X Y");
@@ -102,13 +113,6 @@ bool ParseLine(const std::vector<std::string>& w, InputScript::Action& a, std::s
     return fail(w[1] + ": the pointer must be a whole number from 0 to " +
                 std::to_string(kMaxPointer) + ", not " + w[4]);
   return true;
-}
-
-bool ParseSize(const std::string& text, glm::ivec2& size) {
-  auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  return ToNumber(text.substr(0, x), size.x) && ToNumber(text.substr(x + 1), size.y) &&
-         size.x >= 1 && size.y >= 1 && size.x <= kMaxSide && size.y <= kMaxSide;
 }
 
 // "run seed N step S|wall size WxH", each pair optional.
@@ -219,6 +223,8 @@ std::string InputScript::Format(const Action& a) {
     line += " " + std::string(KeyName(a.key));
   } else if (a.kind == Kind::Delta) {
     line += " " + NumberText(a.seconds);
+  } else if (a.kind == Kind::Size) {
+    line += " " + std::to_string(a.size.x) + "x" + std::to_string(a.size.y);
   } else if (a.kind != Kind::Quit) {
     line += " " + a.name;
   }
@@ -248,8 +254,10 @@ InputScript::InputScript(World& world, std::vector<Action> actions)
 
 InputScript::InputScript(World& world, std::vector<Action> actions, Header header)
     : world_(world), actions_(std::move(actions)), header_(header) {
-  for (const Action& a : actions_)
+  for (const Action& a : actions_) {
     if (a.kind == Kind::Delta) deltas_[a.frame] = a.seconds;
+    if (a.kind == Kind::Size) sizes_[a.frame] = a.size;
+  }
   if (header_.present)
     for (const Action& a : actions_) lastFrame_ = std::max(lastFrame_, a.frame);
 }
@@ -258,6 +266,14 @@ std::optional<float> InputScript::FrameDelta(long frame) const {
   auto it = deltas_.find(frame);
   if (it == deltas_.end()) return std::nullopt;
   return it->second;
+}
+
+void InputScript::BeginFrame(long frame) {
+  auto it = sizes_.find(frame);
+  if (it == sizes_.end()) return;
+  // A window keeps the size its desktop gives it; only a headless screen follows the play.
+  if (auto* screen = dynamic_cast<NullRenderer*>(world_.System<Renderer>()))
+    screen->SetScreenSize(Vec2(it->second));
 }
 
 void InputScript::Input(World&) {
@@ -292,7 +308,8 @@ void InputScript::Run(const Action& a) {
                                            : InputEventType::FocusGained});
       break;
     case Kind::Delta:
-      break;  // taken by the run's frame loop before the frame (FrameDelta)
+    case Kind::Size:
+      break;  // taken before the frame (FrameDelta, BeginFrame)
     case Kind::Click:
       ClickButton(a);
       break;

@@ -9,6 +9,7 @@
 //   21 keydown R         a key goes down (keyup R: it comes up), each in its own frame
 //   22 focus lost        the app loses its focus (focus gained: gets it back)
 //   23 dt 0.0169         the frame time the frame advanced by (a recording has one per frame)
+//   24 size 600x900      the screen in pixels from this frame on (a resized window, a turned phone)
 //   30 click btnRestart  press and release at the centre of the visible button of that name
 //   40 screenshot a.png  save the frame's picture
 //   45 open ShopWindow   open a window by its class name (close NAME closes it)
@@ -44,7 +45,7 @@ class InputScript : public WorldSystem {
   struct Action {
     enum class Kind {
       Down, Drag, Up, Key, Click, Screenshot, Open, Close, Load, Quit,
-      KeyDown, KeyUp, Focus, Delta
+      KeyDown, KeyUp, Focus, Delta, Size
     };
     long frame = 0;
     Kind kind = Kind::Quit;
@@ -53,6 +54,7 @@ class InputScript : public WorldSystem {
     std::string name;  // key, button, file, window, scene, or "lost"/"gained" for focus
     Key key = Key::Unknown;
     float seconds = 0;  // dt
+    glm::ivec2 size{0, 0};  // size
     int line = 0;
   };
 
@@ -90,6 +92,8 @@ class InputScript : public WorldSystem {
   const Header& header() const { return header_; }
   // The frame time a recording gives for the frame, if it gives one.
   std::optional<float> FrameDelta(long frame) const;
+  // Before the frame runs: a headless screen takes the size the recording gives for the frame.
+  void BeginFrame(long frame);
   // The last frame a recording holds, or -1 for a script without a header: a run that plays a
   // recording ends after it.
   long lastFrame() const { return lastFrame_; }
@@ -116,6 +120,7 @@ class InputScript : public WorldSystem {
   std::vector<Action> actions_;
   Header header_;
   std::map<long, float> deltas_;
+  std::map<long, glm::ivec2> sizes_;
   long lastFrame_ = -1;
   size_t next_ = 0;
 };

@@ -77,6 +77,7 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
       {"4 focus away", "line 1: focus takes lost or gained, not away"},
       {"4 dt -0.1", "line 1: dt takes seconds from 0 to 1, not -0.1"},
       {"4 dt nan", "line 1: dt takes seconds from 0 to 1, not nan"},
+      {"4 size 10x", "line 1: size takes WxH in pixels, not 10x"},
       {"run seed", "line 1: run: seed needs a value"},
       {"run step 0", "line 1: run: step takes seconds (more than 0, at most 1) or wall, not 0"},
       {"run size 540", "line 1: run: size takes WxH in pixels, not 540"},
@@ -101,14 +102,15 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
 
 // What the recorder writes, the parser reads back to the same values, floats to the last bit.
 TEST(InputScript, FormattedLinesParseBackToTheSameActions) {
-  std::vector<InputScript::Action> actions(7);
+  std::vector<InputScript::Action> actions(8);
   actions[0] = {.frame = 0, .kind = Kind::Delta, .seconds = 0.016712345f};
   actions[1] = {.frame = 3, .kind = Kind::Down, .point = {270.5f, 1.0f / 3}, .pointer = 2};
   actions[2] = {.frame = 4, .kind = Kind::Drag, .point = {-0.0001f, 959.99994f}};
   actions[3] = {.frame = 5, .kind = Kind::KeyDown, .key = Key::Escape};
   actions[4] = {.frame = 6, .kind = Kind::KeyUp, .key = Key::Num7};
   actions[5] = {.frame = 7, .kind = Kind::Focus, .name = "lost"};
-  actions[6] = {.frame = 2147483647, .kind = Kind::Quit};
+  actions[6] = {.frame = 8, .kind = Kind::Size, .size = glm::ivec2(2400, 1080)};
+  actions[7] = {.frame = 2147483647, .kind = Kind::Quit};
   InputScript::Header header{.present = true, .seed = 18446744073709551615ULL,
                              .step = 1.0f / 60, .size = glm::ivec2(1080, 2400)};
   std::string text = InputScript::Format(header) + "\n";
@@ -130,6 +132,7 @@ TEST(InputScript, FormattedLinesParseBackToTheSameActions) {
     EXPECT_EQ(a.pointer, actions[i].pointer);
     EXPECT_EQ(a.key, actions[i].key);
     EXPECT_EQ(a.seconds, actions[i].seconds);
+    EXPECT_EQ(a.size, actions[i].size);
     if (a.kind == Kind::Focus) {
       EXPECT_EQ(a.name, actions[i].name);
     }

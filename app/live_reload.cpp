@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/load_scene_mgr.h"
+#include "game/framework/object_pool.h"
 #include "game/refdata/ref_table_reload.h"
 
 namespace app {
@@ -87,6 +88,9 @@ bool LiveReload::ReloadAsset(const std::string& file, bool& rebuild, std::string
 void LiveReload::RebuildLevel() {
   std::string scene = world_.activeScene().name();
   engine::Log::Info("reload: the level is built again from scenes/" + scene);
+  // The pool's templates and the objects it made from them are of the old files: it starts
+  // afresh, so that what it hands out from now on is built from the edited ones.
+  game::ObjectPool::Instance().Clear();
   game::LoadSceneMgr::Instance().LoadScene(scene, game::GameState::Main, true);
 }
 

@@ -4,7 +4,7 @@
 //   - a table (refdata/sign.txt, shop.txt, task.txt) is read again through the table loader, with
 //     the linter's warnings, and replaces the records once every row loads;
 //   - a template, a scene or another JSON asset is read again and the level is rebuilt from its
-//     scene, as the game's scene load does;
+//     scene, as the game's scene load does, the object pool starting afresh;
 //   - settings.json is read again and, when it loads without an error, replaces the settings, and
 //     the level is rebuilt.
 // A file that fails to load leaves the game as it was. Each result is one log line starting with

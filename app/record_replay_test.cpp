@@ -93,7 +93,11 @@ TEST_F(RecordReplay, AWindowedPlayReplaysHeadlessToTheSameState) {
 
 TEST_F(RecordReplay, AKilledRunLeavesARecordingOfEveryFrameItBegan) {
   if (!CanDriveAWindow()) GTEST_SKIP() << "needs a display and xdotool";
-  RunResult played = PlayInAWindow("", "sleep 0.5; kill -9 $pid; wait $pid; true");
+  // Killed once the last key is on disk (a slow machine takes its time to get there).
+  RunResult played = PlayInAWindow("",
+                                   "for i in $(seq 200); do grep -q ' keyup R' " + dir +
+                                       "/play.txt && break; sleep 0.05; done; sleep 0.2; "
+                                       "kill -9 $pid; wait $pid; true");
   ASSERT_EQ(played.status, 0) << played.output;
   std::string recording = ReadAll(dir + "/play.txt");
   ASSERT_FALSE(recording.empty());

@@ -105,6 +105,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  // The game only ever asks for OpenGL ES, which SDL serves through EGL. Said up front, SDL on
+  // X11 skips its GLX probe: a throwaway GLX context that would start a second instance of the
+  // driver (on a software renderer, a second set of rasteriser threads) for the whole run.
+  Sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window: " + SdlReason());
   // A window larger than the screen would be shrunk or cut by the window manager; say so instead.

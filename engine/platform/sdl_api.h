@@ -22,6 +22,7 @@ namespace engine {
   X(GL_CreateContext) \
   X(GL_DeleteContext) \
   X(GL_GetDrawableSize) \
+  X(GL_GetProcAddress) \
   X(GL_MakeCurrent) \
   X(GL_ResetAttributes) \
   X(GL_SetAttribute) \
@@ -32,7 +33,8 @@ namespace engine {
   X(QuitSubSystem) \
   X(RWFromConstMem) \
   X(SetHint) \
-  X(SetWindowSize)
+  X(SetWindowSize) \
+  X(ShowWindow)
 
 struct SdlApi {
 #define SR_SDL_FIELD(name) decltype(&::SDL_##name) name;

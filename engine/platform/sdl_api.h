@@ -23,11 +23,13 @@ namespace engine {
   X(GL_DeleteContext) \
   X(GL_GetDrawableSize) \
   X(GL_GetProcAddress) \
+  X(GL_LoadLibrary) \
   X(GL_MakeCurrent) \
   X(GL_ResetAttributes) \
   X(GL_SetAttribute) \
   X(GL_SetSwapInterval) \
   X(GL_SwapWindow) \
+  X(GL_UnloadLibrary) \
   X(InitSubSystem) \
   X(PollEvent) \
   X(QuitSubSystem) \

@@ -140,10 +140,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
                       " window does not fit the display (" + std::to_string(usable.w) + "x" +
                       std::to_string(usable.h) + ")");
   }
+  // Loaded once for the window's life, so that a window made again (TryOpen) keeps the driver
+  // rather than unloading and loading it again.
+  RequestContext(settings.msaaSamples);
+  if (Sdl().GL_LoadLibrary(nullptr) != 0) {
+    std::string reason = SdlReason();
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("no OpenGL ES 3.0 context: " + reason);
+  }
   auto [window, context] = TryOpen(settings, settings.msaaSamples);
   if (!window && settings.msaaSamples > 0) std::tie(window, context) = TryOpen(settings, 0);
   if (!window) {
     std::string reason = SdlReason();
+    Sdl().GL_UnloadLibrary();
     Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("no OpenGL ES 3.0 context: " + reason);
   }
@@ -155,6 +164,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
 SdlWindow::~SdlWindow() {
   Sdl().GL_DeleteContext(context_);
   Sdl().DestroyWindow(window_);
+  Sdl().GL_UnloadLibrary();
   Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -3,8 +3,6 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -13,12 +11,6 @@ namespace {
 
 int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, 256); }
 
-std::vector<unsigned char> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 struct Font::Face {
@@ -26,10 +18,9 @@ struct Font::Face {
   int ascent = 0, descent = 0, lineGap = 0;
 };
 
-Font::Font(const std::string& file) {
-  bytes_ = ReadFile(file);
+Font::Font(const std::string& file) : file_(file) {
   auto face = std::make_unique<Face>();
-  if (bytes_.empty() || !stbtt_InitFont(&face->info, bytes_.data(), 0)) {
+  if (file_.empty() || !stbtt_InitFont(&face->info, file_.data(), 0)) {
     Log::Error("Font: cannot read " + file + "; text will not show");
     return;
   }

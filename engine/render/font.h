@@ -11,6 +11,7 @@
 
 #include "engine/render/canvas_2d.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/mapped_file.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ class Font {
   struct Face;
   float Scale(int pixelSize) const;
 
-  std::vector<unsigned char> bytes_;
+  MappedFile file_;  // stb_truetype reads the face from it for the font's life
   std::unique_ptr<Face> face_;
   GlyphAtlas atlas_;
   std::map<std::pair<uint32_t, int>, Glyph> glyphs_;

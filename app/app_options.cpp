@@ -81,6 +81,9 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto&, auto& v) { o.openWindows.push_back(v); }},
       {"--today", "YYYY-MM-DD", "the calendar date this run sees",
        [](AppOptions& o, auto& f, auto& v) { o.world.dayShift = ToDayShift(f, v); }},
+      // The frames' cost, for testers and benchmarks alike.
+      {"--stats", nullptr, "log one line a second: fps, CPU per frame phase, draw calls, allocations",
+       [](AppOptions& o, auto&, auto&) { o.printStats = true; }},
       {"--help", nullptr, "print this and exit",
        [](AppOptions& o, auto&, auto&) { o.help = true; }},
   };

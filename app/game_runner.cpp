@@ -5,10 +5,12 @@
 #include <iostream>
 
 #include "app/game_components.h"
+#include "app/inspector_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/world_hash.h"
+#include "engine/inspector/frame_stats.h"
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/prefs_folder.h"
@@ -82,6 +84,8 @@ int RunGame(const AppOptions& options) {
       game::LoadSceneMgr::Instance().LoadScene(scene, game::GameState::Main, true);
     };
   }
+  if (options.printStats) engine::FrameStats::Of(*world).printEverySecond = true;
+  InstallInspector(*world, options);
   if (!engine::LoadScene(*world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;

@@ -21,6 +21,7 @@ namespace engine {
   X(GetWindowSize) \
   X(GL_CreateContext) \
   X(GL_DeleteContext) \
+  X(GL_GetCurrentWindow) \
   X(GL_GetDrawableSize) \
   X(GL_MakeCurrent) \
   X(GL_ResetAttributes) \
@@ -31,6 +32,7 @@ namespace engine {
   X(PollEvent) \
   X(QuitSubSystem) \
   X(RWFromConstMem) \
+  X(SetEventFilter) \
   X(SetHint) \
   X(SetWindowSize)
 

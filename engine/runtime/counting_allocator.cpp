@@ -1,23 +1,26 @@
-#include "bench/alloc_counter.h"
+// The counting allocator: replaces the global operator new and routes the physics library's
+// allocations through a counted function; every call through either adds one to the program's
+// allocation count (engine/core/allocation_count.h). Linked into a program as an object library,
+// engine_counting_allocator, never as part of a static library, where the linker could leave it
+// out. The cost is one relaxed atomic increment per allocation.
 
-#include <atomic>
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <cstdlib>
 #include <new>
 
-#include <bullet/LinearMath/btAlignedAllocator.h>
+#include "engine/core/allocation_count.h"
 
 namespace {
 
-std::atomic<uint64_t> allocations{0};
-
 void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  engine::CountAllocation();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  engine::CountAllocation();
   std::size_t a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
@@ -25,15 +28,16 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 // The physics library allocates through malloc, past operator new; it is routed here to count.
 void* AllocateForPhysics(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  engine::CountAllocation();
   return std::malloc(size);
 }
 
 void FreeForPhysics(void* p) { std::free(p); }
 
 // Set before main, so that every physics allocation that a frame can make is counted.
-[[maybe_unused]] const bool physicsCounted = [] {
+[[maybe_unused]] const bool installed = [] {
   btAlignedAllocSetCustom(AllocateForPhysics, FreeForPhysics);
+  engine::allocation_detail::counting = true;
   return true;
 }();
 
@@ -60,9 +64,3 @@ void FreeForPhysics(void* p) { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   std::free(p);
 }
-
-namespace bench {
-
-uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
-
-}  // namespace bench

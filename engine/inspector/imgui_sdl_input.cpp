@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -22,6 +23,20 @@ int ButtonIndex(Uint8 button) {
     case SDL_BUTTON_MIDDLE: return 2;
     default: return -1;
   }
+}
+
+// Whether a point lies on one of the windows drawn last frame (ImGui's own hover flag is as of
+// the last frame's mouse position, which a press after a quick move has left).
+bool OverPanel(ImVec2 p) {
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    if (window->WasActive && !window->Hidden && window->Rect().Contains(p)) return true;
+  return false;
+}
+
+// A press on a panel is the inspector's, and so is any press while a pop-up list is open (it
+// closes the list).
+bool WantsPress(ImVec2 p) {
+  return OverPanel(p) || !ImGui::GetCurrentContext()->OpenPopupStack.empty();
 }
 
 void SetModifiers(ImGuiIO& io, Uint16 mod) {
@@ -85,8 +100,7 @@ bool ImguiSdlInput::Take(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || i < 0) return false;
       Vec2 p = ToPixels(e.button.x, e.button.y);
       io.MousePos = ImVec2(p.x, p.y);
-      // Over a panel (as of the last frame's layout) the press is the inspector's.
-      if (io.WantCaptureMouse && !gamePress_) {
+      if (!gamePress_ && WantsPress(io.MousePos)) {
         clicked_[i] = held_[i] = true;
         return true;
       }

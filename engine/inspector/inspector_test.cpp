@@ -2,6 +2,7 @@
 // start, F1 shows it over the frame and takes its panels' share of the screen, F1 hides it.
 #include "engine/inspector/inspector.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_state.h"
+#include "engine/platform/sdl_api.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine_runtime.h"
@@ -84,6 +86,51 @@ TEST_F(InspectorWindow, F1ShowsItOverTheFrameAndHidesIt) {
   world_->Tick(0);
   EXPECT_FALSE(inspector_->visible());
   EXPECT_GT(RedAt(60, 60), 200);
+}
+
+// A left press and release at window point (x, y) from the top-left, through SDL's own queue,
+// as the window system delivers them.
+void ClickThroughSdl(int x, int y) {
+  std::string error;
+  void* sdl = SharedLibrary::Open("libSDL2-2.0.so.0", error);
+  ASSERT_NE(sdl, nullptr) << error;
+  decltype(&SDL_PushEvent) push = nullptr;
+  ASSERT_TRUE(SharedLibrary::Find(sdl, "SDL_PushEvent", push, error)) << error;
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    push(&e);
+  }
+}
+
+TEST_F(InspectorWindow, APressOnAPanelIsItsOwnAndOneBesideThePanelsReachesTheGame) {
+  std::vector<Vec2> presses;
+  InputState::Of(*world_).AddListener([&](const InputEvent& e) {
+    if (e.type == InputEventType::PointerDown) presses.push_back(e.position);
+  });
+  PressF1();
+  world_->Tick(0);
+  world_->Tick(0);  // the panels are laid out
+
+  ClickThroughSdl(60, 60);  // on the Scene window
+  world_->Tick(0);
+  EXPECT_TRUE(presses.empty());
+
+  // Between the Frame window (to 62% of the height) and the Tools window (from 75%).
+  ClickThroughSdl(135, 326);
+  world_->Tick(0);
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_NEAR(presses[0].y, 480 - 326, 1.0f);
+
+  PressF1();  // hidden, it takes nothing
+  world_->Tick(0);
+  ClickThroughSdl(60, 60);
+  world_->Tick(0);
+  EXPECT_EQ(presses.size(), 2u);
 }
 
 TEST(InspectorHeadless, IsNeverMade) {

@@ -68,8 +68,8 @@ void DrawWindows(engine::PanelUi& ui, engine::Inspector& inspector,
   }
   ui.Separator();
   ui.Heading("open a window by class name");
-  for (const std::string& name : classes)
-    if (ui.Button(name)) inspector.Defer([name] { game::WindowMgr::Instance().OpenWindow(name); });
+  if (int i = ui.ButtonRow(classes); i >= 0)
+    inspector.Defer([name = classes[i]] { game::WindowMgr::Instance().OpenWindow(name); });
   if (ui.InputLine("class", typed) && !typed.empty()) {
     inspector.Defer([name = typed] { game::WindowMgr::Instance().OpenWindow(name); });
     typed.clear();

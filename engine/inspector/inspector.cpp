@@ -123,20 +123,25 @@ void Inspector::Draw() {
 
 void Inspector::DrawTools() {
   if (!ImGui::BeginTabBar("tools")) return;
-  if (ImGui::BeginTabItem("Time")) {
+  auto tab = [&](const std::string& name) {
+    ImGuiTabItemFlags flags = name == tabToShow_ ? ImGuiTabItemFlags_SetSelected : 0;
+    return ImGui::BeginTabItem(name.c_str(), nullptr, flags);
+  };
+  if (tab("Time")) {
     time_->Draw(*this, world_);
     ImGui::EndTabItem();
   }
   PanelUi ui;
   for (auto& [name, panel] : panels_) {
-    if (!ImGui::BeginTabItem(name.c_str())) continue;
+    if (!tab(name)) continue;
     panel(ui);
     ImGui::EndTabItem();
   }
-  if (ImGui::BeginTabItem("Log")) {
+  if (tab("Log")) {
     log_->Draw();
     ImGui::EndTabItem();
   }
+  tabToShow_.clear();
   ImGui::EndTabBar();
 }
 

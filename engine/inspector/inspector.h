@@ -47,6 +47,9 @@ class Inspector : public WorldSystem {
   void SetVisible(bool visible);
   // A tab of the Tools window, drawn while the inspector is shown.
   void AddPanel(std::string name, Panel panel);
+  // Brings a tab of the Tools window to the front the next time it is drawn ("Time", "Log", or
+  // a panel's name).
+  void ShowTab(std::string name) { tabToShow_ = std::move(name); }
   // Runs `action` at the start of the next frame.
   void Defer(std::function<void()> action);
   SceneObject* selected() const { return selected_.get(); }
@@ -64,6 +67,7 @@ class Inspector : public WorldSystem {
   int inputListener_ = 0;
   Ref<SceneObject> selected_;
   std::vector<std::pair<std::string, Panel>> panels_;
+  std::string tabToShow_;
   std::vector<std::function<void()>> deferred_;
   std::vector<std::function<void()>> running_;
   // Made when first shown: a run that never opens the inspector pays nothing for it.

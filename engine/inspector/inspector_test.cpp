@@ -1,6 +1,7 @@
 // The inspector in a real window (under the test script's virtual display): hidden at the
 // start, F1 shows it over the frame and takes its panels' share of the screen, F1 hides it.
 #include "engine/inspector/inspector.h"
+#include "engine/inspector/panel_ui.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -86,6 +87,27 @@ TEST_F(InspectorWindow, F1ShowsItOverTheFrameAndHidesIt) {
   world_->Tick(0);
   EXPECT_FALSE(inspector_->visible());
   EXPECT_GT(RedAt(60, 60), 200);
+}
+
+TEST_F(InspectorWindow, DrawsTheTabItIsAskedForAndThePanelsTheGameAdds) {
+  int drawn = 0;
+  inspector_->AddPanel("Probe", [&](PanelUi& ui) {
+    ++drawn;
+    ui.Heading("probe");
+    std::string typed;
+    ui.InputLine("name", typed);
+    ui.ScrollingLines("lines", {"one", "two"}, 2, 40);
+  });
+  PressF1();
+  world_->Tick(0);
+  EXPECT_EQ(drawn, 0);  // the first tab, Time, is in front
+  inspector_->ShowTab("Probe");  // in front from the next frame on
+  for (int i = 0; i < 3; ++i) world_->Tick(0);
+  EXPECT_EQ(drawn, 2);
+  Log::Warning("a line for the log tab");
+  inspector_->ShowTab("Log");
+  for (int i = 0; i < 3; ++i) world_->Tick(0);
+  EXPECT_EQ(drawn, 3);
 }
 
 // A left press and release at window point (x, y) from the top-left, through SDL's own queue,

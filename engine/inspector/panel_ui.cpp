@@ -17,6 +17,20 @@ void PanelUi::Heading(std::string_view text) {
 
 bool PanelUi::Button(std::string_view label) { return ImGui::Button(std::string(label).c_str()); }
 
+int PanelUi::ButtonRow(const std::vector<std::string>& labels) {
+  int clicked = -1;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (ImGui::Button(labels[i].c_str())) clicked = static_cast<int>(i);
+    if (i + 1 == labels.size()) break;
+    float next = ImGui::GetItemRectMax().x + style.ItemSpacing.x +
+                 ImGui::CalcTextSize(labels[i + 1].c_str()).x + 2 * style.FramePadding.x;
+    if (next < right) ImGui::SameLine();
+  }
+  return clicked;
+}
+
 void PanelUi::SameLine() { ImGui::SameLine(); }
 
 void PanelUi::Separator() { ImGui::Separator(); }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ class PanelUi {
   void Text(std::string_view text);
   void Heading(std::string_view text);
   bool Button(std::string_view label);  // true on the frame it is clicked
+  // Buttons side by side, wrapping at the panel's edge; the index of the one clicked, or -1.
+  int ButtonRow(const std::vector<std::string>& labels);
   void SameLine();
   void Separator();
   // A one-line text field; true when Enter was pressed in it.

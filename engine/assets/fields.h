@@ -262,6 +262,8 @@ class Fields {
           if constexpr (WritableField<V>) {
             FieldCodec<V>::Write(static_cast<const T&>(c).*member, j);
           } else {
+            (void)member;
+            (void)c;
             json_access::SetString(j, "(not shown)");
           }
         },

@@ -156,28 +156,25 @@ void World::Tick(float wallDelta) {
     timing_.seconds[static_cast<size_t>(phase)] = std::chrono::duration<float>(now - mark).count();
     mark = now;
   };
-  float step = options_.fixedDt > 0 ? options_.fixedDt : wallDelta;
   // A held World runs its frames with no time passing, except the frames stepped through.
-  if (held_ && heldSteps_ == 0)
-    step = 0;
-  else if (held_)
-    --heldSteps_;
+  const bool still = held_ && heldSteps_ == 0;
+  if (held_ && !still) --heldSteps_;
   if (options_.fixedDt > 0)
-    time_.Advance(step, step);
+    time_.Advance(still ? 0 : options_.fixedDt, options_.fixedDt);
   else
-    time_.Advance(step);
+    time_.Advance(still ? 0 : wallDelta);
   EachSystem("Input", [&](WorldSystem& s) { s.Input(*this); });
   lap(FramePhase::Input);
   RunStarts();
   lap(FramePhase::Starts);
   fixedAccumulator_ += time_.deltaTime;
-  const float fixedStep = settings_.fixedStep;
+  const float step = settings_.fixedStep;
   timing_.fixedSteps = 0;
   // A small tolerance keeps float sums such as 0.02 + 0.02 + ... from losing a step.
-  while (fixedAccumulator_ + 1e-6 >= fixedStep) {
-    fixedAccumulator_ -= fixedStep;
+  while (fixedAccumulator_ + 1e-6 >= step) {
+    fixedAccumulator_ -= step;
     ++timing_.fixedSteps;
-    EachSystem("FixedStep", [&](WorldSystem& s) { s.FixedStep(*this, fixedStep); });
+    EachSystem("FixedStep", [&](WorldSystem& s) { s.FixedStep(*this, step); });
   }
   lap(FramePhase::Physics);
   RunUpdates();

@@ -49,7 +49,7 @@ Inspector::~Inspector() {
   // The GUI's GPU objects go while the window's context may still exist; its filter goes first.
   input_.reset();
   painter_.reset();
-  if (started_) ImGui::DestroyContext();
+  if (contextMade_) ImGui::DestroyContext();
 }
 
 void Inspector::SetVisible(bool visible) {
@@ -82,6 +82,7 @@ void Inspector::Start() {
   started_ = true;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
+  contextMade_ = true;
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // every run starts from the same layout
   io.LogFilename = nullptr;
@@ -98,8 +99,18 @@ void Inspector::Start() {
 }
 
 void Inspector::Draw() {
-  if (!visible_) return;
-  if (!started_) Start();
+  if (!visible_ || broken_) return;
+  if (!started_) {
+    try {
+      Start();
+    } catch (const std::exception& e) {
+      // No inspector for this run (a driver that refuses its shader); the game goes on.
+      broken_ = true;
+      SetVisible(false);
+      Log::Error(std::string("inspector: ") + e.what() + "; it stays closed for this run");
+      return;
+    }
+  }
   input_->BeginFrame(Renderer::Of(world_).screenSize(), world_.time().unscaledDeltaTime);
   ImGui::NewFrame();
   if (!selected_) selected_ = SceneTreePanel::FirstDescribed(world_);
@@ -134,7 +145,12 @@ void Inspector::DrawTools() {
   PanelUi ui;
   for (auto& [name, panel] : panels_) {
     if (!tab(name)) continue;
-    panel(ui);
+    // A game panel's fault ends its drawing for this frame only (each widget is whole).
+    try {
+      panel(ui);
+    } catch (const std::exception& e) {
+      ui.Text(std::string("this panel failed: ") + e.what());
+    }
     ImGui::EndTabItem();
   }
   if (tab("Log")) {

@@ -72,6 +72,8 @@ class Inspector : public WorldSystem {
   std::vector<std::function<void()>> running_;
   // Made when first shown: a run that never opens the inspector pays nothing for it.
   bool started_ = false;
+  bool contextMade_ = false;
+  bool broken_ = false;  // it could not start: closed for the rest of the run
   std::unique_ptr<ImguiSdlInput> input_;
   std::unique_ptr<ImguiPainter> painter_;
   std::unique_ptr<SceneTreePanel> tree_;

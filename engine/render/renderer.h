@@ -5,7 +5,8 @@
 //
 // Cameras, mesh drawers, line renderers and lights register themselves while they are active.
 // In the frame's render phase the renderer draws the 3D scene from the main camera; at the
-// frame's end it draws the 2D layer over it, writes a requested screenshot and shows the frame.
+// frame's end it draws the 2D layer over it, then the tool overlay (the inspector), writes a
+// requested screenshot and shows the frame.
 
 #include <functional>
 #include <memory>

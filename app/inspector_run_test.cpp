@@ -77,7 +77,10 @@ double TopLeftBrightness(const std::string& file) {
   return n ? sum / n : -1;
 }
 
-TEST_F(InspectorRun, F1ShowsTheInspectorInAWindowAndF1HidesIt) {
+// In a window (a GPU test: the sanitized tree runs it without the leak check, as the others).
+class InspectorWindowRun : public InspectorRun {};
+
+TEST_F(InspectorWindowRun, F1ShowsTheInspectorInAWindowAndF1HidesIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   std::ofstream(Path("play.txt")) << "10 key F1\n30 screenshot " << Path("shown.png") << "\n"
                                   << "35 key F1\n50 screenshot " << Path("hidden.png") << "\n"

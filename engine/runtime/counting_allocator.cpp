@@ -52,6 +52,37 @@ void FreeForPhysics(void* p) { std::free(p); }
 [[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t a) {
   return AllocateAligned(size, a);
 }
+// The non-throwing forms too: left to the library, they could come from another allocator than
+// the delete above (a sanitizer's), and some libraries use them (the GL driver's compiler).
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  engine::CountAllocation();
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  engine::CountAllocation();
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t a,
+                                     const std::nothrow_t&) noexcept {
+  engine::CountAllocation();
+  std::size_t align = static_cast<std::size_t>(a);
+  return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t a,
+                                       const std::nothrow_t&) noexcept {
+  engine::CountAllocation();
+  std::size_t align = static_cast<std::size_t>(a);
+  return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t,
+                                         const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

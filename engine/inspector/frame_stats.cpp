@@ -40,7 +40,8 @@ void FrameStats::Input(World& world) {
   Record(record);
   if (!printEverySecond) return;
 
-  // One line per second of the unscaled clock: the wall clock in a window, 60 frames headless.
+  // One line per second of the unscaled clock: the wall clock in a window, 60 frames headless;
+  // while the World is held still (no time passes), per second of the wall clock.
   auto now = std::chrono::steady_clock::now();
   double clock = world.time().unscaledTime;
   if (lineStart_ < 0) {
@@ -50,8 +51,8 @@ void FrameStats::Input(World& world) {
     return;
   }
   ++lineFrames_;
-  if (clock - lineStart_ + 1e-6 < 1.0) return;
   double wall = std::chrono::duration<double>(now - lineWallStart_).count();
+  if (clock - lineStart_ + 1e-6 < 1.0 && !(world.held() && wall >= 1.0)) return;
   Log::Info(Line(lineFrames_, wall));
   lineStart_ = clock;
   lineWallStart_ = now;

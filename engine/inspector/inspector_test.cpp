@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +155,23 @@ TEST_F(InspectorWindow, APressOnAPanelIsItsOwnAndOneBesideThePanelsReachesTheGam
   ClickThroughSdl(60, 60);
   world_->Tick(0);
   EXPECT_EQ(presses.size(), 2u);
+}
+
+TEST_F(InspectorWindow, ClickingTheSelectedObjectsActiveBoxDeactivatesIt) {
+  PressF1();
+  world_->Tick(0);
+  world_->Tick(0);
+  SceneObject* selected = inspector_->selected();
+  ASSERT_NE(selected, nullptr);
+  ASSERT_TRUE(selected->activeSelf());
+  // The box is the Object window's first widget: a square of the frame's height.
+  ImGuiWindow* window = ImGui::FindWindowByName("Object");
+  ASSERT_NE(window, nullptr);
+  const float side = ImGui::GetFontSize() + 2 * ImGui::GetStyle().FramePadding.y;
+  ImVec2 box = window->ContentRegionRect.Min;
+  ClickThroughSdl(static_cast<int>(box.x + side / 2), static_cast<int>(box.y + side / 2));
+  for (int i = 0; i < 4; ++i) world_->Tick(0);  // press, release, then applied at a frame's start
+  EXPECT_FALSE(selected->activeSelf());
 }
 
 TEST(InspectorHeadless, IsNeverMade) {

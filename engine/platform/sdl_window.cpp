@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/log.h"
+#include "engine/platform/gl_driver.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/sdl_api.h"
 #include "engine/platform/window_points.h"
@@ -42,18 +44,37 @@ void RequestContext(int msaaSamples) {
   Sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
 }
 
-// One window and context, or nullptr with SDL's reason pending.
+// Hidden until its context is made, so that a window made again does not flash on the screen.
+SDL_Window* NewWindow(const WindowSettings& s) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+  flags |= SDL_WINDOW_HIDDEN;
+#endif
+  return Sdl().CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            s.width, s.height, flags);
+}
+
+// One window and context, or nullptr with SDL's reason pending. A software renderer draws
+// without multisampling: there every sample is the CPU's work and memory (at 540x960, 2x costs
+// a software renderer 18 MiB and a good part of its frame), and a GPU never runs it; the
+// window's surface takes its samples when the window is made, so it is made again without.
 std::pair<SDL_Window*, SDL_GLContext> TryOpen(const WindowSettings& s, int msaaSamples) {
   RequestContext(msaaSamples);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = Sdl().CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  SDL_Window* window = NewWindow(s);
   if (!window) return {nullptr, nullptr};
+  if (GlDriver driver = GlDriver::Of(window); msaaSamples > 0 && driver.software()) {
+    Log::Info("the " + driver.name() + " software renderer draws without multisampling");
+    Sdl().DestroyWindow(window);
+    RequestContext(0);
+    window = NewWindow(s);
+    if (!window) return {nullptr, nullptr};
+  }
   SDL_GLContext context = Sdl().GL_CreateContext(window);
   if (!context) {
     Sdl().DestroyWindow(window);
     return {nullptr, nullptr};
   }
+  Sdl().ShowWindow(window);
   return {window, context};
 }
 
@@ -107,6 +128,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  // The game only ever asks for OpenGL ES, which SDL serves through EGL. Said up front, SDL on
+  // X11 skips its GLX probe: a throwaway GLX context that would start a second instance of the
+  // driver (on a software renderer, a second set of rasteriser threads) for the whole run.
+  Sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window: " + SdlReason());
   // A window larger than the screen would be shrunk or cut by the window manager; say so instead.
@@ -117,10 +142,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
                       " window does not fit the display (" + std::to_string(usable.w) + "x" +
                       std::to_string(usable.h) + ")");
   }
+  // Loaded once for the window's life, so that a window made again (TryOpen) keeps the driver
+  // rather than unloading and loading it again.
+  RequestContext(settings.msaaSamples);
+  if (Sdl().GL_LoadLibrary(nullptr) != 0) {
+    std::string reason = SdlReason();
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("no OpenGL ES 3.0 context: " + reason);
+  }
   auto [window, context] = TryOpen(settings, settings.msaaSamples);
   if (!window && settings.msaaSamples > 0) std::tie(window, context) = TryOpen(settings, 0);
   if (!window) {
     std::string reason = SdlReason();
+    Sdl().GL_UnloadLibrary();
     Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("no OpenGL ES 3.0 context: " + reason);
   }
@@ -132,6 +166,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
 SdlWindow::~SdlWindow() {
   Sdl().GL_DeleteContext(context_);
   Sdl().DestroyWindow(window_);
+  Sdl().GL_UnloadLibrary();
   Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

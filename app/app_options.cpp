@@ -87,6 +87,9 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto&, auto& v) { o.recordFile = v; }},
       {"--watch", nullptr, "reload tables, templates, scenes and settings.json when edited",
        [](AppOptions& o, auto&, auto&) { o.watch = true; }},
+      // The frames' cost, for testers and benchmarks alike.
+      {"--stats", nullptr, "log one line a second: fps, CPU per frame phase, draw calls, allocations",
+       [](AppOptions& o, auto&, auto&) { o.printStats = true; }},
       {"--help", nullptr, "print this and exit",
        [](AppOptions& o, auto&, auto&) { o.help = true; }},
   };

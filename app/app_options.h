@@ -25,6 +25,8 @@ struct AppOptions {
   bool watch = false;      // --watch: reload edited resources while the game runs
   std::vector<std::string> given;  // the flags on the command line, each once
   bool Given(const std::string& flag) const;
+  // --stats: one line a second of the frames' cost (engine/inspector/frame_stats.h)
+  bool printStats = false;
 };
 
 // Parses the arguments (without the program's name); on a bad argument writes a one-line reason

@@ -7,10 +7,12 @@
 
 #include "app/game_components.h"
 #include "app/live_reload.h"
+#include "app/inspector_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/world_hash.h"
+#include "engine/inspector/frame_stats.h"
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/prefs_folder.h"
@@ -127,6 +129,8 @@ int RunGame(const AppOptions& options) {
   }
   // Only when asked: without --watch nothing watches the folder and nothing is polled.
   if (options.watch) LiveReload::Install(*world);
+  if (options.printStats) engine::FrameStats::Of(*world).printEverySecond = true;
+  InstallInspector(*world, options);
   if (!engine::LoadScene(*world, options.scene)) return 1;
 
   using Clock = std::chrono::steady_clock;

@@ -21,6 +21,7 @@ namespace engine {
   X(GetWindowSize) \
   X(GL_CreateContext) \
   X(GL_DeleteContext) \
+  X(GL_GetCurrentWindow) \
   X(GL_GetDrawableSize) \
   X(GL_GetProcAddress) \
   X(GL_LoadLibrary) \
@@ -34,6 +35,7 @@ namespace engine {
   X(PollEvent) \
   X(QuitSubSystem) \
   X(RWFromConstMem) \
+  X(SetEventFilter) \
   X(SetHint) \
   X(SetWindowSize) \
   X(ShowWindow)

@@ -103,6 +103,8 @@ Key FromSdl(SDL_Keycode code) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_F1:
+      return Key::F1;
     default:
       return Key::Unknown;
   }

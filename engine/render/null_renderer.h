@@ -15,6 +15,8 @@ class NullRenderer : public Renderer {
   Vec2 screenSize() const override { return screenSize_; }
   const RenderStats& lastFrame() const override;
   void FrameEnd(World& world) override;
+  // A replayed play follows the screen of the recorded one, resizes included.
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
  protected:
   void DrawScene(RenderStats& stats) override;

@@ -1,8 +1,7 @@
 #include "engine/core/transform.h"
 
-#include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -20,8 +19,16 @@ namespace {
 // nothing, so nothing below is marked changed.
 template <typename T>
 bool Same(const T& a, const T& b) {
-  using Bits = std::array<uint32_t, sizeof(T) / sizeof(uint32_t)>;
-  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+  // Word by word through copies (the web build's library has no std::bit_cast); compilers turn
+  // this into a few register compares.
+  constexpr size_t kWords = sizeof(T) / sizeof(uint32_t);
+  static_assert(kWords * sizeof(uint32_t) == sizeof(T));
+  uint32_t x[kWords], y[kWords];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  uint32_t differ = 0;
+  for (size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
 }
 
 }  // namespace

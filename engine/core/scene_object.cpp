@@ -251,7 +251,8 @@ void SceneObject::MarkTransformChanged() {
   transform_.unseen_ = true;
   ++transform_.changeStamp_;
   NoteChange();
-  for (auto& ch : children_) ch->MarkTransformChanged();
+  for (auto& ch : children_)
+    if (!ch->transform_.unseen_) ch->MarkTransformChanged();
 }
 
 void SceneObject::Watch(ChangeListener& listener) {

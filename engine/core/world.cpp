@@ -269,6 +269,7 @@ void World::RunUpdates() {
 
 void World::DestroyNow(SceneObject* object) {
   destroyedSinceSweep_ = true;
+  ++removals_;
   std::vector<SceneObject*> all;
   CollectDepthFirst(*object, all);
   for (SceneObject* o : all) o->destroyPending_ = o->destroying_ = true;

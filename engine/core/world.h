@@ -106,6 +106,9 @@ class World {
     return search(*persistent_);
   }
   SceneObject* FindObject(std::string_view name) const;
+  // Counts the removals of objects (each removed tree once): a component that holds many
+  // handles checks them again only when it has changed.
+  uint64_t removals() const { return removals_; }
 
   void Tick(float wallDelta);
   void RequestQuit() { quitRequested_ = true; }
@@ -155,7 +158,8 @@ class World {
   size_t walkDepth_ = 0;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
-  bool destroyedSinceSweep_ = false;  // objects went outside RemoveDestroyed's queues
+  bool destroyedSinceSweep_ = false;
+  uint64_t removals_ = 0;  // objects went outside RemoveDestroyed's queues
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   FrameTimings timing_;

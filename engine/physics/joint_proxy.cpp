@@ -1,6 +1,7 @@
 #include "engine/physics/joint_proxy.h"
 
 #include <algorithm>
+#include <new>
 #include <numbers>
 
 #include "engine/core/scene_object.h"
@@ -76,16 +77,22 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
   btTransform frameB = ToBt(framePositionB_, frameRotationB_);
   if (b) frameB = ToBt(b->comPosition, b->comRotation).inverse() * frameB;
   btRigidBody& other = b ? *b->rigid : btTypedConstraint::getFixedBody();
-  constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
+  if (constraint_) {
+    constraint_->~btConeTwistConstraint();
+    new (constraint_.get()) btConeTwistConstraint(*a.rigid, other, frameA, frameB);
+  } else {
+    constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
+  }
   appliedSwing_ = appliedTwist_ = -1;
   ApplyLimits();
   space.Add(*constraint_);
+  inSpace_ = true;
 }
 
 void JointProxy::Destroy(BulletSpace& space) {
   if (!built()) return;
-  if (constraint_) space.Remove(*constraint_);
-  constraint_.reset();
+  if (inSpace_) space.Remove(*constraint_);
+  inSpace_ = false;
   Unlink(a_, b_);
   Unlink(b_, a_);
   --a_->jointCount;
@@ -94,7 +101,7 @@ void JointProxy::Destroy(BulletSpace& space) {
 }
 
 void JointProxy::ApplyLimits() {
-  if (!constraint_) return;
+  if (!inSpace_) return;
   if (component.swingLimit == appliedSwing_ && component.twistLimit == appliedTwist_) return;
   appliedSwing_ = component.swingLimit;
   appliedTwist_ = component.twistLimit;

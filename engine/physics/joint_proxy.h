@@ -27,10 +27,11 @@ class JointProxy {
   JointProxy& operator=(const JointProxy&) = delete;
 
   RagdollJoint& component;
-  const uint64_t id;
+  uint64_t id;  // new for every registration
+  size_t parkedAt = 0;  // its index in the physics world's list of parked joints
 
   bool built() const { return a_ != nullptr; }
-  bool simulated() const { return constraint_ != nullptr; }
+  bool simulated() const { return inSpace_; }
   bool Joins(const BodyProxy& body) const { return built() && (a_ == &body || b_ == &body); }
   bool BuiltFor(const BodyProxy* a, const BodyProxy* b, bool simulate) const {
     return built() && a_ == a && b_ == b && simulated() == simulate;
@@ -44,7 +45,10 @@ class JointProxy {
  private:
   void Capture(const BodyProxy& a, const BodyProxy* b);
 
+  // Kept when the joint is taken apart, and made again in its own room, so that a ragdoll
+  // joined again allocates nothing.
   std::unique_ptr<btConeTwistConstraint> constraint_;
+  bool inSpace_ = false;
   BodyProxy* a_ = nullptr;
   BodyProxy* b_ = nullptr;
   // Rest pose: the joint frame in a's object frame and in b's (or the world's).

@@ -35,9 +35,27 @@ void EraseOne(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-template <typename T, typename P>
-void EraseOwned(std::vector<std::unique_ptr<T>>& list, P* item) {
-  std::erase_if(list, [&](const std::unique_ptr<T>& p) { return p.get() == item; });
+// Moves a proxy from the registered list (whose order is kept) to the parked ones.
+template <typename T>
+void Park(std::vector<std::unique_ptr<T>>& from, T* item, std::vector<std::unique_ptr<T>>& parked) {
+  auto it = std::find_if(from.begin(), from.end(),
+                         [&](const std::unique_ptr<T>& p) { return p.get() == item; });
+  std::unique_ptr<T> owned = std::move(*it);
+  from.erase(it);
+  owned->parkedAt = parked.size();
+  parked.push_back(std::move(owned));
+}
+
+template <typename T>
+std::unique_ptr<T> TakeParked(std::vector<std::unique_ptr<T>>& parked, T* item) {
+  size_t at = item->parkedAt;
+  std::unique_ptr<T> owned = std::move(parked[at]);
+  if (at + 1 != parked.size()) {
+    parked[at] = std::move(parked.back());
+    parked[at]->parkedAt = at;
+  }
+  parked.pop_back();
+  return owned;
 }
 
 }  // namespace
@@ -92,20 +110,32 @@ PhysicsWorld::~PhysicsWorld() {
     j->Destroy(*space_);
     j->component.proxy_ = nullptr;
   }
+  for (auto& j : parkedJoints_) j->component.parked_ = nullptr;
   for (auto& c : colliders_) {
-    if (c->object && BulletSpace::Contains(*c->object)) space_->Remove(*c->object);
+    if (c->object) space_->Forget(*c->object);
     c->collider.proxy_ = nullptr;
     c->collider.object().Unwatch();
   }
+  for (auto& c : parkedColliders_) {
+    if (c->object) space_->Forget(*c->object);
+    c->collider.parked_ = nullptr;
+  }
   for (auto& b : bodies_) {
-    if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
+    space_->Forget(*b->rigid);
     b->component.proxy_ = nullptr;
     b->component.object().Unwatch();
   }
+  for (auto& b : parkedBodies_) {
+    space_->Forget(*b->rigid);
+    b->component.parked_ = nullptr;
+  }
   // Compounds refer to the colliders' shapes: bodies go first.
   joints_.clear();
+  parkedJoints_.clear();
   bodies_.clear();
+  parkedBodies_.clear();
   colliders_.clear();
+  parkedColliders_.clear();
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -117,7 +147,14 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 void PhysicsWorld::Add(RigidBody& body) {
   if (body.proxy_) return;
-  auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
+  std::unique_ptr<BodyProxy> proxy;
+  if (body.parked_) {
+    proxy = TakeParked(parkedBodies_, body.parked_);
+    body.parked_ = nullptr;
+    proxy->Renew(nextId_++);
+  } else {
+    proxy = std::make_unique<BodyProxy>(body, nextId_++);
+  }
   body.proxy_ = proxy.get();
   bodies_.push_back(std::move(proxy));
   body.object().Watch(*this);
@@ -153,13 +190,35 @@ void PhysicsWorld::Remove(RigidBody& body) {
   std::erase(newBodies_, b);
   body.proxy_ = nullptr;
   body.object().Unwatch();
-  EraseOwned(bodies_, b);
+  // Parked with its Bullet body, which lets go of its parts' shapes, for the next enable.
+  b->RebuildShape();
+  body.parked_ = b;
+  Park(bodies_, b, parkedBodies_);
+}
+
+void PhysicsWorld::Forget(RigidBody& body) {
+  BodyProxy* b = body.parked_;
+  if (!b) return;
+  space_->Forget(*b->rigid);
+  body.parked_ = nullptr;
+  TakeParked(parkedBodies_, b);
 }
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.proxy_) return;
-  auto proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
-  proxy->RebuildShape();
+  std::unique_ptr<ColliderProxy> proxy;
+  if (collider.parked_) {
+    proxy = TakeParked(parkedColliders_, collider.parked_);
+    collider.parked_ = nullptr;
+    proxy->Renew(nextId_++);
+    if (proxy->ShapeChanged(true)) {
+      auto old = proxy->RebuildShape();
+      if (proxy->object) proxy->object->setCollisionShape(proxy->shape.get());
+    }
+  } else {
+    proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
+    proxy->RebuildShape();
+  }
   collider.proxy_ = proxy.get();
   colliders_.push_back(std::move(proxy));
   collider.object().Watch(*this);
@@ -177,12 +236,28 @@ void PhysicsWorld::Remove(Collider& collider) {
   std::erase(newColliders_, c);
   collider.proxy_ = nullptr;
   collider.object().Unwatch();
-  EraseOwned(colliders_, c);
+  collider.parked_ = c;
+  Park(colliders_, c, parkedColliders_);
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+  ColliderProxy* c = collider.parked_;
+  if (!c) return;
+  if (c->object) space_->Forget(*c->object);
+  collider.parked_ = nullptr;
+  TakeParked(parkedColliders_, c);
 }
 
 void PhysicsWorld::Add(RagdollJoint& joint) {
   if (joint.proxy_) return;
-  auto proxy = std::make_unique<JointProxy>(joint, nextId_++);
+  std::unique_ptr<JointProxy> proxy;
+  if (joint.parked_) {
+    proxy = TakeParked(parkedJoints_, joint.parked_);
+    joint.parked_ = nullptr;
+    proxy->id = nextId_++;
+  } else {
+    proxy = std::make_unique<JointProxy>(joint, nextId_++);
+  }
   joint.proxy_ = proxy.get();
   joints_.push_back(std::move(proxy));
 }
@@ -192,7 +267,15 @@ void PhysicsWorld::Remove(RagdollJoint& joint) {
   if (!j) return;
   j->Destroy(*space_);
   joint.proxy_ = nullptr;
-  EraseOwned(joints_, j);
+  joint.parked_ = j;  // keeps its rest pose and its constraint's room
+  Park(joints_, j, parkedJoints_);
+}
+
+void PhysicsWorld::Forget(RagdollJoint& joint) {
+  if (JointProxy* j = joint.parked_) {
+    joint.parked_ = nullptr;
+    TakeParked(parkedJoints_, j);
+  }
 }
 
 void PhysicsWorld::DropJointsOf(BodyProxy& body) {
@@ -394,7 +477,7 @@ void PhysicsWorld::SyncCollider(ColliderProxy& c) {
   bool shifted = glm::length(c.localPosition - before) > 1e-6f ||
                  std::abs(glm::dot(c.localRotation, turnedBefore)) < 1 - 1e-7f;
   if (!shifted || c.trigger || c.body->shapeDirty) return;
-  if (c.body->compound) {
+  if (!c.body->single) {
     c.body->compound->updateChildTransform(c.childIndex, c.body->ChildPose(c));
     space_->Moved(*c.body->rigid);  // its bounds grew or shrank with the part, asleep or not
   } else
@@ -403,7 +486,7 @@ void PhysicsWorld::SyncCollider(ColliderProxy& c) {
 
 void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
   if (!c.ShapeChanged(moved)) return;
-  bool inWorld = c.object && BulletSpace::Contains(*c.object);
+  bool inWorld = c.objectInUse;
   if (inWorld) space_->Remove(*c.object);
   auto old = c.RebuildShape();
   if (c.object) {
@@ -421,10 +504,8 @@ void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
 }
 
 void PhysicsWorld::Unplace(ColliderProxy& c) {
-  if (c.object) {
-    if (BulletSpace::Contains(*c.object)) space_->Remove(*c.object);
-    c.object.reset();
-  }
+  if (c.objectInUse) space_->Remove(*c.object);  // parked, kept for reuse
+  c.objectInUse = false;
   if (c.body) {
     EraseOne(c.trigger ? c.body->triggers : c.body->solids, &c);
     if (!c.trigger) c.body->shapeDirty = true;
@@ -452,6 +533,7 @@ void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger
   c.MakeObject();
   c.object->setWorldTransform(c.ScenePose());
   c.placed = true;
+  c.objectInUse = true;
   space_->Add(*c.object);
 }
 
@@ -542,7 +624,7 @@ void PhysicsWorld::PlaceOwnObjects() {
 }
 
 void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {
-  if (!c.object) return;
+  if (!c.objectInUse) return;
   btTransform to;
   if (c.body) {
     const BodyProxy& b = *c.body;

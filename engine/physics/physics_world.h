@@ -79,6 +79,12 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Remove(Collider& collider);
   void Add(RagdollJoint& joint);
   void Remove(RagdollJoint& joint);
+  // A removed component's proxy is parked with its Bullet objects, so that enabling the
+  // component again (a pooled object taken again, a ragdoll at a death) allocates nothing.
+  // Called as the component is destroyed, these let go of them.
+  void Forget(RigidBody& body);
+  void Forget(Collider& collider);
+  void Forget(RagdollJoint& joint);
 
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
@@ -125,6 +131,10 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;  // in registration order
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
+  // Proxies of disabled components, each knowing its index here.
+  std::vector<std::unique_ptr<BodyProxy>> parkedBodies_;
+  std::vector<std::unique_ptr<ColliderProxy>> parkedColliders_;
+  std::vector<std::unique_ptr<JointProxy>> parkedJoints_;
   std::vector<BodyProxy*> writeOrder_;    // parents before children
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update

@@ -63,6 +63,7 @@ class RigidBody : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend class PhysicsWorld;
@@ -77,6 +78,7 @@ class RigidBody : public Component {
   unsigned pathStamp_ = 0;        // the transform's change stamp after the last MovePosition
   bool pathBroken_ = false;       // a jump came before a MovePosition since the last update
   BodyProxy* proxy_ = nullptr;
+  BodyProxy* parked_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

@@ -87,6 +87,18 @@ void Enemy::InitRagdoll() {
     engine::Collider* c = body->object().Get<engine::Collider>();
     if (c) c->SetTrigger(true);
     RagdollColliders.emplace_back(c);
+    ragdollJoints_.emplace_back(body->object().Get<engine::RagdollJoint>());
+  }
+}
+
+// A living figure follows its animation and nothing meets its bones (bullets and the hero's
+// rush meet the enemy's own capsule): the bones' bodies, colliders and joints take part in the
+// simulation only from a death to the next reset.
+void Enemy::SetRagdollSimulated(bool simulated) {
+  for (size_t i = 0; i < RagdollRigidbodys.size(); ++i) {
+    if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetEnabled(simulated);
+    if (RagdollColliders[i]) RagdollColliders[i]->SetEnabled(simulated);
+    if (ragdollJoints_[i]) ragdollJoints_[i]->SetEnabled(simulated);
   }
 }
 
@@ -96,6 +108,7 @@ void Enemy::EnableRagdoll() {
     if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetKinematic(false);
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(false);
   }
+  SetRagdollSimulated(true);
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(false), this);
 }
 
@@ -105,6 +118,7 @@ void Enemy::DisableRagdoll() {
     if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetKinematic(true);
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(true);
   }
+  SetRagdollSimulated(false);
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(true), this);
 }
 
@@ -234,9 +248,8 @@ Bullet* Enemy::GetBullet() {
     b->Init();
   }
   engine::SceneObject& o = b->object();
-  // A bullet still in flight jumps back to the gun. Switching it off first keeps the physics
-  // from sweeping it back along the way and striking whatever lies between.
-  o.SetActive(false);
+  // A bullet still in flight jumps back to the gun: a move by code, which the physics takes as
+  // a jump, not as a path to sweep along.
   o.SetParent(&object(), true);
   o.transform().SetLocalPosition(bulletSpawnPos);
   o.SetActive(true);

@@ -305,7 +305,29 @@ void BulletSpace::WakeAround(const btCollisionObject& object) {
   broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, wake);
 }
 
+// Bullet's broadphase moves an object that stood still for a step from its tree of moving
+// objects to its tree of resting ones, and back when it moves again; each move frees one tree
+// node and allocates another, so a scene where things rest and wake (a pooled bullet parked and
+// fired again, a crate struck) would allocate every few frames. Before each step the objects
+// due for that move are marked as just updated instead: everything stays in the one tree.
+void BulletSpace::KeepEveryObjectInTheMovingTree() {
+  auto& bp = static_cast<btDbvtBroadphase&>(*broadphase_);
+  int due = (bp.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+  btDbvtProxy*& from = bp.m_stageRoots[due];
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  while (btDbvtProxy* p = from) {
+    from = p->links[1];
+    if (from) from->links[0] = nullptr;
+    p->stage = bp.m_stageCurrent;
+    p->links[0] = nullptr;
+    p->links[1] = to;
+    if (to) to->links[0] = p;
+    to = p;
+  }
+}
+
 void BulletSpace::Step(float dt) {
+  KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
   boundsStale_ = true;
 }

@@ -81,6 +81,7 @@ class BulletSpace {
 
  private:
   void WakeAround(const btCollisionObject& object);
+  void KeepEveryObjectInTheMovingTree();
   void Park(btCollisionObject& object);
   void Unpark(btCollisionObject& object);
   // Lists a body among those Bullet integrates when it is dynamic, and takes it off otherwise.

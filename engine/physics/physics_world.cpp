@@ -437,8 +437,11 @@ void PhysicsWorld::RefreshBodyTree() {
   }
   writeOrder_.clear();
   for (auto& b : bodies_) writeOrder_.push_back(b.get());
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const BodyProxy* x, const BodyProxy* y) { return x->depth < y->depth; });
+  // By depth, and in registration order within a depth (the list's order, since a body
+  // registered again goes to its end with a new id); std::sort needs no buffer.
+  std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyProxy* x, const BodyProxy* y) {
+    return x->depth != y->depth ? x->depth < y->depth : x->id < y->id;
+  });
 }
 
 BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {

@@ -67,6 +67,7 @@ void BodyProxy::Renew(uint64_t newId) {
   parentObject = nullptr;
   depth = 0;
   kinematic = false;
+  colliding = true;
   shapeDirty = true;
   needsReinsert = false;
   stamp = 0;

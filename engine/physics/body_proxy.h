@@ -45,6 +45,7 @@ class BodyProxy {
 
   // Properties as last applied to the Bullet body.
   bool kinematic = false;
+  bool colliding = true;  // false: parked in Bullet, with its triggers, following its transform
   bool shapeDirty = true;
   bool needsReinsert = false;  // its pairs in Bullet are stale (a part changed layer)
   unsigned stamp = 0;

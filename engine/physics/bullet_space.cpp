@@ -283,6 +283,12 @@ bool BulletSpace::Contains(const btCollisionObject& object) {
   return object.getBroadphaseHandle() != nullptr && !HasMark(object, kParkedMark);
 }
 
+void BulletSpace::KeepParked(btCollisionObject& object) {
+  if (!Parked(object) || object.getActivationState() == DISABLE_SIMULATION) return;
+  object.setUserIndex3(object.getActivationState());
+  object.forceActivationState(DISABLE_SIMULATION);
+}
+
 bool BulletSpace::Parked(const btCollisionObject& object) {
   return object.getBroadphaseHandle() != nullptr && HasMark(object, kParkedMark);
 }
@@ -308,27 +314,17 @@ void BulletSpace::WakeAround(const btCollisionObject& object) {
 // Bullet's broadphase moves an object that stood still for a step from its tree of moving
 // objects to its tree of resting ones, and back when it moves again; each move frees one tree
 // node and allocates another, so a scene where things rest and wake (a pooled bullet parked and
-// fired again, a crate struck) would allocate every few frames. Before each step the objects
-// due for that move are marked as just updated instead: everything stays in the one tree.
+// fired again, a crate struck) would allocate every few frames. It picks the objects to move by
+// the stage they were last updated in; holding the stage fixed outside its own advance keeps
+// that list empty, and everything in the one tree.
 void BulletSpace::KeepEveryObjectInTheMovingTree() {
-  auto& bp = static_cast<btDbvtBroadphase&>(*broadphase_);
-  int due = (bp.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
-  btDbvtProxy*& from = bp.m_stageRoots[due];
-  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
-  while (btDbvtProxy* p = from) {
-    from = p->links[1];
-    if (from) from->links[0] = nullptr;
-    p->stage = bp.m_stageCurrent;
-    p->links[0] = nullptr;
-    p->links[1] = to;
-    if (to) to->links[0] = p;
-    to = p;
-  }
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_stageCurrent = 0;
 }
 
 void BulletSpace::Step(float dt) {
   KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
+  KeepEveryObjectInTheMovingTree();
   boundsStale_ = true;
 }
 

@@ -89,6 +89,14 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
   inSpace_ = true;
 }
 
+bool JointProxy::BuiltBetweenUnseen() const {
+  if (!built() || inSpace_ || a_->colliding || a_->component.colliding()) return false;
+  if (!b_) return false;
+  const RigidBody* connected = component.connectedBody.get();
+  return connected == &b_->component && !b_->colliding && !b_->component.colliding() &&
+         a_->kinematic == a_->component.isKinematic && b_->kinematic == b_->component.isKinematic;
+}
+
 void JointProxy::Destroy(BulletSpace& space) {
   if (!built()) return;
   if (inSpace_) space.Remove(*constraint_);

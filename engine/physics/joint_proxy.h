@@ -36,6 +36,9 @@ class JointProxy {
   bool BuiltFor(const BodyProxy* a, const BodyProxy* b, bool simulate) const {
     return built() && a_ == a && b_ == b && simulated() == simulate;
   }
+  // Built, unsimulated, between two bodies that collide with nothing, with the connected body
+  // the component names.
+  bool BuiltBetweenUnseen() const;
   // Ties `a` to `b` (null: the world); with `simulate`, also makes the constraint and adds it to
   // the space.
   void Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simulate);

@@ -180,11 +180,12 @@ void PhysicsWorld::Remove(RigidBody& body) {
     newColliders_.push_back(b->triggers.front());
     Unplace(*b->triggers.front());
   }
-  for (auto& other : bodies_)
-    if (other->parentBody == b) {
-      other->parentBody = nullptr;
-      treeDirty_ = true;  // bodies below look for their new parent body
-    }
+  if (body.object().childCount() > 0)  // only an object with children has bodies below
+    for (auto& other : bodies_)
+      if (other->parentBody == b) {
+        other->parentBody = nullptr;
+        treeDirty_ = true;  // bodies below look for their new parent body
+      }
   EraseOne(writeOrder_, b);
   std::erase(changedBodies_, b);
   std::erase(newBodies_, b);
@@ -316,9 +317,16 @@ void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
 
 void PhysicsWorld::ObjectChanged(SceneObject& object) { changed_.emplace_back(&object); }
 
+// The object of a body that collides with nothing keeps its change note, so that it tells of no
+// further change (ray casts cannot see it) until SetColliding clears it.
+bool PhysicsWorld::Unseen(const SceneObject& o) {
+  const RigidBody* body = o.Get<RigidBody>();
+  return body && body->proxy_ && !body->colliding_;
+}
+
 void PhysicsWorld::ForgetChanged() {
   for (auto& ref : changed_)
-    if (SceneObject* o = ref.get()) o->ClearChangeNote();
+    if (SceneObject* o = ref.get(); o && !Unseen(*o)) o->ClearChangeNote();
   changed_.clear();
 }
 
@@ -351,7 +359,7 @@ void PhysicsWorld::SyncChanged() {
   };
   for (auto& ref : changed_) {
     SceneObject* o = ref.get();
-    if (!o) continue;
+    if (!o || Unseen(*o)) continue;
     o->ClearChangeNote();
     for (auto& component : o->components()) {
       if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->proxy_)
@@ -451,7 +459,15 @@ BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
   return nullptr;
 }
 
+// A part of a body that collides with nothing, staying what it is: looked at again once the
+// body collides (its stamp, kept from before, then tells that it moved).
+bool PhysicsWorld::Unseen(const ColliderProxy& c) {
+  return c.body && !c.body->component.colliding_ && !c.needsPlacing &&
+         c.collider.isTrigger == c.trigger;
+}
+
 void PhysicsWorld::SyncCollider(ColliderProxy& c) {
+  if (!treeDirty_ && Unseen(c)) return;
   Collider& collider = c.collider;
   const SceneObject& object = collider.object();
   unsigned stamp = collider.transform().changeStamp();
@@ -541,6 +557,18 @@ void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger
 }
 
 void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
+  if (!b.component.colliding_) {
+    FollowUnseen(b, dt);
+    return;
+  }
+  if (!b.colliding) {
+    b.colliding = true;
+    ShowTriggers(b, true);
+    Reinsert(b, dt);
+    b.teleported = true;
+    if (dt > 0) PushVelocities(b);
+    return;
+  }
   if (b.shapeDirty || b.needsReinsert || b.KinematicChanged() || !BulletSpace::Contains(*b.rigid)) {
     Reinsert(b, dt);
     b.teleported = b.moved;
@@ -549,6 +577,41 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
     if (b.moved) Teleport(b);
   }
   if (dt > 0) PushVelocities(b);
+}
+
+void PhysicsWorld::FollowUnseen(BodyProxy& b, float dt) {
+  bool placed = b.rigid->getBroadphaseHandle() != nullptr;
+  if (!placed || b.shapeDirty || b.needsReinsert) Reinsert(b, dt);  // in Bullet once, to park
+  if (b.colliding) {
+    b.colliding = false;
+    ShowTriggers(b, false);
+  }
+  if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
+  // Only the kinematic flag matters while it meets nothing; the rest is applied when it does.
+  bool turned = b.KinematicChanged();
+  if (turned) {
+    b.ApplyProperties(world_.settings().gravity, dt);
+    BulletSpace::KeepParked(*b.rigid);
+  }
+  // Bullet derives a kinematic body's velocity from the poses it is given at each step, parked
+  // or not; nothing else of the simulation sees it.
+  if (b.moved || turned || !placed) {
+    btTransform pose = b.SceneBodyPose();
+    b.rigid->setWorldTransform(pose);
+    if (!b.kinematic) b.rigid->setInterpolationWorldTransform(pose);
+  }
+  b.component.velocityChanged_ = false;
+}
+
+void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
+  for (ColliderProxy* c : b.triggers) {
+    if (!c->objectInUse) continue;
+    if (shown)
+      space_->Add(*c->object);
+    else
+      space_->Remove(*c->object);
+    c->onPath = false;
+  }
 }
 
 void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
@@ -600,6 +663,9 @@ void PhysicsWorld::PushVelocities(BodyProxy& b) {
 
 void PhysicsWorld::SyncJoints() {
   for (auto& j : joints_) {
+    // A joint between bodies that collide with nothing stays as it is built (bodies that go
+    // take their joints apart; a new connected body shows in the check).
+    if (j->BuiltBetweenUnseen()) continue;
     RagdollJoint& joint = j->component;
     RigidBody* own = joint.object().Get<RigidBody>();
     BodyProxy* a = own ? own->proxy_ : nullptr;
@@ -627,7 +693,7 @@ void PhysicsWorld::PlaceOwnObjects() {
 }
 
 void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {
-  if (!c.objectInUse) return;
+  if (!c.objectInUse || !BulletSpace::Contains(*c.object)) return;
   btTransform to;
   if (c.body) {
     const BodyProxy& b = *c.body;
@@ -672,7 +738,8 @@ void PhysicsWorld::WriteBack() {
     b->written = false;
     RigidBody& rb = b->component;
     rb.pendingForce_ = Vec3(0);
-    if (!BulletSpace::Contains(*b->rigid)) continue;
+    bool followsUnseen = !b->colliding && BulletSpace::Parked(*b->rigid);
+    if (!BulletSpace::Contains(*b->rigid) && !followsUnseen) continue;
     rb.velocity_ = ToVec3(b->rigid->getLinearVelocity());
     rb.angularVelocity_ = ToVec3(b->rigid->getAngularVelocity());
     if (b->kinematic) continue;

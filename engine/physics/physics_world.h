@@ -108,6 +108,10 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger);
   void Unplace(ColliderProxy& c);
   void SyncBody(BodyProxy& b, float dt);
+  void FollowUnseen(BodyProxy& b, float dt);
+  void ShowTriggers(BodyProxy& b, bool shown);
+  static bool Unseen(const ColliderProxy& c);
+  static bool Unseen(const SceneObject& o);
   void Reinsert(BodyProxy& b, float dt);
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);

@@ -43,6 +43,10 @@ void BeginPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                 const std::vector<std::unique_ptr<BodyProxy>>& bodies) {
   for (const auto& c : colliders) {
     if (!c->objectInUse && !c->body) continue;  // not in the simulation yet
+    if (c->body && !c->body->colliding) {  // meets nothing; starts a new path when it does again
+      c->onPath = false;
+      continue;
+    }
     btTransform now = PoseNow(*c);
     // A collider that jumped, has no body or is new starts its path where it is now.
     bool follows = c->onPath && c->body && !c->body->jumped;

@@ -87,19 +87,15 @@ void Enemy::InitRagdoll() {
     engine::Collider* c = body->object().Get<engine::Collider>();
     if (c) c->SetTrigger(true);
     RagdollColliders.emplace_back(c);
-    ragdollJoints_.emplace_back(body->object().Get<engine::RagdollJoint>());
   }
 }
 
 // A living figure follows its animation and nothing meets its bones (bullets and the hero's
-// rush meet the enemy's own capsule): the bones' bodies, colliders and joints take part in the
-// simulation only from a death to the next reset.
-void Enemy::SetRagdollSimulated(bool simulated) {
-  for (size_t i = 0; i < RagdollRigidbodys.size(); ++i) {
-    if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetEnabled(simulated);
-    if (RagdollColliders[i]) RagdollColliders[i]->SetEnabled(simulated);
-    if (ragdollJoints_[i]) ragdollJoints_[i]->SetEnabled(simulated);
-  }
+// rush meet the enemy's own capsule): its bones collide with nothing from a reset to the next
+// death, and cost the simulation next to nothing.
+void Enemy::SetRagdollColliding(bool colliding) {
+  for (auto& body : RagdollRigidbodys)
+    if (body) body->SetColliding(colliding);
 }
 
 void Enemy::EnableRagdoll() {
@@ -108,7 +104,7 @@ void Enemy::EnableRagdoll() {
     if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetKinematic(false);
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(false);
   }
-  SetRagdollSimulated(true);
+  SetRagdollColliding(true);
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(false), this);
 }
 
@@ -118,7 +114,7 @@ void Enemy::DisableRagdoll() {
     if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetKinematic(true);
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(true);
   }
-  SetRagdollSimulated(false);
+  SetRagdollColliding(false);
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(true), this);
 }
 

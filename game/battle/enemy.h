@@ -14,7 +14,6 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/ragdoll_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/tasks/routine.h"
@@ -57,7 +56,6 @@ class Enemy : public engine::Component {
   engine::Ref<engine::SceneObject> manRoot;
   std::vector<engine::Ref<engine::RigidBody>> RagdollRigidbodys;
   std::vector<engine::Ref<engine::Collider>> RagdollColliders;
-  std::vector<engine::Ref<engine::RagdollJoint>> ragdollJoints_;  // beside each body, or null
   engine::Vec3 spawnPos{0};
   engine::Vec3 spawnAngle{0};
   engine::Ref<engine::SceneObject> goActive;
@@ -87,7 +85,7 @@ class Enemy : public engine::Component {
   void InitRagdoll();
   void EnableRagdoll();
   void DisableRagdoll();
-  void SetRagdollSimulated(bool simulated);
+  void SetRagdollColliding(bool colliding);
   // Puts every part of the ragdoll back in the pose it stood in at creation, at rest.
   void StandUp();
   engine::Routine Attack();

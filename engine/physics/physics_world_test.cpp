@@ -287,6 +287,40 @@ TEST(PhysicsWorldTest, AnObjectSwitchedOffAndTakenAgainMeetsAnewFromRest) {
   EXPECT_EQ(Physics(w).bodyCount(), 1u);
 }
 
+// An animated bone that collides with nothing: a ball passes through it and a ray passes it by,
+// while its velocity still follows its motion; colliding again, it meets the next ball.
+TEST(PhysicsWorldTest, AKinematicBodyThatCollidesWithNothingStillHasItsVelocity) {
+  Stage stage(StepPerFrame());
+  World& w = stage.world();
+  SceneObject* bone = Box(w, "bone", {0, 1, 0}, {1, 1, 1}, Body::Kinematic, /*trigger=*/true);
+  BodyOf(bone).SetColliding(false);
+  auto throwBall = [&](const char* name) {
+    SceneObject* ball = Ball(w, name, {-3, 1, 0}, 0.2f, Body::Dynamic);
+    BodyOf(ball).useGravity = false;
+    BodyOf(ball).SetVelocity({10, 0, 0});
+    return ball;
+  };
+  SceneObject* first = throwBall("first");
+  for (int i = 0; i < 30; ++i) {
+    bone->transform().SetPosition({0, 1, 0.1f * i});  // 5 units a second along z
+    stage.Tick();
+  }
+  EXPECT_TRUE(Events(first).triggers.empty());
+  EXPECT_TRUE(Events(bone).triggers.empty());
+  EXPECT_GT(first->transform().position().x, 3) << "it went on through the bone";
+  EXPECT_FALSE(Physics(w).Raycast({0, 1, 10}, {0, 0, -1}, 20));
+  EXPECT_NEAR(BodyOf(bone).velocity().z, 5, 1e-3f);
+
+  BodyOf(bone).SetColliding(true);
+  auto hit = Physics(w).Raycast({0, 1, 10}, {0, 0, -1}, 20);
+  ASSERT_TRUE(hit) << "a ray sees it again at once";
+  EXPECT_EQ(&hit->collider->object(), bone);
+  bone->transform().SetPosition({0, 1, 0});
+  SceneObject* second = throwBall("second");
+  stage.Tick(30);
+  EXPECT_EQ(Events(second).triggers, std::vector<std::string>{"bone"});
+}
+
 // Flags, fields and shapes changed at run time take effect at the next step.
 TEST(PhysicsWorldTest, RunTimeChangesTakeEffectAtTheNextStep) {
   struct Case {

@@ -28,7 +28,7 @@ Vec3 Unlocked(bool x, bool y, bool z) {
 
 }  // namespace
 
-BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id) {
+BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id), seq(id) {
   compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(
       1, nullptr, compound.get(), btVector3(kBareInertia, kBareInertia, kBareInertia));

@@ -59,7 +59,9 @@ class BodyProxy {
   // Registered again after a time parked (out of the simulation, its Bullet body kept): a new
   // id, and the state of a body just made. Its parts are placed anew.
   void Renew(uint64_t newId);
-  size_t parkedAt = 0;  // its index in the physics world's list of parked bodies
+  const uint64_t seq;  // the first registration's id: its place in the physics world's lists
+  bool parked = false;     // its component is disabled; its Bullet objects are kept
+  bool forgotten = false;  // its component is gone; dropped at the next update
   // Code changed the transform since the last update, to `stamp`: a jump unless every change was
   // a move along a path.
   void NoteCodeMove(unsigned stamp);

@@ -243,10 +243,14 @@ void BulletSpace::Forget(btCollisionObject& object) {
   object.setUserIndex2(-1);
 }
 
+void BulletSpace::RenewPairs(btCollisionObject& object) {
+  if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        handle, dispatcher_.get());
+}
+
 void BulletSpace::Park(btCollisionObject& object) {
   btBroadphaseProxy* handle = object.getBroadphaseHandle();
-  broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(handle,
-                                                                              dispatcher_.get());
   object.setUserIndex3(object.getActivationState());
   object.forceActivationState(DISABLE_SIMULATION);
   SetMark(object, kParkedMark, true);

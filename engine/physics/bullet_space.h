@@ -43,6 +43,9 @@ class BulletSpace {
   void Add(btCollisionObject& object);
   void Remove(btCollisionObject& object);
   void Forget(btCollisionObject& object);
+  // Drops the object's pairs, which form anew (with the algorithms for its present shape) when
+  // it is next added. Parking keeps them: they lapse by themselves, as they meet nothing.
+  void RenewPairs(btCollisionObject& object);
   void Add(btTypedConstraint& joint);
   void Remove(btTypedConstraint& joint);
   // In the simulation (and not parked).

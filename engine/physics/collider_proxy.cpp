@@ -21,7 +21,7 @@ std::unique_ptr<btCollisionShape> MakeCapsule(const ScaledShape& s) {
 
 }  // namespace
 
-ColliderProxy::ColliderProxy(Collider& c, uint64_t id) : collider(c), id(id) {}
+ColliderProxy::ColliderProxy(Collider& c, uint64_t id) : collider(c), id(id), seq(id) {}
 
 ColliderProxy::~ColliderProxy() = default;
 

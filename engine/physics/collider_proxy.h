@@ -32,7 +32,9 @@ class ColliderProxy {
 
   Collider& collider;
   uint64_t id;  // new for every registration
-  size_t parkedAt = 0;  // its index in the physics world's list of parked colliders
+  const uint64_t seq;  // the first registration's id: its place in the physics world's lists
+  bool parked = false;     // its component is disabled; its Bullet objects are kept
+  bool forgotten = false;  // its component is gone; dropped at the next update
 
   // Membership, as built.
   BodyProxy* body = nullptr;

@@ -37,7 +37,7 @@ void Unlink(BodyProxy* from, const BodyProxy* other) {
 
 }  // namespace
 
-JointProxy::JointProxy(RagdollJoint& joint, uint64_t id) : component(joint), id(id) {}
+JointProxy::JointProxy(RagdollJoint& joint, uint64_t id) : component(joint), id(id), seq(id) {}
 
 JointProxy::~JointProxy() = default;
 

@@ -28,7 +28,9 @@ class JointProxy {
 
   RagdollJoint& component;
   uint64_t id;  // new for every registration
-  size_t parkedAt = 0;  // its index in the physics world's list of parked joints
+  const uint64_t seq;  // the first registration's id: its place in the physics world's lists
+  bool parked = false;     // its component is disabled; its Bullet objects are kept
+  bool forgotten = false;  // its component is gone; dropped at the next update
 
   bool built() const { return a_ != nullptr; }
   bool simulated() const { return inSpace_; }

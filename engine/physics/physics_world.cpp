@@ -35,27 +35,15 @@ void EraseOne(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-// Moves a proxy from the registered list (whose order is kept) to the parked ones.
+// Drops the proxies of destroyed components; the others keep their order.
 template <typename T>
-void Park(std::vector<std::unique_ptr<T>>& from, T* item, std::vector<std::unique_ptr<T>>& parked) {
-  auto it = std::find_if(from.begin(), from.end(),
-                         [&](const std::unique_ptr<T>& p) { return p.get() == item; });
-  std::unique_ptr<T> owned = std::move(*it);
-  from.erase(it);
-  owned->parkedAt = parked.size();
-  parked.push_back(std::move(owned));
+void DropForgotten(std::vector<std::unique_ptr<T>>& list) {
+  std::erase_if(list, [](const std::unique_ptr<T>& p) { return p->forgotten; });
 }
 
-template <typename T>
-std::unique_ptr<T> TakeParked(std::vector<std::unique_ptr<T>>& parked, T* item) {
-  size_t at = item->parkedAt;
-  std::unique_ptr<T> owned = std::move(parked[at]);
-  if (at + 1 != parked.size()) {
-    parked[at] = std::move(parked.back());
-    parked[at]->parkedAt = at;
-  }
-  parked.pop_back();
-  return owned;
+// Parents before children; within a depth, in the order of first registration.
+bool WriteOrderLess(const BodyProxy* x, const BodyProxy* y) {
+  return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq;
 }
 
 }  // namespace
@@ -106,36 +94,44 @@ PhysicsWorld::PhysicsWorld(World& world)
       tracker_(std::make_unique<ContactTracker>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+  // Parked proxies of destroyed components have let go of them already.
   for (auto& j : joints_) {
+    if (j->forgotten) continue;
     j->Destroy(*space_);
-    j->component.proxy_ = nullptr;
+    (j->parked ? j->component.parked_ : j->component.proxy_) = nullptr;
   }
-  for (auto& j : parkedJoints_) j->component.parked_ = nullptr;
   for (auto& c : colliders_) {
     if (c->object) space_->Forget(*c->object);
+    if (c->forgotten) continue;
+    if (c->parked) {
+      c->collider.parked_ = nullptr;
+      continue;
+    }
     c->collider.proxy_ = nullptr;
     c->collider.object().Unwatch();
   }
-  for (auto& c : parkedColliders_) {
-    if (c->object) space_->Forget(*c->object);
-    c->collider.parked_ = nullptr;
-  }
   for (auto& b : bodies_) {
     space_->Forget(*b->rigid);
+    if (b->forgotten) continue;
+    if (b->parked) {
+      b->component.parked_ = nullptr;
+      continue;
+    }
     b->component.proxy_ = nullptr;
     b->component.object().Unwatch();
   }
-  for (auto& b : parkedBodies_) {
-    space_->Forget(*b->rigid);
-    b->component.parked_ = nullptr;
-  }
   // Compounds refer to the colliders' shapes: bodies go first.
   joints_.clear();
-  parkedJoints_.clear();
   bodies_.clear();
-  parkedBodies_.clear();
   colliders_.clear();
-  parkedColliders_.clear();
+}
+
+size_t PhysicsWorld::bodyCount() const {
+  return std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return !b->parked; });
+}
+
+size_t PhysicsWorld::colliderCount() const {
+  return std::count_if(colliders_.begin(), colliders_.end(), [](auto& c) { return !c->parked; });
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -147,16 +143,17 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 void PhysicsWorld::Add(RigidBody& body) {
   if (body.proxy_) return;
-  std::unique_ptr<BodyProxy> proxy;
-  if (body.parked_) {
-    proxy = TakeParked(parkedBodies_, body.parked_);
+  if (BodyProxy* parked = body.parked_) {
+    // Back in its place in the list, with a new registration.
     body.parked_ = nullptr;
-    proxy->Renew(nextId_++);
+    parked->parked = false;
+    parked->Renew(nextId_++);
+    body.proxy_ = parked;
   } else {
-    proxy = std::make_unique<BodyProxy>(body, nextId_++);
+    auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
+    body.proxy_ = proxy.get();
+    bodies_.push_back(std::move(proxy));
   }
-  body.proxy_ = proxy.get();
-  bodies_.push_back(std::move(proxy));
   body.object().Watch(*this);
   // A body on an object without children changes no other body's place in the tree: it is
   // placed on its own at the next update. Otherwise the whole tree is read again.
@@ -182,11 +179,15 @@ void PhysicsWorld::Remove(RigidBody& body) {
   }
   if (body.object().childCount() > 0)  // only an object with children has bodies below
     for (auto& other : bodies_)
-      if (other->parentBody == b) {
+      if (!other->parked && other->parentBody == b) {
         other->parentBody = nullptr;
         treeDirty_ = true;  // bodies below look for their new parent body
       }
-  EraseOne(writeOrder_, b);
+  auto at = std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess);
+  if (at != writeOrder_.end() && *at == b)
+    writeOrder_.erase(at);
+  else
+    EraseOne(writeOrder_, b);  // placed at a depth it no longer has
   std::erase(changedBodies_, b);
   std::erase(newBodies_, b);
   body.proxy_ = nullptr;
@@ -194,7 +195,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
   // Parked with its Bullet body, which lets go of its parts' shapes, for the next enable.
   b->RebuildShape();
   body.parked_ = b;
-  Park(bodies_, b, parkedBodies_);
+  b->parked = true;
 }
 
 void PhysicsWorld::Forget(RigidBody& body) {
@@ -202,26 +203,30 @@ void PhysicsWorld::Forget(RigidBody& body) {
   if (!b) return;
   space_->Forget(*b->rigid);
   body.parked_ = nullptr;
-  TakeParked(parkedBodies_, b);
+  b->forgotten = true;  // dropped from the list at the next update
+  dropForgotten_ = true;
 }
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.proxy_) return;
-  std::unique_ptr<ColliderProxy> proxy;
-  if (collider.parked_) {
-    proxy = TakeParked(parkedColliders_, collider.parked_);
+  if (ColliderProxy* parked = collider.parked_) {
     collider.parked_ = nullptr;
-    proxy->Renew(nextId_++);
-    if (proxy->ShapeChanged(true)) {
-      auto old = proxy->RebuildShape();
-      if (proxy->object) proxy->object->setCollisionShape(proxy->shape.get());
+    parked->parked = false;
+    parked->Renew(nextId_++);
+    if (parked->ShapeChanged(true)) {
+      auto old = parked->RebuildShape();
+      if (parked->object) {
+        parked->object->setCollisionShape(parked->shape.get());
+        space_->RenewPairs(*parked->object);
+      }
     }
+    collider.proxy_ = parked;
   } else {
-    proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
+    auto proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
     proxy->RebuildShape();
+    collider.proxy_ = proxy.get();
+    colliders_.push_back(std::move(proxy));
   }
-  collider.proxy_ = proxy.get();
-  colliders_.push_back(std::move(proxy));
   collider.object().Watch(*this);
   newColliders_.push_back(collider.proxy_);
 }
@@ -238,7 +243,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   collider.proxy_ = nullptr;
   collider.object().Unwatch();
   collider.parked_ = c;
-  Park(colliders_, c, parkedColliders_);
+  c->parked = true;
 }
 
 void PhysicsWorld::Forget(Collider& collider) {
@@ -246,21 +251,22 @@ void PhysicsWorld::Forget(Collider& collider) {
   if (!c) return;
   if (c->object) space_->Forget(*c->object);
   collider.parked_ = nullptr;
-  TakeParked(parkedColliders_, c);
+  c->forgotten = true;
+  dropForgotten_ = true;
 }
 
 void PhysicsWorld::Add(RagdollJoint& joint) {
   if (joint.proxy_) return;
-  std::unique_ptr<JointProxy> proxy;
-  if (joint.parked_) {
-    proxy = TakeParked(parkedJoints_, joint.parked_);
+  if (JointProxy* parked = joint.parked_) {
     joint.parked_ = nullptr;
-    proxy->id = nextId_++;
+    parked->parked = false;
+    parked->id = nextId_++;
+    joint.proxy_ = parked;
   } else {
-    proxy = std::make_unique<JointProxy>(joint, nextId_++);
+    auto proxy = std::make_unique<JointProxy>(joint, nextId_++);
+    joint.proxy_ = proxy.get();
+    joints_.push_back(std::move(proxy));
   }
-  joint.proxy_ = proxy.get();
-  joints_.push_back(std::move(proxy));
 }
 
 void PhysicsWorld::Remove(RagdollJoint& joint) {
@@ -269,20 +275,21 @@ void PhysicsWorld::Remove(RagdollJoint& joint) {
   j->Destroy(*space_);
   joint.proxy_ = nullptr;
   joint.parked_ = j;  // keeps its rest pose and its constraint's room
-  Park(joints_, j, parkedJoints_);
+  j->parked = true;
 }
 
 void PhysicsWorld::Forget(RagdollJoint& joint) {
   if (JointProxy* j = joint.parked_) {
     joint.parked_ = nullptr;
-    TakeParked(parkedJoints_, j);
+    j->forgotten = true;
+    dropForgotten_ = true;
   }
 }
 
 void PhysicsWorld::DropJointsOf(BodyProxy& body) {
   if (body.jointCount == 0) return;
   for (auto& j : joints_)
-    if (j->Joins(body)) j->Destroy(*space_);
+    if (!j->parked && j->Joins(body)) j->Destroy(*space_);
 }
 
 // Scene → simulation ---------------------------------------------------------------------------
@@ -292,14 +299,17 @@ void PhysicsWorld::SyncFromScene(float dt) {
   bool step = dt > 0;
   ForgetChanged();
   RefreshLayerRows();
-  for (auto& b : bodies_) NoteBodyMove(*b);
+  DropForgottenProxies();
+  for (auto& b : bodies_)
+    if (!b->parked) NoteBodyMove(*b);
   if (treeDirty_)
     RefreshBodyTree();
   else
     PlaceNewBodies();
   newBodies_.clear();
   newColliders_.clear();  // every collider is looked at below
-  for (auto& c : colliders_) SyncCollider(*c);
+  for (auto& c : colliders_)
+    if (!c->parked) SyncCollider(*c);
   treeDirty_ = false;
   for (BodyProxy* b : writeOrder_) SyncBody(*b, dt);
   if (step) SyncJoints();
@@ -381,7 +391,9 @@ void PhysicsWorld::SyncChanged() {
   newColliders_.clear();
   // In the order of a full update (colliders by registration, bodies parents first), so that
   // Bullet is handed the same objects in the same order and steps to the same result.
-  auto byRegistration = [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; };
+  auto byRegistration = [](const ColliderProxy* x, const ColliderProxy* y) {
+    return x->seq < y->seq;
+  };
   auto byWriteOrder = [](const BodyProxy* x, const BodyProxy* y) {
     return x->depth != y->depth ? x->depth < y->depth : x->id < y->id;
   };
@@ -413,7 +425,7 @@ bool PhysicsWorld::LayerRowsChanged() const {
 void PhysicsWorld::RefreshLayerRows() {
   if (!LayerRowsChanged()) return;
   // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
-  for (auto& b : bodies_) b->needsReinsert = true;
+  for (auto& b : bodies_) b->needsReinsert = true;  // parked ones too: applied when taken again
   layerRows_ = world_.settings().collisionRows();
 }
 
@@ -424,9 +436,8 @@ void PhysicsWorld::PlaceNewBodies() {
     b->parentObject = o.parent();
     b->depth = Depth(o);
     // Where a full refresh would put it: after every body as deep or shallower.
-    auto at = std::upper_bound(writeOrder_.begin(), writeOrder_.end(), b->depth,
-                               [](int depth, const BodyProxy* x) { return depth < x->depth; });
-    writeOrder_.insert(at, b);
+    writeOrder_.insert(std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess),
+                       b);
     // Colliders already on its object become its parts.
     for (auto& component : o.components())
       if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
@@ -437,19 +448,24 @@ void PhysicsWorld::PlaceNewBodies() {
 }
 
 void PhysicsWorld::RefreshBodyTree() {
+  writeOrder_.clear();
   for (auto& b : bodies_) {
+    if (b->parked) continue;
     const SceneObject& o = b->component.object();
     b->parentBody = FindBodyFor(o.parent());
     b->parentObject = o.parent();
     b->depth = Depth(o);
+    writeOrder_.push_back(b.get());
   }
-  writeOrder_.clear();
-  for (auto& b : bodies_) writeOrder_.push_back(b.get());
-  // By depth, and in registration order within a depth (the list's order, since a body
-  // registered again goes to its end with a new id); std::sort needs no buffer.
-  std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyProxy* x, const BodyProxy* y) {
-    return x->depth != y->depth ? x->depth < y->depth : x->id < y->id;
-  });
+  std::sort(writeOrder_.begin(), writeOrder_.end(), WriteOrderLess);  // needs no buffer
+}
+
+void PhysicsWorld::DropForgottenProxies() {
+  if (!dropForgotten_) return;
+  dropForgotten_ = false;
+  DropForgotten(joints_);
+  DropForgotten(bodies_);  // before the colliders: compounds refer to their shapes
+  DropForgotten(colliders_);
 }
 
 BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
@@ -510,6 +526,7 @@ void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
   auto old = c.RebuildShape();
   if (c.object) {
     c.object->setCollisionShape(c.shape.get());
+    space_->RenewPairs(*c.object);
     if (inWorld) space_->Add(*c.object);
   }
   if (c.body) {  // the centre may have moved
@@ -549,6 +566,7 @@ void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger
     return;
   }
   if (body) body->triggers.push_back(&c);
+  if (c.object) space_->RenewPairs(*c.object);  // kept from another place: its pairs start anew
   c.MakeObject();
   c.object->setWorldTransform(c.ScenePose());
   c.placed = true;
@@ -626,6 +644,7 @@ void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
   btTransform pose = b.SceneBodyPose();
   b.rigid->setWorldTransform(pose);
   b.rigid->setInterpolationWorldTransform(pose);
+  space_->RenewPairs(*b.rigid);  // its shape, flags or layers changed
   space_->Add(*b.rigid);
 }
 
@@ -663,6 +682,7 @@ void PhysicsWorld::PushVelocities(BodyProxy& b) {
 
 void PhysicsWorld::SyncJoints() {
   for (auto& j : joints_) {
+    if (j->parked) continue;
     // A joint between bodies that collide with nothing stays as it is built (bodies that go
     // take their joints apart; a new connected body shows in the check).
     if (j->BuiltBetweenUnseen()) continue;
@@ -689,7 +709,8 @@ void PhysicsWorld::SyncJoints() {
 }
 
 void PhysicsWorld::PlaceOwnObjects() {
-  for (auto& c : colliders_) PlaceOwnObject(*c);
+  for (auto& c : colliders_)
+    if (!c->parked) PlaceOwnObject(*c);
 }
 
 void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {

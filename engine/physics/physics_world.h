@@ -86,8 +86,9 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Forget(Collider& collider);
   void Forget(RagdollJoint& joint);
 
-  size_t bodyCount() const { return bodies_.size(); }
-  size_t colliderCount() const { return colliders_.size(); }
+  // Registered (enabled) ones.
+  size_t bodyCount() const;
+  size_t colliderCount() const;
 
  private:
   // Step 1; `dt` is zero outside a step.
@@ -102,6 +103,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void PlaceOwnObject(ColliderProxy& c);
   void RefreshLayerRows();
   void RefreshBodyTree();
+  void DropForgottenProxies();
   void PlaceNewBodies();
   void SyncCollider(ColliderProxy& c);
   void SyncColliderShape(ColliderProxy& c, bool moved);
@@ -132,13 +134,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   World& world_;
   std::unique_ptr<BulletSpace> space_;
   std::unique_ptr<ContactTracker> tracker_;
-  std::vector<std::unique_ptr<BodyProxy>> bodies_;  // in registration order
+  // In the order of first registration; the proxies of disabled components stay, parked.
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
-  // Proxies of disabled components, each knowing its index here.
-  std::vector<std::unique_ptr<BodyProxy>> parkedBodies_;
-  std::vector<std::unique_ptr<ColliderProxy>> parkedColliders_;
-  std::vector<std::unique_ptr<JointProxy>> parkedJoints_;
+  bool dropForgotten_ = false;  // parked proxies of destroyed components are in the lists
   std::vector<BodyProxy*> writeOrder_;    // parents before children
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update

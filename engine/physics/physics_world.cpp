@@ -177,12 +177,9 @@ void PhysicsWorld::Remove(RigidBody& body) {
     newColliders_.push_back(b->triggers.front());
     Unplace(*b->triggers.front());
   }
-  if (body.object().childCount() > 0)  // only an object with children has bodies below
-    for (auto& other : bodies_)
-      if (!other->parked && other->parentBody == b) {
-        other->parentBody = nullptr;
-        treeDirty_ = true;  // bodies below look for their new parent body
-      }
+  // Bodies below look for their new parent body at the next update (until then they point at
+  // this proxy, which stays, parked). Only an object with children has bodies below.
+  if (body.object().childCount() > 0) treeDirty_ = true;
   auto at = std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess);
   if (at != writeOrder_.end() && *at == b)
     writeOrder_.erase(at);

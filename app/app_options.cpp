@@ -1,5 +1,6 @@
 #include "app/app_options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,14 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto&, auto& v) { o.openWindows.push_back(v); }},
       {"--today", "YYYY-MM-DD", "the calendar date this run sees",
        [](AppOptions& o, auto& f, auto& v) { o.world.dayShift = ToDayShift(f, v); }},
+      // Record, replay and live reload.
+      {"--record", "FILE", "write what the player does to FILE, an input file that replays it",
+       [](AppOptions& o, auto&, auto& v) { o.recordFile = v; }},
+      {"--watch", nullptr, "reload tables, templates, scenes and settings.json when edited",
+       [](AppOptions& o, auto&, auto&) { o.watch = true; }},
+      // The frames' cost, for testers and benchmarks alike.
+      {"--stats", nullptr, "log one line a second: fps, CPU per frame phase, draw calls, allocations",
+       [](AppOptions& o, auto&, auto&) { o.printStats = true; }},
       {"--help", nullptr, "print this and exit",
        [](AppOptions& o, auto&, auto&) { o.help = true; }},
   };
@@ -136,6 +145,10 @@ std::string ResolveScene(const AppOptions& o, const std::string& value) {
 
 }  // namespace
 
+bool AppOptions::Given(const std::string& flag) const {
+  return std::find(given.begin(), given.end(), flag) != given.end();
+}
+
 std::string Usage() {
   std::string text = "usage: shieldrush [FLAGS]\n";
   for (const Flag& f : Flags()) {
@@ -172,10 +185,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         value = args[++i];
       }
       flag->read(o, name, value);
+      if (!o.Given(name)) o.given.push_back(name);
       atFrameGiven = atFrameGiven || name == "--at-frame";
       sceneGiven = sceneGiven || name == "--scene";
     }
     if (sceneGiven) o.scene = ResolveScene(o, o.scene);
+    // A recording holds the player's input alone; a replay plays the input file itself.
+    if (!o.recordFile.empty() && !o.inputFile.empty())
+      throw std::invalid_argument("--record and --input cannot be used together");
   } catch (const std::exception& e) {
     error = e.what();
     return std::nullopt;

@@ -20,6 +20,13 @@ struct AppOptions {
   std::string scene = "scenes/Main";  // a resource path, once parsed
   std::string inputFile;  // --input FILE: input played from a file, one action per line
   std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
+  // Record, replay and live reload.
+  std::string recordFile;  // --record FILE: what the player does, as an input script
+  bool watch = false;      // --watch: reload edited resources while the game runs
+  std::vector<std::string> given;  // the flags on the command line, each once
+  bool Given(const std::string& flag) const;
+  // --stats: one line a second of the frames' cost (engine/inspector/frame_stats.h)
+  bool printStats = false;
 };
 
 // Parses the arguments (without the program's name); on a bad argument writes a one-line reason

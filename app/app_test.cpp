@@ -93,6 +93,7 @@ TEST(App, BadArgumentsExitWithTwoInOneLine) {
       {"--frames ten", "shieldrush: --frames: \"ten\" is not a whole number"},
       {"--fixed-dt -1", "shieldrush: --fixed-dt: \"-1\" is out of range (more than 0, at most 1)"},
       {"--bogus", "shieldrush: unknown argument --bogus"},
+      {"--record a.txt --input b.txt", "shieldrush: --record and --input cannot be used together"},
   };
   for (auto [args, line] : cases) {
     RunResult r = RunGameProcess(args);

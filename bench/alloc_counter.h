@@ -1,13 +1,14 @@
 #pragma once
-// Counts the program's heap allocations: linking alloc_counter.cpp replaces the global
-// operator new and routes the physics library's allocations through a counted function; every
-// call through either adds one.
+// The benchmarks read the program's one allocation count: a program that counts links the
+// engine's counting allocator (engine_counting_allocator, engine/runtime/counting_allocator.cpp).
 
 #include <cstdint>
+
+#include "engine/core/allocation_count.h"
 
 namespace bench {
 
 // Allocations made through operator new or by the physics library since the program began.
-uint64_t AllocationCount();
+inline uint64_t AllocationCount() { return engine::AllocationCount(); }
 
 }  // namespace bench

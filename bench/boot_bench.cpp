@@ -1,7 +1,9 @@
 // The start of the game as a player meets it, in a process of its own each time: the headless
 // boot to the first in-game frame, and (when a display is there, e.g. under xvfb-run) the
-// windowed start to the first in-game frame with the process's peak memory. Also counts the
-// shared libraries the program loads when it starts. Prints one Markdown table row per measure.
+// windowed start to the first in-game frame with the process's peak memory, beside a bare
+// window of the same size and context drawing one triangle (bare_window: what the OpenGL ES
+// driver and SDL take before the game draws anything). Also counts the shared libraries the
+// program loads when it starts. Prints one Markdown table row per measure.
 //
 //   boot_bench [RUNS]
 
@@ -112,10 +114,12 @@ int main(int argc, char** argv) {
   std::printf("| start | time (median of %d) | peak memory |\n|---|---|---|\n", runs);
   Measure("headless boot to the first in-game frame",
           {SR_GAME_BIN, "--headless", "--frames", count, "--data-dir", data}, runs);
-  if (std::getenv("DISPLAY"))
+  if (std::getenv("DISPLAY")) {
     Measure("windowed start to the first in-game frame (540x960)",
             {SR_GAME_BIN, "--frames", count, "--data-dir", data}, std::max(1, runs / 3));
-  else
+    Measure("bare 540x960 OpenGL ES window, one triangle (the driver's share)",
+            {SR_BARE_WINDOW_BIN, count}, std::max(1, runs / 3));
+  } else
     std::printf("| windowed start | no display (run under xvfb-run) | |\n");
   std::printf("| shared libraries loaded at start | %d | |\n", CountLibraries());
   std::error_code ec;

@@ -85,3 +85,33 @@ void FieldCodec<Vec4>::Read(Vec4& v, const Json& j, RefResolver&) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void FieldCodec<bool>::Write(const bool& v, Json& j) { j = v; }
+void FieldCodec<int>::Write(const int& v, Json& j) { j = v; }
+void FieldCodec<float>::Write(const float& v, Json& j) { j = v; }
+void FieldCodec<std::string>::Write(const std::string& v, Json& j) { j = v; }
+void FieldCodec<Vec2>::Write(const Vec2& v, Json& j) { j = Json::array({v.x, v.y}); }
+void FieldCodec<Vec3>::Write(const Vec3& v, Json& j) { j = Json::array({v.x, v.y, v.z}); }
+void FieldCodec<Vec4>::Write(const Vec4& v, Json& j) { j = Json::array({v.x, v.y, v.z, v.w}); }
+
+namespace json_access {
+void SetString(Json& j, std::string_view text) { j = std::string(text); }
+void SetInteger(Json& j, long long value) { j = value; }
+void SetList(Json& j) { j = Json::array(); }
+Json& Append(Json& list) {
+  list.push_back(nullptr);
+  return list.back();
+}
+void SetReference(Json& j, const SceneObject* object, const Component* component) {
+  if (!object) {
+    j = nullptr;
+    return;
+  }
+  j = Json{{"ref", object->name()}};
+  if (component) j["component"] = component->TypeName();
+}
+}  // namespace json_access
+
+}  // namespace engine

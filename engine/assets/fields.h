@@ -24,6 +24,10 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// Every codec also writes its value back as JSON (Write), in the form Read takes, for the tools
+// that show and edit live objects (references are written as the name of what they point to:
+// for reading, not for loading again).
+
 // Resolves {"ref": "path"} values once the whole tree exists.
 class RefResolver {
  public:
@@ -70,7 +74,21 @@ std::string String(const Json& j);
 long long Integer(const Json& j, long long min, long long max);
 // An element's fault, seen from the list: "/i" before where it lies in the element.
 [[noreturn]] void RethrowAt(size_t index);
+// Writing (the Json type is incomplete here).
+void SetString(Json& j, std::string_view text);
+void SetInteger(Json& j, long long value);
+void SetList(Json& j);             // an empty list
+Json& Append(Json& list);          // a new null element at the end
+void SetReference(Json& j, const SceneObject* object, const Component* component);
 }  // namespace json_access
+
+template <typename V>
+struct FieldCodec;
+
+// A codec that writes its value back (a type with a codec of its own may leave Write out; the
+// tools then show the field without its value).
+template <typename V>
+concept WritableField = requires(const V& v, Json& j) { FieldCodec<V>::Write(v, j); };
 
 template <typename V>
 struct FieldCodec {
@@ -94,6 +112,12 @@ struct FieldCodec {
     }
     v = number;
   }
+  static void Write(const V& v, Json& j) {
+    if constexpr (NamedEnum<V>) {
+      if (std::string_view name = EnumName(v); !name.empty()) return json_access::SetString(j, name);
+    }
+    json_access::SetInteger(j, static_cast<long long>(v));
+  }
   static void Copy(V& dst, const V& src, const CopyMap&) { dst = src; }
 };
 
@@ -101,6 +125,7 @@ struct FieldCodec {
   template <>                                                      \
   struct FieldCodec<T> {                                           \
     static void Read(T& v, const Json& j, RefResolver&);           \
+    static void Write(const T& v, Json& j);                        \
     static void Copy(T& dst, const T& src, const CopyMap&) { dst = src; } \
   };
 SR_PLAIN_CODEC(bool)
@@ -122,6 +147,14 @@ struct FieldCodec<Ref<U>> {
         v = o ? o->Get<U>() : nullptr;
       }
     });
+  }
+  static void Write(const Ref<U>& v, Json& j) {
+    if constexpr (std::is_same_v<U, SceneObject>) {
+      json_access::SetReference(j, v.get(), nullptr);
+    } else {
+      const Component* c = v.get();
+      json_access::SetReference(j, c ? &c->object() : nullptr, c);
+    }
   }
   static void Copy(Ref<U>& dst, const Ref<U>& src, const CopyMap& map) {
     if constexpr (std::is_same_v<U, SceneObject>) {
@@ -145,6 +178,12 @@ struct FieldCodec<std::vector<V>> {
         json_access::RethrowAt(i);
       }
     }
+  }
+  static void Write(const std::vector<V>& v, Json& j)
+    requires WritableField<V>
+  {
+    json_access::SetList(j);
+    for (const V& element : v) FieldCodec<V>::Write(element, json_access::Append(j));
   }
   static void Copy(std::vector<V>& dst, const std::vector<V>& src, const CopyMap& map) {
     dst.resize(src.size());
@@ -181,6 +220,8 @@ namespace json_access {
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, RefResolver&)> read;
+  std::function<void(const Component&, Json&)> write;
+  std::vector<std::string> choices;  // an enum's member names, for pickers
   std::function<void(Component& dst, const Component& src, const CopyMap&)> copy;
 };
 
@@ -194,6 +235,10 @@ class Fields {
   // A number field (or vector of numbers) whose values must lie within `range`.
   template <typename V>
   Fields& Add(std::string name, V T::*member, std::optional<FieldRange> range) {
+    std::vector<std::string> choices;
+    if constexpr (NamedEnum<V>) {
+      for (const auto& member : EnumTable<V>::members) choices.emplace_back(member.name);
+    }
     list_.push_back(FieldInfo{
         std::move(name),
         [member, range](Component& c, const Json& j, RefResolver& r) {
@@ -213,6 +258,16 @@ class Fields {
             throw;
           }
         },
+        [member](const Component& c, Json& j) {
+          if constexpr (WritableField<V>) {
+            FieldCodec<V>::Write(static_cast<const T&>(c).*member, j);
+          } else {
+            (void)member;
+            (void)c;
+            json_access::SetString(j, "(not shown)");
+          }
+        },
+        std::move(choices),
         [member](Component& dst, const Component& src, const CopyMap& map) {
           FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
                               map);

@@ -62,6 +62,23 @@ const Asset* Resources::Load(std::string_view path) {
   return raw;
 }
 
+const Asset* Resources::Reload(std::string_view path) {
+  std::unique_ptr<Asset> fresh = SafeRelative(path) ? Read(std::string(path)) : nullptr;
+  if (!fresh) {
+    Log::Error("resources: " + std::string(path) + " cannot be read again; the loaded one stays");
+    return nullptr;
+  }
+  const Asset* raw = fresh.get();
+  auto it = cache_.find(path);
+  if (it == cache_.end()) {
+    cache_.emplace(std::string(path), std::move(fresh));
+  } else {
+    replaced_.push_back(std::move(it->second));
+    it->second = std::move(fresh);
+  }
+  return raw;
+}
+
 const Asset* Resources::Load(std::string_view path, AssetKind kind) {
   const Asset* a = Load(path);
   return a && a->kind == kind ? a : nullptr;

@@ -55,11 +55,18 @@ class Resources : public WorldSystem {
   const Asset* Load(std::string_view path, AssetKind kind);
   const std::vector<std::string>& roots() const { return roots_; }
 
+  // Reads the asset at the path again, after its file was edited: the new asset replaces the
+  // kept one and is returned. Assets handed out before stay valid with their old contents. When
+  // the file is gone, unreadable or refused (JSON that is no object), the kept asset stays, the
+  // reason is logged and nullptr is returned.
+  const Asset* Reload(std::string_view path);
+
  private:
   std::unique_ptr<Asset> Read(const std::string& path);
 
   std::vector<std::string> roots_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;
+  std::vector<std::unique_ptr<Asset>> replaced_;  // still pointed to by whoever loaded them
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   std::vector<LogCapture*> captures;
+  std::vector<RecentLogLines*> recent;
   bool consoleEnabled = true;
 
   LogState() {
@@ -41,12 +42,12 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
-
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
   if (s.file) s.file->log(ToSpd(level), "{}", text);
   for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
+  for (RecentLogLines* recent : s.recent) recent->Add(level, text);
 }
 
 bool Log::OpenFile(const std::string& path) {
@@ -90,6 +91,18 @@ bool LogCapture::HasPrefix(LogLevel level, std::string_view prefix) const {
 size_t LogCapture::Count(LogLevel level) const {
   return std::count_if(lines_.begin(), lines_.end(),
                        [&](const LogLine& l) { return l.level == level; });
+}
+
+RecentLogLines::RecentLogLines(size_t capacity) : capacity_(capacity ? capacity : 1) {
+  State().recent.push_back(this);
+}
+
+RecentLogLines::~RecentLogLines() { std::erase(State().recent, this); }
+
+void RecentLogLines::Add(LogLevel level, std::string_view text) {
+  ++total_;
+  if (lines_.size() == capacity_) lines_.pop_front();
+  lines_.push_back({level, std::string(text)});
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The platform log: level-tagged lines to the console, to a log file in the data folder, and to
 // any LogCapture alive at the time (tests read exact texts through it).
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,28 @@ class LogCapture {
  private:
   friend class Log;
   std::vector<LogLine> lines_;
+};
+
+// Keeps the last `capacity` lines logged while it is alive, oldest first (the inspector's log
+// panel: a table reload's error shows there as on the console).
+class RecentLogLines {
+ public:
+  explicit RecentLogLines(size_t capacity);
+  ~RecentLogLines();
+  RecentLogLines(const RecentLogLines&) = delete;
+  RecentLogLines& operator=(const RecentLogLines&) = delete;
+
+  const std::deque<LogLine>& lines() const { return lines_; }
+  // Lines seen in all, also those dropped since: a panel scrolls to the end when it grows.
+  uint64_t total() const { return total_; }
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  void Add(LogLevel level, std::string_view text);
+  size_t capacity_;
+  uint64_t total_ = 0;
+  std::deque<LogLine> lines_;
 };
 
 }  // namespace engine

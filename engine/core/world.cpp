@@ -1,8 +1,10 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
+#include "engine/core/allocation_count.h"
 #include "engine/core/log.h"
 #include "engine/core/run_hook.h"
 
@@ -143,26 +145,58 @@ std::vector<Ref<Component>>& World::BeginActivationWalk() {
 }
 
 void World::Tick(float wallDelta) {
+  // Each phase's cost: one steady clock read as it ends (FrameTimings, read by the stats line
+  // and the inspector).
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point begin = Clock::now();
+  const uint64_t allocationsBefore = AllocationCount();
+  Clock::time_point mark = begin;
+  auto lap = [&](FramePhase phase) {
+    Clock::time_point now = Clock::now();
+    timing_.seconds[static_cast<size_t>(phase)] = std::chrono::duration<float>(now - mark).count();
+    mark = now;
+  };
+  // A held World runs its frames with no time passing, except the frames stepped through.
+  const bool still = held_ && heldSteps_ == 0;
+  if (held_ && !still) --heldSteps_;
   if (options_.fixedDt > 0)
-    time_.Advance(options_.fixedDt, options_.fixedDt);
+    time_.Advance(still ? 0 : options_.fixedDt, options_.fixedDt);
   else
-    time_.Advance(wallDelta);
+    time_.Advance(still ? 0 : wallDelta);
   EachSystem("Input", [&](WorldSystem& s) { s.Input(*this); });
+  lap(FramePhase::Input);
   RunStarts();
+  lap(FramePhase::Starts);
   fixedAccumulator_ += time_.deltaTime;
   const float step = settings_.fixedStep;
+  timing_.fixedSteps = 0;
   // A small tolerance keeps float sums such as 0.02 + 0.02 + ... from losing a step.
   while (fixedAccumulator_ + 1e-6 >= step) {
     fixedAccumulator_ -= step;
+    ++timing_.fixedSteps;
     EachSystem("FixedStep", [&](WorldSystem& s) { s.FixedStep(*this, step); });
   }
+  lap(FramePhase::Physics);
   RunUpdates();
+  lap(FramePhase::Updates);
   EachSystem("Routines", [&](WorldSystem& s) { s.Routines(*this); });
+  lap(FramePhase::Routines);
   EachSystem("Tweens", [&](WorldSystem& s) { s.Tweens(*this); });
+  lap(FramePhase::Tweens);
   EachSystem("Render", [&](WorldSystem& s) { s.Render(*this); });
+  lap(FramePhase::Render);
   EachSystem("FrameEnd", [&](WorldSystem& s) { s.FrameEnd(*this); });
+  lap(FramePhase::FrameEnd);
   RemoveDestroyed();
+  lap(FramePhase::Cleanup);
+  timing_.totalSeconds = std::chrono::duration<float>(mark - begin).count();
+  timing_.allocations = AllocationCount() - allocationsBefore;
   ++time_.frameCount;
+}
+
+void World::SetHeld(bool held) {
+  held_ = held;
+  heldSteps_ = 0;
 }
 
 void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)>& run) {

@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/frame_timings.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
@@ -96,6 +97,13 @@ class World {
   void Tick(float wallDelta);
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // What the last finished Tick cost, phase by phase.
+  const FrameTimings& lastFrameTimings() const { return timing_; }
+  // For the people who make the game: a held World runs its frames (input, drawing) with no
+  // time passing, so nothing moves; StepHeld(n) lets the next n frames take their time.
+  void SetHeld(bool held);
+  bool held() const { return held_; }
+  void StepHeld(int frames) { heldSteps_ += frames > 0 ? frames : 0; }
 
   // Component bookkeeping used by SceneObject.
   void ComponentBecameLive(Component& c);
@@ -129,6 +137,9 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
+  FrameTimings timing_;
+  bool held_ = false;
+  int heldSteps_ = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ enum class Key {
   Right,
   Up,
   Down,
+  F1,  // the inspector's key
   // clang-format off
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
@@ -42,15 +43,15 @@ enum class Key {
 };
 
 // The name table: the named keys, then "A".."Z" and "0".."9".
-constexpr EnumNameList<Key, 46> NamesOf(Key) {
+constexpr EnumNameList<Key, 47> NamesOf(Key) {
   constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   constexpr std::string_view kDigits = "0123456789";
   constexpr EnumMember<Key> kNamed[] = {
       {"Unknown", Key::Unknown}, {"Escape", Key::Escape},       {"Return", Key::Return},
       {"Space", Key::Space},     {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
       {"Left", Key::Left},       {"Right", Key::Right},         {"Up", Key::Up},
-      {"Down", Key::Down}};
-  EnumNameList<Key, 46> names{"Key", {}};
+      {"Down", Key::Down},       {"F1", Key::F1}};
+  EnumNameList<Key, 47> names{"Key", {}};
   size_t n = 0;
   for (const EnumMember<Key>& k : kNamed) names.members[n++] = k;
   for (size_t i = 0; i < kLetters.size(); ++i)

@@ -32,6 +32,14 @@ class InputState : public WorldSystem {
   static InputState& Of(World& world);
 
   void Push(const InputEvent& event);
+  // Input from the platform's devices (the window's mouse, touches, keys, focus and close
+  // button): shown to the device tap first (a play's recorder), then pushed as any event.
+  void PushFromDevice(const InputEvent& event) {
+    if (deviceTap_) deviceTap_(event);
+    Push(event);
+  }
+  // One tap at a time; an empty function removes it.
+  void SetDeviceTap(Listener tap) { deviceTap_ = std::move(tap); }
 
   // Called for each delivered event; returns an id for RemoveListener.
   int AddListener(Listener listener);
@@ -55,6 +63,7 @@ class InputState : public WorldSystem {
   void Track(const InputEvent& event);
 
   World& world_;
+  Listener deviceTap_;
   std::vector<InputEvent> pending_;
   std::vector<InputEvent> delivered_;  // the events of the current Input phase
   std::vector<InputEvent> frameEvents_;

@@ -15,6 +15,7 @@
 //   one error line per burst of failed writes                         write_failure_log.h
 //   BrowserPrefs    the store of the web build, in the page's localStorage            browser_prefs.h
 //   FrameLoop       runs the frames: a loop, or the browser's animation frames        frame_loop.h
+//   FileWatcher     the files written in a folder tree (inotify), for live reload    file_watcher.h
 //   browser_page.h  what differs in a browser page (reports on the console)
 //   web_compat/     <coroutine> and float from_chars for the web build's C++ library
 

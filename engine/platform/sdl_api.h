@@ -21,18 +21,24 @@ namespace engine {
   X(GetWindowSize) \
   X(GL_CreateContext) \
   X(GL_DeleteContext) \
+  X(GL_GetCurrentWindow) \
   X(GL_GetDrawableSize) \
+  X(GL_GetProcAddress) \
+  X(GL_LoadLibrary) \
   X(GL_MakeCurrent) \
   X(GL_ResetAttributes) \
   X(GL_SetAttribute) \
   X(GL_SetSwapInterval) \
   X(GL_SwapWindow) \
+  X(GL_UnloadLibrary) \
   X(InitSubSystem) \
   X(PollEvent) \
   X(QuitSubSystem) \
   X(RWFromConstMem) \
+  X(SetEventFilter) \
   X(SetHint) \
-  X(SetWindowSize)
+  X(SetWindowSize) \
+  X(ShowWindow)
 
 struct SdlApi {
 #define SR_SDL_FIELD(name) decltype(&::SDL_##name) name;

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/log.h"
+#include "engine/platform/gl_driver.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/sdl_api.h"
 #include "engine/platform/window_points.h"
@@ -42,18 +44,37 @@ void RequestContext(int msaaSamples) {
   Sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples);
 }
 
-// One window and context, or nullptr with SDL's reason pending.
+// Hidden until its context is made, so that a window made again does not flash on the screen.
+SDL_Window* NewWindow(const WindowSettings& s) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+  flags |= SDL_WINDOW_HIDDEN;
+#endif
+  return Sdl().CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            s.width, s.height, flags);
+}
+
+// One window and context, or nullptr with SDL's reason pending. A software renderer draws
+// without multisampling: there every sample is the CPU's work and memory (at 540x960, 2x costs
+// a software renderer 18 MiB and a good part of its frame), and a GPU never runs it; the
+// window's surface takes its samples when the window is made, so it is made again without.
 std::pair<SDL_Window*, SDL_GLContext> TryOpen(const WindowSettings& s, int msaaSamples) {
   RequestContext(msaaSamples);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = Sdl().CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  SDL_Window* window = NewWindow(s);
   if (!window) return {nullptr, nullptr};
+  if (GlDriver driver = GlDriver::Of(window); msaaSamples > 0 && driver.software()) {
+    Log::Info("the " + driver.name() + " software renderer draws without multisampling");
+    Sdl().DestroyWindow(window);
+    RequestContext(0);
+    window = NewWindow(s);
+    if (!window) return {nullptr, nullptr};
+  }
   SDL_GLContext context = Sdl().GL_CreateContext(window);
   if (!context) {
     Sdl().DestroyWindow(window);
     return {nullptr, nullptr};
   }
+  Sdl().ShowWindow(window);
   return {window, context};
 }
 
@@ -82,6 +103,8 @@ Key FromSdl(SDL_Keycode code) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_F1:
+      return Key::F1;
     default:
       return Key::Unknown;
   }
@@ -105,6 +128,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Sdl().SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  // The game only ever asks for OpenGL ES, which SDL serves through EGL. Said up front, SDL on
+  // X11 skips its GLX probe: a throwaway GLX context that would start a second instance of the
+  // driver (on a software renderer, a second set of rasteriser threads) for the whole run.
+  Sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window: " + SdlReason());
   // A window larger than the screen would be shrunk or cut by the window manager; say so instead.
@@ -115,10 +142,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
                       " window does not fit the display (" + std::to_string(usable.w) + "x" +
                       std::to_string(usable.h) + ")");
   }
+  // Loaded once for the window's life, so that a window made again (TryOpen) keeps the driver
+  // rather than unloading and loading it again.
+  RequestContext(settings.msaaSamples);
+  if (Sdl().GL_LoadLibrary(nullptr) != 0) {
+    std::string reason = SdlReason();
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("no OpenGL ES 3.0 context: " + reason);
+  }
   auto [window, context] = TryOpen(settings, settings.msaaSamples);
   if (!window && settings.msaaSamples > 0) std::tie(window, context) = TryOpen(settings, 0);
   if (!window) {
     std::string reason = SdlReason();
+    Sdl().GL_UnloadLibrary();
     Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("no OpenGL ES 3.0 context: " + reason);
   }
@@ -130,6 +166,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
 SdlWindow::~SdlWindow() {
   Sdl().GL_DeleteContext(context_);
   Sdl().DestroyWindow(window_);
+  Sdl().GL_UnloadLibrary();
   Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -182,42 +219,42 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
   using T = InputEventType;
   switch (e.type) {
     case SDL_QUIT:
-      input.Push({.type = T::Quit});
+      input.PushFromDevice({.type = T::Quit});
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.Push({.type = T::FocusGained});
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Push({.type = T::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.PushFromDevice({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFromDevice({.type = T::FocusLost});
 #ifdef __EMSCRIPTEN__
       // A page that is hidden (another tab, the phone's home screen) has lost the app's focus.
-      if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.Push({.type = T::FocusGained});
-      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.Push({.type = T::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.PushFromDevice({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.PushFromDevice({.type = T::FocusLost});
 #endif
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      input.Push({.type = T::FocusGained});
+      input.PushFromDevice({.type = T::FocusGained});
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      input.Push({.type = T::FocusLost});
+      input.PushFromDevice({.type = T::FocusLost});
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (Key k = FromSdl(e.key.keysym.sym); k != Key::Unknown)
-        input.Push(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
+        input.PushFromDevice(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mousePressed_ = true;
-      input.Push(InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
+      input.PushFromDevice(InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mousePressed_) break;
-      input.Push(InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
+      input.PushFromDevice(InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (!mousePressed_) break;
       mousePressed_ = false;
-      input.Push(InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
+      input.PushFromDevice(InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -227,7 +264,7 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
       int id = TouchId(e.tfinger.fingerId, up);
       T type = e.type == SDL_FINGERDOWN ? T::PointerDown : (up ? T::PointerUp : T::PointerMove);
       Vec2 p = TouchPointToScreen({e.tfinger.x, e.tfinger.y}, Vec2(drawableSize()));
-      input.Push(InputEvent::Pointer(type, p, id));
+      input.PushFromDevice(InputEvent::Pointer(type, p, id));
       break;
     }
     default:

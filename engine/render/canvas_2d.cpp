@@ -91,7 +91,8 @@ void Canvas2D::DrawQuad(const std::array<Vec2, 4>& corners, const Color& color,
     AddQuad(corners, uv, color, texture);
     return;
   }
-  AddQuad(corners, font().whiteUv(), color, nullptr);
+  Vec2 solid = font().atlas().solidTexel();
+  AddQuad(corners, {solid.x, solid.y, 0, 0}, color, nullptr);
 }
 
 void Canvas2D::AddQuad(const std::array<Vec2, 4>& c, const PixelRect& uv, const Color& color,
@@ -136,7 +137,10 @@ void Canvas2D::DrawText(const std::vector<TextSpan>& spans, const PixelRect& box
       if (g.size.x > 0 && g.size.y > 0 && laid.color.a > 0) {
         Vec2 lo(x + g.offset.x * k, baseline + g.offset.y * k);
         Vec2 hi = lo + g.size * k;
-        AddQuad({lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}, g.uv, laid.color, nullptr);
+        // The bitmap's bottom row (the last in the atlas) goes to the quad's bottom edge.
+        PixelRect texels{g.texels.x, g.texels.y + g.texels.height, g.texels.width,
+                         -g.texels.height};
+        AddQuad({lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}, texels, laid.color, nullptr);
       }
       x += g.advance * k;
       previous = laid.codePoint;

@@ -13,7 +13,8 @@
 // them over the 3D scene in the order recorded (later ones on top) and empties the list.
 // Consecutive commands on the same texture share one draw call; text and plain quads both use
 // the glyph atlas, so a run of labels and panels is one batch. Colours are RGBA 0..1, not
-// premultiplied; uv rectangles are fractions of the texture from its bottom-left.
+// premultiplied; uv rectangles are fractions of the texture from its bottom-left. (The quads on
+// the glyph atlas carry its texels instead, from its top-left: it grows as glyphs arrive.)
 //
 // Text is DejaVu Sans through stb_truetype, UTF-8, one line per '\n', no wrapping; a box places
 // the text by its alignment (a zero-size box is a point). pixelSize is the font's height in

@@ -3,25 +3,13 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
-#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
 
-constexpr int kWhiteBlock = 4;  // texels of opaque white in the atlas's top-left corner
-constexpr int kPadding = 1;     // keeps bilinear filtering from bleeding between glyphs
-
 int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, 256); }
-
-std::vector<unsigned char> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 
@@ -30,15 +18,9 @@ struct Font::Face {
   int ascent = 0, descent = 0, lineGap = 0;
 };
 
-Font::Font(const std::string& file) {
-  ImageData blank;
-  blank.width = blank.height = kAtlasSize;
-  blank.rgba.assign(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-  atlas_ = std::make_shared<Texture>(std::move(blank));
-  ResetAtlas();
-  bytes_ = ReadFile(file);
+Font::Font(const std::string& file) : file_(file) {
   auto face = std::make_unique<Face>();
-  if (bytes_.empty() || !stbtt_InitFont(&face->info, bytes_.data(), 0)) {
+  if (file_.empty() || !stbtt_InitFont(&face->info, file_.data(), 0)) {
     Log::Error("Font: cannot read " + file + "; text will not show");
     return;
   }
@@ -66,12 +48,6 @@ float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) const {
   return stbtt_GetGlyphKernAdvance(&face_->info, a, b) * Scale(pixelSize);
 }
 
-PixelRect Font::whiteUv() const {
-  // The middle of the white block, away from its filtered edges.
-  float c = (kWhiteBlock * 0.5f) / kAtlasSize;
-  return {c, 1.0f - c, 0, 0};
-}
-
 Font::Glyph Font::GetGlyph(uint32_t codepoint, int pixelSize) {
   pixelSize = ClampSize(pixelSize);
   auto key = std::make_pair(codepoint, pixelSize);
@@ -86,58 +62,24 @@ Font::Glyph Font::GetGlyph(uint32_t codepoint, int pixelSize) {
   int x0, y0, x1, y1;
   stbtt_GetGlyphBitmapBox(&face_->info, index, scale, scale, &x0, &y0, &x1, &y1);
   int w = x1 - x0, h = y1 - y0;
-  int ax = 0, ay = 0;
-  if (w > 0 && h > 0 && !Place(w, h, ax, ay)) {
-    Log::Warning("Font: the glyph atlas is full; it starts afresh");
-    ResetAtlas();
-    if (!Place(w, h, ax, ay)) return g;  // larger than the whole atlas
-  }
   if (w > 0 && h > 0) {
+    std::optional<glm::ivec2> at = atlas_.Allocate(w, h);
+    if (!at) {
+      Log::Warning("Font: the glyph atlas is full; it starts afresh");
+      atlas_.Clear();
+      glyphs_.clear();
+      at = atlas_.Allocate(w, h);
+      if (!at) return g;  // larger than the whole atlas
+    }
     std::vector<unsigned char> coverage(size_t(w) * h);
     stbtt_MakeGlyphBitmap(&face_->info, coverage.data(), w, h, w, scale, scale, index);
-    ImageData& pixels = atlas_->EditPixels();
-    for (int row = 0; row < h; ++row)
-      for (int col = 0; col < w; ++col) {
-        unsigned char* px = &pixels.rgba[(size_t(ay + row) * kAtlasSize + ax + col) * 4];
-        px[0] = px[1] = px[2] = 255;
-        px[3] = coverage[size_t(row) * w + col];
-      }
-    g.uv = {float(ax) / kAtlasSize, 1.0f - float(ay + h) / kAtlasSize, float(w) / kAtlasSize,
-            float(h) / kAtlasSize};
+    atlas_.Write(*at, w, h, coverage.data());
+    g.texels = {float(at->x), float(at->y), float(w), float(h)};
   }
   g.offset = {float(x0), float(-y1)};
   g.size = {float(w), float(h)};
   glyphs_[key] = g;
   return g;
-}
-
-// Shelf packing: left to right along a row, a new row below when the row is full.
-bool Font::Place(int width, int height, int& x, int& y) {
-  if (width + kPadding > kAtlasSize || height + kPadding > kAtlasSize) return false;
-  if (shelfX_ + width + kPadding > kAtlasSize) {
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
-  }
-  if (shelfY_ + height + kPadding > kAtlasSize) return false;
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += width + kPadding;
-  shelfHeight_ = std::max(shelfHeight_, height + kPadding);
-  return true;
-}
-
-void Font::ResetAtlas() {
-  glyphs_.clear();
-  ImageData& pixels = atlas_->EditPixels();
-  std::fill(pixels.rgba.begin(), pixels.rgba.end(), 0);
-  for (int row = 0; row < kWhiteBlock; ++row)
-    for (int col = 0; col < kWhiteBlock; ++col)
-      std::fill_n(&pixels.rgba[(size_t(row) * kAtlasSize + col) * 4], 4, 255);
-  // Glyphs start on the row below the white block.
-  shelfX_ = 0;
-  shelfY_ = kWhiteBlock + kPadding;
-  shelfHeight_ = 0;
 }
 
 }  // namespace engine

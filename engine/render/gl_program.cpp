@@ -59,6 +59,10 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource,
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
   glLinkProgram(id_);
+  // Detached, the shader objects (source and compiled form) are freed now rather than kept
+  // with the program for the rest of the run.
+  glDetachShader(id_, vs);
+  glDetachShader(id_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/font.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_drawer.h"
@@ -146,6 +147,43 @@ TEST_F(GlesTest, LinesAndThe2DLayerDrawOverTheScene) {
     }
   EXPECT_GT(yellow, 200) << "the text's pixels";
   EXPECT_EQ(Renderer::Of(*world_).lastFrame().quads2D, 7);
+}
+
+// Glyphs that do not fit grow the atlas in the middle of a frame; the text laid out before the
+// growth keeps its place in it.
+TEST_F(GlesTest, TextDrawnBeforeTheGlyphAtlasGrowsShowsInTheSameFrame) {
+  Canvas2D& canvas = Renderer::Of(*world_).canvas();
+  auto yellowAtTop = [](const ImageData& image) {
+    int yellow = 0;
+    for (int x = 0; x < 270; ++x)
+      for (int y = 400; y < 480; ++y) {
+        Vec3 c = At(image, {float(x), float(y)});
+        yellow += c.r > 200 && c.g > 200 && c.b < 80;
+      }
+    return yellow;
+  };
+  canvas.DrawText("Shield", {0, 400, 270, 80}, 40, Color(1, 1, 0, 1));
+  int alone = yellowAtTop(Frame());
+  ASSERT_GT(alone, 200);
+  int before = canvas.font().atlas().size();
+  canvas.DrawText("Shield", {0, 400, 270, 80}, 40, Color(1, 1, 0, 1));
+  for (int size = 100; size < 140; size += 4)  // large glyphs, each size new to the atlas
+    canvas.DrawText("MWQ", {0, 0, 270, 300}, float(size), Color(0, 0, 1, 0.01f));
+  int grown = yellowAtTop(Frame());
+  EXPECT_GT(canvas.font().atlas().size(), before);
+  EXPECT_NEAR(grown, alone, alone / 20) << "the first text, sampled after the growth";
+}
+
+// Where the renderer is software, the 2x multisampling of settings.json is left out.
+TEST_F(GlesTest, ASoftwareRendererDrawsWithoutMultisampling) {
+  std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  GLint samples = -1;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (renderer.find("llvmpipe") != std::string::npos ||
+      renderer.find("softpipe") != std::string::npos)
+    EXPECT_EQ(samples, 0) << renderer;
+  else
+    EXPECT_GT(samples, 0) << renderer;
 }
 
 TEST_F(GlesTest, AShaderThatDoesNotCompileIsOneLineThatSaysWhich) {

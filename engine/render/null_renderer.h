@@ -11,6 +11,8 @@ class NullRenderer : public Renderer {
  public:
   NullRenderer(World& world, Vec2 screenSize) : Renderer(world), screenSize_(screenSize) {}
   Vec2 screenSize() const override { return screenSize_; }
+  // A replayed play follows the screen of the recorded one, resizes included.
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
  protected:
   void DrawScene(RenderStats& stats) override;

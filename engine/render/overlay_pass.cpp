@@ -12,6 +12,17 @@ namespace {
 
 using Vertex = Canvas2D::Vertex;
 
+// A texture name, bound, filtered bilinearly and clamped at its edges.
+GLuint NewTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return name;
+}
 
 }  // namespace
 
@@ -35,6 +46,7 @@ OverlayPass::OverlayPass()
 
 OverlayPass::~OverlayPass() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
+  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
   glDeleteBuffers(1, &indexBuffer_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteVertexArrays(1, &vao_);
@@ -59,12 +71,7 @@ GLuint OverlayPass::Upload(const std::shared_ptr<const Texture>& texture) {
   GpuTexture& gpu = textures_[texture->id()];
   bool fresh = gpu.name == 0;
   if (fresh) {
-    glGenTextures(1, &gpu.name);
-    glBindTexture(GL_TEXTURE_2D, gpu.name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gpu.name = NewTexture();
     gpu.source = texture;
   }
   glBindTexture(GL_TEXTURE_2D, gpu.name);
@@ -76,6 +83,22 @@ GLuint OverlayPass::Upload(const std::shared_ptr<const Texture>& texture) {
     gpu.version = texture->version();
   }
   return gpu.name;
+}
+
+// The atlas only grows: a new size is a new image, otherwise the new glyphs are copied in place.
+void OverlayPass::UploadAtlas(const GlyphAtlas& atlas) {
+  if (!atlasTexture_) atlasTexture_ = NewTexture();
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  if (atlasSize_ == atlas.size() && atlasVersion_ == atlas.version()) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlasSize_ != atlas.size())
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.texels().data());
+  else
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.texels().data());
+  atlasSize_ = atlas.size();
+  atlasVersion_ = atlas.version();
 }
 
 void OverlayPass::DropDeadTextures() {
@@ -105,9 +128,15 @@ void OverlayPass::Draw(Canvas2D& canvas, RenderStats& stats) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  std::shared_ptr<const Texture> atlas = canvas.font().atlas();
+  const GlyphAtlas& atlas = canvas.font().atlas();
+  GLint atlasSize = program_.Uniform("u_atlasSize"), coverage = program_.Uniform("u_coverage");
   for (const Canvas2D::Batch& batch : canvas.batches()) {
-    Upload(batch.texture ? batch.texture : atlas);
+    if (batch.texture)
+      Upload(batch.texture);
+    else
+      UploadAtlas(atlas);
+    glUniform1f(atlasSize, batch.texture ? 0.0f : float(atlas.size()));
+    glUniform1i(coverage, batch.texture ? 0 : 1);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                    BufferOffset(size_t(batch.firstQuad) * 6 * sizeof(GLuint)));
     ++stats.drawCalls;

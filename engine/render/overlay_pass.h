@@ -1,7 +1,7 @@
 #pragma once
 // OverlayPass: the 2D layer's batches over the finished 3D frame, blended, one draw call per
-// batch, with a GPU copy of each texture kept while the texture lives. Internal to the GLES
-// renderer.
+// batch, with a GPU copy of each texture kept while the texture lives, and one of the glyph
+// atlas (a single-channel texture). Internal to the GLES renderer.
 
 #include <GLES3/gl3.h>
 
@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class GlyphAtlas;
 struct RenderStats;
 
 class OverlayPass {
@@ -32,6 +33,7 @@ class OverlayPass {
   };
 
   GLuint Upload(const std::shared_ptr<const Texture>& texture);
+  void UploadAtlas(const GlyphAtlas& atlas);
   void DropDeadTextures();
   void EnsureIndices(size_t quads);
 
@@ -39,6 +41,9 @@ class OverlayPass {
   GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   size_t indexedQuads_ = 0;
   std::map<uint64_t, GpuTexture> textures_;
+  GLuint atlasTexture_ = 0;
+  int atlasSize_ = 0;  // of the GPU copy
+  unsigned atlasVersion_ = 0;
 };
 
 }  // namespace engine

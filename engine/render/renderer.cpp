@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -48,8 +49,12 @@ void Renderer::FrameEnd(World&) {
   DrawOverlay(frame_);
   frame_.quads2D = static_cast<int>(canvas_.quadCount());
   canvas_.Clear();
+  if (toolOverlay_) toolOverlay_();
   WriteScreenshots();
+  auto presentStart = std::chrono::steady_clock::now();
   Present();
+  frame_.presentSeconds =
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - presentStart).count();
   lastFrame_ = frame_;
 }
 

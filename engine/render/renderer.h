@@ -5,8 +5,10 @@
 //
 // Cameras, mesh drawers, line renderers and lights register themselves while they are active.
 // In the frame's render phase the renderer draws the 3D scene from the main camera; at the
-// frame's end it draws the 2D layer over it, writes a requested screenshot and shows the frame.
+// frame's end it draws the 2D layer over it, then the tool overlay (the inspector), writes a
+// requested screenshot and shows the frame.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ struct RenderStats {
   long triangles = 0;  // main pass
   int lineSegments = 0;
   int quads2D = 0;
+  float presentSeconds = 0;  // showing the frame: the swap and the wait for the frame's slot
 };
 
 class Renderer : public WorldSystem {
@@ -44,6 +47,9 @@ class Renderer : public WorldSystem {
   void RequestScreenshot(std::string file);
   // What the last finished frame cost.
   const RenderStats& lastFrame() const { return lastFrame_; }
+  // Drawn over each finished frame, after the 2D layer and before its screenshot and its
+  // showing: the tools for the people who make the game (the inspector). Empty: nothing.
+  void SetToolOverlay(std::function<void()> draw) { toolOverlay_ = std::move(draw); }
 
   void Add(Camera& camera) { cameras_.push_back(&camera); }
   void Remove(Camera& camera) { std::erase(cameras_, &camera); }
@@ -88,6 +94,7 @@ class Renderer : public WorldSystem {
   bool optionShotTaken_ = false;  // the one the run's options ask for
   RenderStats frame_;
   RenderStats lastFrame_;
+  std::function<void()> toolOverlay_;
 };
 
 }  // namespace engine

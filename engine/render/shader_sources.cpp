@@ -101,16 +101,19 @@ out vec4 o_color;
 void main() { o_color = v_color; }
 )";
 
-// Textures are uploaded with their top row first, so v (from the bottom) is flipped here.
+// Textures are uploaded with their top row first, so v (from the bottom) is flipped here. The
+// glyph atlas (u_atlasSize > 0) comes as texels from its top-left, and as coverage alone: white
+// whose alpha is the texture's one channel.
 const char* const kOverlayVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_screenSize;
+uniform float u_atlasSize;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+  v_uv = u_atlasSize > 0.0 ? a_uv / u_atlasSize : vec2(a_uv.x, 1.0 - a_uv.y);
   v_color = a_color;
   gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -121,8 +124,12 @@ precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform bool u_coverage;
 out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_uv); }
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  o_color = v_color * (u_coverage ? vec4(1.0, 1.0, 1.0, t.r) : t);
+}
 )";
 
 }  // namespace engine::shaders

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_state.h"
+#include "engine/render/null_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
@@ -32,19 +35,46 @@ bool ToNumber(const std::string& s, T& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool KindOf(const std::string& word, Kind& kind, size_t& args) {
-  static const std::pair<const char*, std::pair<Kind, size_t>> kKinds[] = {
-      {"down", {Kind::Down, 2}}, {"drag", {Kind::Drag, 2}},   {"up", {Kind::Up, 2}},
-      {"key", {Kind::Key, 1}},   {"click", {Kind::Click, 1}}, {"screenshot", {Kind::Screenshot, 1}},
-      {"open", {Kind::Open, 1}}, {"close", {Kind::Close, 1}}, {"load", {Kind::Load, 1}},
-      {"quit", {Kind::Quit, 0}}};
-  for (auto& [name, k] : kKinds)
-    if (word == name) {
-      kind = k.first;
-      args = k.second;
-      return true;
-    }
-  return false;
+struct KindInfo {
+  const char* word;
+  Kind kind;
+  size_t minArgs, maxArgs;
+};
+
+constexpr KindInfo kKinds[] = {
+    {"down", Kind::Down, 2, 3},     {"drag", Kind::Drag, 2, 3},
+    {"up", Kind::Up, 2, 3},         {"key", Kind::Key, 1, 1},
+    {"click", Kind::Click, 1, 1},   {"screenshot", Kind::Screenshot, 1, 1},
+    {"open", Kind::Open, 1, 1},     {"close", Kind::Close, 1, 1},
+    {"load", Kind::Load, 1, 1},     {"quit", Kind::Quit, 0, 0},
+    {"keydown", Kind::KeyDown, 1, 1}, {"keyup", Kind::KeyUp, 1, 1},
+    {"focus", Kind::Focus, 1, 1},   {"dt", Kind::Delta, 1, 1},
+    {"size", Kind::Size, 1, 1}};
+
+const KindInfo* KindOf(const std::string& word) {
+  for (const KindInfo& k : kKinds)
+    if (word == k.word) return &k;
+  return nullptr;
+}
+
+const KindInfo& InfoOf(Kind kind) {
+  for (const KindInfo& k : kKinds)
+    if (k.kind == kind) return k;
+  return kKinds[0];
+}
+
+constexpr int kMaxPointer = 1000;
+constexpr float kMaxDelta = 1;    // seconds, as --fixed-dt
+constexpr int kMaxSide = 16384;  // pixels, as --size
+
+bool IsKeyKind(Kind k) { return k == Kind::Key || k == Kind::KeyDown || k == Kind::KeyUp; }
+bool IsPointerKind(Kind k) { return k == Kind::Down || k == Kind::Drag || k == Kind::Up; }
+
+bool ParseSize(const std::string& text, glm::ivec2& size) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ToNumber(text.substr(0, x), size.x) && ToNumber(text.substr(x + 1), size.y) &&
+         size.x >= 1 && size.y >= 1 && size.x <= kMaxSide && size.y <= kMaxSide;
 }
 
 // One line without its comment; false with a reason when it does not parse.
@@ -53,69 +83,198 @@ bool ParseLine(const std::vector<std::string>& w, InputScript::Action& a, std::s
     why = std::move(reason);
     return false;
   };
-  size_t args = 0;
   if (!ToNumber(w[0], a.frame) || a.frame < 0) return fail("the frame must be a number >= 0");
   if (w.size() < 2) return fail("an action must follow the frame");
-  if (!KindOf(w[1], a.kind, args)) return fail("unknown action \"" + w[1] + "\"");
-  if (w.size() != args + 2) return fail(w[1] + " takes " + std::to_string(args) + " argument(s)");
-  if (args == 1) a.name = w[2];
-  if (a.kind == Kind::Key && (a.key = KeyFromName(a.name)) == Key::Unknown)
+  const KindInfo* info = KindOf(w[1]);
+  if (!info) return fail("unknown action \"" + w[1] + "\"");
+  a.kind = info->kind;
+  size_t args = w.size() - 2;
+  if (args < info->minArgs || args > info->maxArgs) {
+    std::string count = std::to_string(info->minArgs);
+    if (info->maxArgs != info->minArgs) count += " or " + std::to_string(info->maxArgs);
+    return fail(w[1] + " takes " + count + " argument(s)");
+  }
+  if (info->maxArgs == 1) a.name = w[2];
+  if (IsKeyKind(a.kind) && (a.key = KeyFromName(a.name)) == Key::Unknown)
     return fail("no key is named \"" + a.name + "\"");
-  if (args == 2 && !(ToNumber(w[2], a.point.x) && ToNumber(w[3], a.point.y)))
+  if (a.kind == Kind::Focus && a.name != "lost" && a.name != "gained")
+    return fail("focus takes lost or gained, not " + a.name);
+  if (a.kind == Kind::Delta &&
+      !(ToNumber(a.name, a.seconds) && a.seconds >= 0 && a.seconds <= kMaxDelta))
+    return fail("dt takes seconds from 0 to 1, not " + a.name);
+  if (a.kind == Kind::Size && !ParseSize(a.name, a.size))
+    return fail("size takes WxH in pixels, not " + a.name);
+  if (!IsPointerKind(a.kind)) return true;
+  if (!(ToNumber(w[2], a.point.x) && ToNumber(w[3], a.point.y)))
     return fail(w[1] + " takes a screen point X Y");
-  if (args == 2 && !(std::isfinite(a.point.x) && std::isfinite(a.point.y)))
+  if (!(std::isfinite(a.point.x) && std::isfinite(a.point.y)))
     return fail(w[1] + " takes finite coordinates, not " + w[2] + " " + w[3]);
+  if (args == 3 && !(ToNumber(w[4], a.pointer) && a.pointer >= 0 && a.pointer <= kMaxPointer))
+    return fail(w[1] + ": the pointer must be a whole number from 0 to " +
+                std::to_string(kMaxPointer) + ", not " + w[4]);
   return true;
+}
+
+// "run seed N step S|wall size WxH", each pair optional.
+bool ParseHeader(const std::vector<std::string>& w, InputScript::Header& h, std::string& why) {
+  auto fail = [&why](std::string reason) {
+    why = std::move(reason);
+    return false;
+  };
+  h.present = true;
+  for (size_t i = 1; i < w.size(); i += 2) {
+    if (i + 1 >= w.size()) return fail("run: " + w[i] + " needs a value");
+    const std::string& key = w[i];
+    const std::string& value = w[i + 1];
+    if (key == "seed") {
+      uint64_t seed = 0;
+      if (!ToNumber(value, seed)) return fail("run: seed takes a whole number, not " + value);
+      h.seed = seed;
+    } else if (key == "step") {
+      float step = 0;
+      if (value != "wall" && !(ToNumber(value, step) && step > 0 && step <= kMaxDelta))
+        return fail("run: step takes seconds (more than 0, at most 1) or wall, not " + value);
+      h.step = step;
+    } else if (key == "size") {
+      glm::ivec2 size;
+      if (!ParseSize(value, size)) return fail("run: size takes WxH in pixels, not " + value);
+      h.size = size;
+    } else {
+      return fail("run: unknown value \"" + key + "\"");
+    }
+  }
+  return true;
+}
+
+// The shortest decimal text that reads back as exactly this float (9 digits always do).
+std::string NumberText(float value) {
+  char buffer[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) break;
+  }
+  return buffer;
 }
 
 }  // namespace
 
 std::optional<std::vector<InputScript::Action>> InputScript::Parse(std::string_view text,
                                                                    std::string& error) {
-  std::vector<Action> actions;
+  auto script = ParseScript(text, error);
+  if (!script) return std::nullopt;
+  return std::move(script->actions);
+}
+
+std::optional<InputScript::Script> InputScript::ParseScript(std::string_view text,
+                                                            std::string& error) {
+  Script script;
   std::istringstream in{std::string(text)};
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
     std::vector<std::string> words = Words(std::string_view(line).substr(0, line.find('#')));
     if (words.empty()) continue;
+    std::string why;
+    if (words[0] == "run") {
+      if (script.header.present || !script.actions.empty())
+        why = "the run header comes once, before the first action";
+      else if (ParseHeader(words, script.header, why))
+        continue;
+      error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
     Action a;
     a.line = number;
-    std::string why;
     if (!ParseLine(words, a, why)) {
       error = "line " + std::to_string(number) + ": " + why;
       return std::nullopt;
     }
-    actions.push_back(std::move(a));
+    script.actions.push_back(std::move(a));
   }
-  std::stable_sort(actions.begin(), actions.end(),
+  std::stable_sort(script.actions.begin(), script.actions.end(),
                    [](const Action& x, const Action& y) { return x.frame < y.frame; });
-  return actions;
+  return script;
 }
 
-InputScript* InputScript::Install(World& world, const std::string& file, std::string& error) {
+std::optional<InputScript::Script> InputScript::Read(const std::string& file, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {
     error = file + " is a folder, not an input file";
-    return nullptr;
+    return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the input file " + file;
-    return nullptr;
+    return std::nullopt;
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto actions = Parse(text.str(), error);
-  if (!actions) {
-    error = file + ": " + error;
-    return nullptr;
+  auto script = ParseScript(text.str(), error);
+  if (!script) error = file + ": " + error;
+  return script;
+}
+
+std::string InputScript::Format(const Action& a) {
+  std::string line = std::to_string(a.frame) + " " + InfoOf(a.kind).word;
+  if (IsPointerKind(a.kind)) {
+    line += " " + NumberText(a.point.x) + " " + NumberText(a.point.y);
+    if (a.pointer != 0) line += " " + std::to_string(a.pointer);
+  } else if (IsKeyKind(a.kind)) {
+    line += " " + std::string(KeyName(a.key));
+  } else if (a.kind == Kind::Delta) {
+    line += " " + NumberText(a.seconds);
+  } else if (a.kind == Kind::Size) {
+    line += " " + std::to_string(a.size.x) + "x" + std::to_string(a.size.y);
+  } else if (a.kind != Kind::Quit) {
+    line += " " + a.name;
   }
-  return world.Install(std::make_unique<InputScript>(world, std::move(*actions)));
+  return line;
+}
+
+std::string InputScript::Format(const Header& h) {
+  std::string line = "run";
+  if (h.seed) line += " seed " + std::to_string(*h.seed);
+  if (h.step) line += " step " + (*h.step > 0 ? NumberText(*h.step) : std::string("wall"));
+  if (h.size) line += " size " + std::to_string(h.size->x) + "x" + std::to_string(h.size->y);
+  return line;
+}
+
+InputScript* InputScript::Install(World& world, const std::string& file, std::string& error) {
+  auto script = Read(file, error);
+  return script ? Install(world, std::move(*script)) : nullptr;
+}
+
+InputScript* InputScript::Install(World& world, Script script) {
+  return world.Install(
+      std::make_unique<InputScript>(world, std::move(script.actions), script.header));
 }
 
 InputScript::InputScript(World& world, std::vector<Action> actions)
-    : world_(world), actions_(std::move(actions)) {}
+    : InputScript(world, std::move(actions), Header()) {}
+
+InputScript::InputScript(World& world, std::vector<Action> actions, Header header)
+    : world_(world), actions_(std::move(actions)), header_(header) {
+  for (const Action& a : actions_) {
+    if (a.kind == Kind::Delta) deltas_[a.frame] = a.seconds;
+    if (a.kind == Kind::Size) sizes_[a.frame] = a.size;
+  }
+  if (header_.present)
+    for (const Action& a : actions_) lastFrame_ = std::max(lastFrame_, a.frame);
+}
+
+std::optional<float> InputScript::FrameDelta(long frame) const {
+  auto it = deltas_.find(frame);
+  if (it == deltas_.end()) return std::nullopt;
+  return it->second;
+}
+
+void InputScript::BeginFrame(long frame) {
+  auto it = sizes_.find(frame);
+  if (it == sizes_.end()) return;
+  // A window keeps the size its desktop gives it; only a headless screen follows the play.
+  if (auto* screen = dynamic_cast<NullRenderer*>(world_.System<Renderer>()))
+    screen->SetScreenSize(Vec2(it->second));
+}
 
 void InputScript::Input(World&) {
   long frame = world_.time().frameCount;
@@ -127,18 +286,30 @@ void InputScript::Run(const Action& a) {
   InputState& input = InputState::Of(world_);
   switch (a.kind) {
     case Kind::Down:
-      input.Push(InputEvent::Pointer(InputEventType::PointerDown, a.point));
+      input.Push(InputEvent::Pointer(InputEventType::PointerDown, a.point, a.pointer));
       break;
     case Kind::Drag:
-      input.Push(InputEvent::Pointer(InputEventType::PointerMove, a.point));
+      input.Push(InputEvent::Pointer(InputEventType::PointerMove, a.point, a.pointer));
       break;
     case Kind::Up:
-      input.Push(InputEvent::Pointer(InputEventType::PointerUp, a.point));
+      input.Push(InputEvent::Pointer(InputEventType::PointerUp, a.point, a.pointer));
       break;
     case Kind::Key:
       input.Push(InputEvent::KeyEvent(InputEventType::KeyDown, a.key));
       input.Push(InputEvent::KeyEvent(InputEventType::KeyUp, a.key));
       break;
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+      input.Push(InputEvent::KeyEvent(
+          a.kind == Kind::KeyDown ? InputEventType::KeyDown : InputEventType::KeyUp, a.key));
+      break;
+    case Kind::Focus:
+      input.Push({.type = a.name == "lost" ? InputEventType::FocusLost
+                                           : InputEventType::FocusGained});
+      break;
+    case Kind::Delta:
+    case Kind::Size:
+      break;  // taken before the frame (FrameDelta, BeginFrame)
     case Kind::Click:
       ClickButton(a);
       break;

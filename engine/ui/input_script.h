@@ -1,10 +1,15 @@
 #pragma once
 // InputScript: plays input from a text file, one action per line, "FRAME ACTION ARGS", frames
 // counted from 0 and "#" starting a comment:
+//   run seed 7 step wall size 540x960   a recording's header (below); at most one, first
 //   12 down 270 480      press at a screen point (pixels from the bottom-left)
 //   13 drag 300 520      move the pressed pointer
-//   14 up 300 520        release it
+//   14 up 300 520        release it (a third number names the pointer: 0 the mouse, touches 1..)
 //   20 key R             press and release a key
+//   21 keydown R         a key goes down (keyup R: it comes up), each in its own frame
+//   22 focus lost        the app loses its focus (focus gained: gets it back)
+//   23 dt 0.0169         the frame time the frame advanced by (a recording has one per frame)
+//   24 size 600x900      the screen in pixels from this frame on (a resized window, a turned phone)
 //   30 click btnRestart  press and release at the centre of the visible button of that name
 //   40 screenshot a.png  save the frame's picture
 //   45 open ShopWindow   open a window by its class name (close NAME closes it)
@@ -13,8 +18,15 @@
 // Each action runs at the start of its frame as the platform's input events (pointer 0, the
 // mouse), so it takes the path real input takes; actions of one frame run in the order of the
 // file.
+//
+// A recording (InputRecorder) starts with the header "run" and its values, each optional:
+// "seed N" the random seed, "step S" the fixed frame step the run used or "step wall" when each
+// frame's time is on its "dt" line, "size WxH" the screen in pixels. A run that plays a recording
+// applies them (the command line's own flags win) and ends after the recording's last frame.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,22 +43,60 @@ class World;
 class InputScript : public WorldSystem {
  public:
   struct Action {
-    enum class Kind { Down, Drag, Up, Key, Click, Screenshot, Open, Close, Load, Quit };
+    enum class Kind {
+      Down, Drag, Up, Key, Click, Screenshot, Open, Close, Load, Quit,
+      KeyDown, KeyUp, Focus, Delta, Size
+    };
     long frame = 0;
     Kind kind = Kind::Quit;
     Vec2 point{0, 0};
-    std::string name;  // key, button, file, window or scene
+    int pointer = 0;   // down, drag, up: 0 the mouse, touches from 1
+    std::string name;  // key, button, file, window, scene, or "lost"/"gained" for focus
     Key key = Key::Unknown;
+    float seconds = 0;  // dt
+    glm::ivec2 size{0, 0};  // size
     int line = 0;
+  };
+
+  // A recording's header; every value is optional.
+  struct Header {
+    bool present = false;
+    std::optional<uint64_t> seed;
+    std::optional<float> step;  // 0: the wall clock, each frame's time on its dt line
+    std::optional<glm::ivec2> size;
+  };
+
+  struct Script {
+    Header header;
+    std::vector<Action> actions;  // in the order they run
   };
 
   // The actions of a script in the order they run, or nullopt with a reason naming the line.
   static std::optional<std::vector<Action>> Parse(std::string_view text, std::string& error);
+  static std::optional<Script> ParseScript(std::string_view text, std::string& error);
+  // Reads and parses a file; the reason names the file.
+  static std::optional<Script> Read(const std::string& file, std::string& error);
   // Reads and parses the file and installs the script in the World.
   static InputScript* Install(World& world, const std::string& file, std::string& error);
+  static InputScript* Install(World& world, Script script);
+
+  // One action, or the header, as a line of the file (without its line feed); parsing the line
+  // gives the same action back, numbers included.
+  static std::string Format(const Action& action);
+  static std::string Format(const Header& header);
 
   // Lives as long as the World that it is installed in.
   InputScript(World& world, std::vector<Action> actions);
+  InputScript(World& world, std::vector<Action> actions, Header header);
+
+  const Header& header() const { return header_; }
+  // The frame time a recording gives for the frame, if it gives one.
+  std::optional<float> FrameDelta(long frame) const;
+  // Before the frame runs: a headless screen takes the size the recording gives for the frame.
+  void BeginFrame(long frame);
+  // The last frame a recording holds, or -1 for a script without a header: a run that plays a
+  // recording ends after it.
+  long lastFrame() const { return lastFrame_; }
 
   // Saves a picture of the frame; the windowed run sets it. Without it a screenshot is logged
   // as not possible.
@@ -68,6 +118,10 @@ class InputScript : public WorldSystem {
 
   World& world_;
   std::vector<Action> actions_;
+  Header header_;
+  std::map<long, float> deltas_;
+  std::map<long, glm::ivec2> sizes_;
+  long lastFrame_ = -1;
   size_t next_ = 0;
 };
 

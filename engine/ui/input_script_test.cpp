@@ -71,7 +71,20 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
       {"-1 quit", "line 1: the frame must be a number >= 0"},
       {"\n4", "line 2: an action must follow the frame"},
       {"4 tap 1 2", "line 1: unknown action \"tap\""},
-      {"4 down 1", "line 1: down takes 2 argument(s)"},
+      {"4 down 1", "line 1: down takes 2 or 3 argument(s)"},
+      {"4 down 1 2 -1", "line 1: down: the pointer must be a whole number from 0 to 1000, not -1"},
+      {"4 keyup Hyper", "line 1: no key is named \"Hyper\""},
+      {"4 focus away", "line 1: focus takes lost or gained, not away"},
+      {"4 dt -0.1", "line 1: dt takes seconds from 0 to 1, not -0.1"},
+      {"4 dt nan", "line 1: dt takes seconds from 0 to 1, not nan"},
+      {"4 size 10x", "line 1: size takes WxH in pixels, not 10x"},
+      {"run seed", "line 1: run: seed needs a value"},
+      {"run step 0", "line 1: run: step takes seconds (more than 0, at most 1) or wall, not 0"},
+      {"run size 540", "line 1: run: size takes WxH in pixels, not 540"},
+      {"run size 0x960", "line 1: run: size takes WxH in pixels, not 0x960"},
+      {"run speed 2", "line 1: run: unknown value \"speed\""},
+      {"1 quit\nrun seed 1", "line 2: the run header comes once, before the first action"},
+      {"run\nrun", "line 2: the run header comes once, before the first action"},
       {"4 drag 1 y", "line 1: drag takes a screen point X Y"},
       {"4 quit now", "line 1: quit takes 0 argument(s)"},
       {"4 load", "line 1: load takes 1 argument(s)"},
@@ -85,6 +98,53 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
     EXPECT_FALSE(InputScript::Parse(text, error)) << text;
     EXPECT_EQ(error, reason) << text;
   }
+}
+
+// What the recorder writes, the parser reads back to the same values, floats to the last bit.
+TEST(InputScript, FormattedLinesParseBackToTheSameActions) {
+  std::vector<InputScript::Action> actions(8);
+  actions[0] = {.frame = 0, .kind = Kind::Delta, .seconds = 0.016712345f};
+  actions[1] = {.frame = 3, .kind = Kind::Down, .point = {270.5f, 1.0f / 3}, .pointer = 2};
+  actions[2] = {.frame = 4, .kind = Kind::Drag, .point = {-0.0001f, 959.99994f}};
+  actions[3] = {.frame = 5, .kind = Kind::KeyDown, .key = Key::Escape};
+  actions[4] = {.frame = 6, .kind = Kind::KeyUp, .key = Key::Num7};
+  actions[5] = {.frame = 7, .kind = Kind::Focus, .name = "lost"};
+  actions[6] = {.frame = 8, .kind = Kind::Size, .size = glm::ivec2(2400, 1080)};
+  actions[7] = {.frame = 2147483647, .kind = Kind::Quit};
+  InputScript::Header header{.present = true, .seed = 18446744073709551615ULL,
+                             .step = 1.0f / 60, .size = glm::ivec2(1080, 2400)};
+  std::string text = InputScript::Format(header) + "\n";
+  for (const auto& a : actions) text += InputScript::Format(a) + "\n";
+  std::string error;
+  auto script = InputScript::ParseScript(text, error);
+  ASSERT_TRUE(script) << error << "\n" << text;
+  EXPECT_TRUE(script->header.present);
+  EXPECT_EQ(script->header.seed, header.seed);
+  EXPECT_EQ(script->header.step, header.step);
+  EXPECT_EQ(script->header.size, header.size);
+  ASSERT_EQ(script->actions.size(), actions.size());
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const auto& a = script->actions[i];
+    SCOPED_TRACE(InputScript::Format(actions[i]));
+    EXPECT_EQ(a.frame, actions[i].frame);
+    EXPECT_EQ(a.kind, actions[i].kind);
+    EXPECT_EQ(a.point, actions[i].point);
+    EXPECT_EQ(a.pointer, actions[i].pointer);
+    EXPECT_EQ(a.key, actions[i].key);
+    EXPECT_EQ(a.seconds, actions[i].seconds);
+    EXPECT_EQ(a.size, actions[i].size);
+    if (a.kind == Kind::Focus) {
+      EXPECT_EQ(a.name, actions[i].name);
+    }
+  }
+  // A wall-clock header; a script without one has none and no end.
+  header.step = 0;
+  EXPECT_EQ(InputScript::Format(header), "run seed 18446744073709551615 step wall size 1080x2400");
+  auto plain = InputScript::ParseScript("5 down 1 2\n", error);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->header.present);
+  Stage stage;
+  EXPECT_EQ(InputScript(stage.world(), plain->actions).lastFrame(), -1);
 }
 
 TEST(InputScript, PlaysEachActionAtTheStartOfItsFrame) {

@@ -10,7 +10,8 @@
 //   Listener       the core's Delegate: (object, method) identity, and lists of them
 //   UiSystem       screen size, canvases in drawing order, layout walk, the draw list
 //   PointerRouter  the platform's presses, drags and releases to the elements under them
-//   InputScript    input played from a file (--input)
+//   InputScript    input played from a file (--input), recordings included
+//   InputRecorder  what the player does, written as such a file (--record)
 //
 // RegisterUiComponents makes the components buildable from templates and scenes.
 

@@ -10,7 +10,7 @@ namespace game {
 
 void Send::SendMsg(SendType type, Args& objs) {
   Send& bus = Instance();
-  if (bus.trace) bus.Trace(type, objs);
+  if (bus.trace || bus.watch) bus.Trace(type, objs);
   bus.BaseSendMsg(type, objs);
 }
 
@@ -42,7 +42,9 @@ void Send::Trace(SendType type, const Args& objs) const {
   for (size_t i = 0; i < objs.size(); ++i) args += (i ? ", " : "") + DescribeArg(objs[i]);
   engine::World* world = engine::World::TryGet();
   long frame = world ? world->time().frameCount : 0;
-  engine::Log::Info(fmt::format("bus frame={} {} [{}]", frame, SendTypeName(type), args));
+  std::string line = fmt::format("bus frame={} {} [{}]", frame, SendTypeName(type), args);
+  if (trace) engine::Log::Info(line);
+  if (watch) watch(line);
 }
 
 }  // namespace game

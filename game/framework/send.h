@@ -21,6 +21,8 @@ class Send : public BaseSend<SendType, Send> {
 
   // Tracing (--trace-bus).
   bool trace = false;
+  // While set, called with each message's trace line, traced or not (the inspector's bus panel).
+  std::function<void(const std::string& line)> watch;
   // How arguments of a type read in the trace; numbers, bools, texts and every enum with a name
   // table are known.
   template <typename A>

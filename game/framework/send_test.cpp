@@ -122,5 +122,17 @@ TEST(Send, TraceLogsFrameNameAndArguments) {
     EXPECT_TRUE(stage.log().Has(engine::LogLevel::Info, line)) << line;
 }
 
+TEST(Send, AWatcherHearsEachTraceLineWithoutTheLog) {
+  engine::Stage stage;
+  std::vector<std::string> heard;
+  Send::Instance().watch = [&](const std::string& line) { heard.push_back(line); };
+  stage.Tick(2);
+  Send::SendMsg(SendType::GoldChange, {5, 105});
+  Send::Instance().watch = nullptr;
+  Send::SendMsg(SendType::Restart);
+  EXPECT_EQ(heard, std::vector<std::string>{"bus frame=2 GoldChange [5, 105]"});
+  EXPECT_FALSE(stage.log().HasPrefix(engine::LogLevel::Info, "bus frame="));
+}
+
 }  // namespace
 }  // namespace game

@@ -17,7 +17,7 @@
 #include "game/refdata/ref_sign.h"
 #include "game/refdata/ref_task.h"
 #include "game/refdata/value_text.h"
-#include "tools/tablecheck/table_lint.h"
+#include "game/refdata/table_lint.h"
 
 namespace tools {
 namespace {
@@ -176,7 +176,7 @@ std::optional<std::set<int32_t>> TaskIdsFor(const Options& options, std::ostream
     return std::nullopt;
   }
   engine::LogCapture quiet;  // its own messages are for a run on that table
-  return TableLint::TaskIds(
+  return game::TableLint::TaskIds(
       game::D2TableMgr::LoadTableByText("task", *text, options.fieldLine, options.contentLine));
 }
 
@@ -221,7 +221,7 @@ int TableCheck::Run(const std::vector<std::string>& args, std::ostream& out, std
   if (std::string schema = LintSchema(options, name); !schema.empty()) {
     std::optional<std::set<int32_t>> taskIds;
     if (schema == "shop") taskIds = TaskIdsFor(options, err);
-    warnings = TableLint::Check(schema, info, taskIds ? &*taskIds : nullptr);
+    warnings = game::TableLint::Check(schema, info, taskIds ? &*taskIds : nullptr);
   }
   for (const std::string& warning : warnings) err << "warning: " << warning << '\n';
   if (log.Count(engine::LogLevel::Error) > 0) return kErrors;

@@ -9,6 +9,8 @@
 //  - a few rushes by touch move the hero;
 //  - the music switch set before a reload is still set after it;
 //  - the canvas follows a change of the page's size and pixel ratio;
+//  - ?record keeps the play in the page: a touch's press, drags and release as pointer 1, and a
+//    time for every frame, offered by the link in the corner;
 //  - a query string the parser refuses, and a browser without WebGL 2, show a message.
 // Any miss prints the page's console and fails.
 import { PHONE, launch, openPage, serve, waitForGame, heroPosition } from './page_session.mjs';
@@ -172,6 +174,22 @@ try {
   if (errors.length) fail('the page threw: ' + errors[0]);
   ++passed;
   await page.close();
+
+  // A recorded play stays in the page, line by line, for the link to save.
+  const recording = await openPage(chromium.browser, server.url + '?record=/play.txt');
+  consoleLines = recording.consoleLines;
+  await waitForGame(recording.page).catch(() => fail('the recorded page never showed the game'));
+  await touchDrag(recording.page, [150, 480], [175, 455]);
+  await sleep(300);
+  const recorded = await recording.page.evaluate(() => window.shieldrushRecording());
+  for (const line of [/^run seed \d+ step wall size \d+x\d+$/m, /^\d+ dt [0-9.e-]+$/m,
+                      /^\d+ down [0-9.]+ [0-9.]+ 1$/m, /^\d+ drag [0-9.]+ [0-9.]+ 1$/m,
+                      /^\d+ up [0-9.]+ [0-9.]+ 1$/m])
+    if (!line.test(recorded)) fail(`the recording has no line like ${line}:\n${recorded.slice(0, 2000)}`);
+  const offered = await recording.page.evaluate(() => getComputedStyle(document.getElementById('recording')).display);
+  if (offered === 'none') fail('the page does not offer the recording');
+  ++passed;
+  await recording.page.close();
 
   // A query string the game's parser refuses, and a browser without WebGL 2: a message on the
   // page, never a blank canvas.

@@ -1,4 +1,4 @@
-#include "tools/tablecheck/table_lint.h"
+#include "game/refdata/table_lint.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 
 #include "game/refdata/value_text.h"
 
-namespace tools {
+namespace game {
 namespace {
 
 using game::TableInfo;
@@ -112,4 +112,4 @@ std::vector<std::string> TableLint::Check(const std::string& schema, const Table
   return found;
 }
 
-}  // namespace tools
+}  // namespace game

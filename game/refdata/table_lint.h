@@ -14,7 +14,7 @@
 
 #include "game/refdata/table_info.h"
 
-namespace tools {
+namespace game {
 
 class TableLint {
  public:
@@ -26,4 +26,4 @@ class TableLint {
   static std::set<int32_t> TaskIds(const game::TableInfo& tasks);
 };
 
-}  // namespace tools
+}  // namespace game

@@ -85,6 +85,7 @@ class Enemy : public engine::Component {
   void InitRagdoll();
   void EnableRagdoll();
   void DisableRagdoll();
+  void SetRagdollColliding(bool colliding);
   // Puts every part of the ragdoll back in the pose it stood in at creation, at rest.
   void StandUp();
   engine::Routine Attack();

@@ -92,7 +92,14 @@ bool ImguiSdlInput::Take(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       Vec2 p = ToPixels(e.motion.x, e.motion.y);
-      io.MousePos = ImVec2(p.x, p.y);
+      if (clickPending_ && !held_[0]) {
+        motionWaiting_ = true;
+        motionAt_ = p;
+      } else {
+        if (clickPending_) clickAt_ = p;  // a drag with the button down
+        motionWaiting_ = false;
+        io.MousePos = ImVec2(p.x, p.y);
+      }
       return !gamePress_;
     }
     case SDL_MOUSEBUTTONDOWN: {
@@ -102,6 +109,8 @@ bool ImguiSdlInput::Take(const SDL_Event& e) {
       io.MousePos = ImVec2(p.x, p.y);
       if (!gamePress_ && WantsPress(io.MousePos)) {
         clicked_[i] = held_[i] = true;
+        clickPending_ = true;
+        clickAt_ = p;
         return true;
       }
       if (i == 0) gamePress_ = true;
@@ -144,9 +153,18 @@ void ImguiSdlInput::BeginFrame(Vec2 displaySize, float deltaSeconds) {
   io.DisplaySize = ImVec2(displaySize.x, displaySize.y);
   io.DisplayFramebufferScale = ImVec2(1, 1);
   io.DeltaTime = deltaSeconds > 0 ? deltaSeconds : 1.0f / 60.0f;
+  bool down = false;
   for (int i = 0; i < 3; ++i) {
     io.MouseDown[i] = clicked_[i] || held_[i];
+    down = down || io.MouseDown[i];
     clicked_[i] = false;
+  }
+  if (clickPending_) {
+    io.MousePos = ImVec2(clickAt_.x, clickAt_.y);
+    clickPending_ = down;  // until ImGui has seen the release there
+  } else if (motionWaiting_) {
+    io.MousePos = ImVec2(motionAt_.x, motionAt_.y);
+    motionWaiting_ = false;
   }
 }
 

@@ -31,6 +31,13 @@ class ImguiSdlInput {
   bool gamePress_ = false;     // the left button went down over the game and is still down
   bool clicked_[3] = {};       // went down since the last frame (a click within one frame counts)
   bool held_[3] = {};
+  // A panel's press is seen where it was made: the frames of the press and of its release read
+  // the mouse there (or where a drag with the button down took it), and a motion that came after
+  // the release (the pointer a closing window uncovers) waits until ImGui has seen the release.
+  bool clickPending_ = false;
+  Vec2 clickAt_{0, 0};
+  bool motionWaiting_ = false;
+  Vec2 motionAt_{0, 0};
 };
 
 }  // namespace engine

@@ -114,7 +114,9 @@ TEST_F(InspectorWindow, DrawsTheTabItIsAskedForAndThePanelsTheGameAdds) {
 
 // A left press and release at window point (x, y) from the top-left, through SDL's own queue,
 // as the window system delivers them.
-void ClickThroughSdl(int x, int y) {
+// A press and release at (x, y) through SDL's own queue; with `thenTo`, the pointer moves there
+// before the next frame, as when a closing window uncovers ours under the pointer.
+void ClickThroughSdl(int x, int y, std::optional<Vec2> thenTo = std::nullopt) {
   std::string error;
   void* sdl = SharedLibrary::Open("libSDL2-2.0.so.0", error);
   ASSERT_NE(sdl, nullptr) << error;
@@ -127,6 +129,13 @@ void ClickThroughSdl(int x, int y) {
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = x;
     e.button.y = y;
+    push(&e);
+  }
+  if (thenTo) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(thenTo->x);
+    e.motion.y = static_cast<int>(thenTo->y);
     push(&e);
   }
 }
@@ -169,7 +178,9 @@ TEST_F(InspectorWindow, ClickingTheSelectedObjectsActiveBoxDeactivatesIt) {
   ASSERT_NE(window, nullptr);
   const float side = ImGui::GetFontSize() + 2 * ImGui::GetStyle().FramePadding.y;
   ImVec2 box = window->ContentRegionRect.Min;
-  ClickThroughSdl(static_cast<int>(box.x + side / 2), static_cast<int>(box.y + side / 2));
+  // The pointer then moves away before the frame: the click still lands where it was made.
+  ClickThroughSdl(static_cast<int>(box.x + side / 2), static_cast<int>(box.y + side / 2),
+                  Vec2(500, 900));
   for (int i = 0; i < 4; ++i) world_->Tick(0);  // press, release, then applied at a frame's start
   EXPECT_FALSE(selected->activeSelf());
 }

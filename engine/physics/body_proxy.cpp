@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -11,6 +13,10 @@
 
 namespace engine {
 namespace {
+
+static_assert(sizeof(btTransform) <= sizeof(BodyProxy::OwedPose) &&
+              alignof(btTransform) <= alignof(BodyProxy::OwedPose) &&
+              std::is_trivially_destructible_v<btTransform>);
 
 // Inertia per unit of mass of a body without solid colliders: a sphere of radius 0.5.
 constexpr float kBareInertia = 0.1f;
@@ -56,6 +62,7 @@ void BodyProxy::EmptyCompound() {
 
 void BodyProxy::Renew(uint64_t newId) {
   id = newId;
+  velocityOwed_ = velocityCopyOwed_ = false;
   // As a body made new would be: at rest, awake, with every property applied afresh.
   rigid->setLinearVelocity(btVector3(0, 0, 0));
   rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -189,6 +196,33 @@ void BodyProxy::ApplyProperties(const Vec3& gravity, float dt) {
 void BodyProxy::NoteCodeMove(unsigned stamp) {
   if (component.pathBroken_ || stamp != component.pathStamp_) jumped = true;
   component.pathBroken_ = false;
+}
+
+void BodyProxy::OweKinematicVelocity(float dt) {
+  if (dt == 0) return;  // as Bullet: no step, no velocity
+  new (owedFrom_.bytes) btTransform(rigid->getInterpolationWorldTransform());
+  rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+  owedStep_ = dt;
+  velocityOwed_ = true;
+}
+
+void BodyProxy::Settle() {
+  if (velocityOwed_) {
+    velocityOwed_ = false;
+    // Bullet's own sum on the poses of the owed step (the interpolation pose is the later one;
+    // the world pose may have moved on since, before a ray cast).
+    btTransform now = rigid->getWorldTransform();
+    rigid->setWorldTransform(rigid->getInterpolationWorldTransform());
+    rigid->setInterpolationWorldTransform(
+        *std::launder(reinterpret_cast<const btTransform*>(owedFrom_.bytes)));
+    rigid->saveKinematicState(owedStep_);
+    rigid->setWorldTransform(now);
+  }
+  if (velocityCopyOwed_) {
+    velocityCopyOwed_ = false;
+    component.velocity_ = ToVec3(rigid->getLinearVelocity());
+    component.angularVelocity_ = ToVec3(rigid->getAngularVelocity());
+  }
 }
 
 btTransform BodyProxy::SceneBodyPose() const {

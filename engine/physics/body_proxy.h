@@ -75,6 +75,22 @@ class BodyProxy {
   void ApplyProperties(const Vec3& gravity, float dt);
   bool KinematicChanged() const { return component.isKinematic != kinematic; }
 
+  // Bullet works out a kinematic body's velocity at each step from its pose at the step before
+  // and its pose now. A parked body's velocity is read by nobody until it is asked for or the
+  // body takes part again, so the step keeps the two poses (OweKinematicVelocity) and the sum is
+  // done, by Bullet as the step would have, when it is needed (SettleVelocity). WriteBack's copy
+  // of the velocity into the component waits the same way (OweVelocityCopy).
+  void OweKinematicVelocity(float dt);
+  struct alignas(16) OwedPose {
+    unsigned char bytes[64];  // a btTransform's
+  };
+  void OweVelocityCopy() { velocityCopyOwed_ = true; }
+  bool VelocityOwed() const { return velocityOwed_; }
+  void SettleVelocity() {
+    if (velocityOwed_ || velocityCopyOwed_) Settle();
+  }
+  void ForgiveVelocityCopy() { velocityCopyOwed_ = false; }
+
   btTransform SceneBodyPose() const;
   // The object's world pose that puts the body's centre of mass where Bullet has it.
   void ObjectPoseFromBody(Vec3& position, Quat& rotation) const;
@@ -83,6 +99,14 @@ class BodyProxy {
 
  private:
   void EmptyCompound();
+  void Settle();
+
+  bool velocityOwed_ = false;
+  bool velocityCopyOwed_ = false;
+  float owedStep_ = 0;
+  // The pose at the step before the owed one, kept in the proxy (a block of its own would be
+  // one more cache miss per body and step).
+  OwedPose owedFrom_ = {};
 
   std::vector<float> masses_;  // kept for reuse by RebuildShape
   Vec3 unitInertia_{0.1f};  // principal inertia per unit of mass

@@ -181,6 +181,26 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
   return enter <= exit ? exit : 0;
 }
 
+// Bullet's world, but a parked kinematic body only keeps its two poses at each step: its
+// velocity is worked out when asked for (BodyProxy::SettleVelocity).
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+        continue;
+      if (HasMark(*body, kParkedMark) && body->getUserIndex() == ColliderProxy::kBodyObject)
+        static_cast<BodyProxy*>(body->getUserPointer())->OweKinematicVelocity(timeStep);
+      else
+        body->saveKinematicState(timeStep);
+    }
+  }
+};
+
 }  // namespace
 
 BulletSpace::BulletSpace() {
@@ -195,7 +215,7 @@ BulletSpace::BulletSpace() {
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(btVector3(0, 0, 0));
   // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.

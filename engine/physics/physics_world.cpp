@@ -166,6 +166,7 @@ void PhysicsWorld::Add(RigidBody& body) {
 void PhysicsWorld::Remove(RigidBody& body) {
   BodyProxy* b = body.proxy_;
   if (!b) return;
+  b->SettleVelocity();  // the component keeps the velocity it had
   DropJointsOf(*b);
   if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
   // Its colliders look for their new place (an ancestor's body, or none) at the next update.
@@ -576,6 +577,7 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
     FollowUnseen(b, dt);
     return;
   }
+  b.SettleVelocity();  // it may start from the velocity it followed with
   if (!b.colliding) {
     b.colliding = true;
     ShowTriggers(b, true);
@@ -605,6 +607,7 @@ void PhysicsWorld::FollowUnseen(BodyProxy& b, float dt) {
   // Only the kinematic flag matters while it meets nothing; the rest is applied when it does.
   bool turned = b.KinematicChanged();
   if (turned) {
+    b.SettleVelocity();  // before a dynamic body's interpolation pose follows its transform
     b.ApplyProperties(world_.settings().gravity, dt);
     BulletSpace::KeepParked(*b.rigid);
   }
@@ -630,6 +633,7 @@ void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
 }
 
 void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
+  b.SettleVelocity();  // before its poses are set anew
   DropJointsOf(b);  // remade by SyncJoints from the saved rest pose
   if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
   bool wasKinematic = b.kinematic;
@@ -646,6 +650,7 @@ void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
 }
 
 void PhysicsWorld::Teleport(BodyProxy& b) {
+  b.SettleVelocity();
   btTransform pose = b.SceneBodyPose();
   b.rigid->setWorldTransform(pose);
   // A kinematic body keeps its previous pose as the start of its motion, from which Bullet
@@ -758,6 +763,11 @@ void PhysicsWorld::WriteBack() {
     rb.pendingForce_ = Vec3(0);
     bool followsUnseen = !b->colliding && BulletSpace::Parked(*b->rigid);
     if (!BulletSpace::Contains(*b->rigid) && !followsUnseen) continue;
+    if (b->VelocityOwed()) {  // a parked kinematic body: copied when asked for
+      b->OweVelocityCopy();
+      continue;
+    }
+    b->ForgiveVelocityCopy();
     rb.velocity_ = ToVec3(b->rigid->getLinearVelocity());
     rb.angularVelocity_ = ToVec3(b->rigid->getAngularVelocity());
     if (b->kinematic) continue;

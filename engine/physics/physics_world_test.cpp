@@ -321,6 +321,60 @@ TEST(PhysicsWorldTest, AKinematicBodyThatCollidesWithNothingStillHasItsVelocity)
   EXPECT_EQ(Events(second).triggers, std::vector<std::string>{"bone"});
 }
 
+// A bone that collided with nothing while it moved is let go (a figure's death): it starts with
+// exactly the velocity of a bone that moved the same way inside the simulation, whether or not
+// its velocity was read on the way and whether or not a ray cast came between a move and the
+// step.
+TEST(PhysicsWorldTest, ABoneLetGoAfterCollidingWithNothingStartsAsOneThatCollided) {
+  struct Case {
+    const char* name;
+    bool readEachFrame;
+    bool castBetween;
+  };
+  struct Outcome {
+    std::vector<Vec3> velocities;  // while it moved, when read, then after it was let go
+    Vec3 angularVelocity, position;
+    Quat rotation;
+  };
+  auto run = [](const Case& c, bool colliding) {
+    Stage stage(StepPerFrame());
+    World& w = stage.world();
+    SceneObject* bone = Box(w, "bone", {0, 1, 0}, {1, 1, 1}, Body::Kinematic);
+    BodyOf(bone).useGravity = false;
+    BodyOf(bone).SetColliding(colliding);
+    Outcome out;
+    for (int i = 0; i < 20; ++i) {
+      bone->transform().SetPosition({0.02f * i * i, 1, 0.1f * i});
+      bone->transform().SetRotation(glm::angleAxis(0.05f * i * i, glm::normalize(Vec3(1, 2, 3))));
+      if (c.castBetween) {  // read between the ray cast's update and the step
+        Physics(w).Raycast({0, 1, -10}, {0, 0, 1}, 30);
+        out.velocities.push_back(BodyOf(bone).velocity());
+        bone->transform().SetPosition({0.02f * i * i, 1, 0.1f * i + 0.05f});
+      }
+      stage.Tick();
+      if (c.readEachFrame) out.velocities.push_back(BodyOf(bone).velocity());
+    }
+    BodyOf(bone).SetColliding(true);
+    BodyOf(bone).isKinematic = false;
+    stage.Tick(5);
+    out.velocities.push_back(BodyOf(bone).velocity());
+    out.angularVelocity = BodyOf(bone).angularVelocity();
+    out.position = bone->transform().position();
+    out.rotation = bone->transform().rotation();
+    return out;
+  };
+  for (const Case& c : {Case{"unread", false, false}, Case{"read", true, false},
+                        Case{"ray cast between", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Outcome hidden = run(c, false), shown = run(c, true);
+    EXPECT_EQ(hidden.velocities, shown.velocities);
+    EXPECT_EQ(hidden.angularVelocity, shown.angularVelocity);
+    EXPECT_GT(glm::length(hidden.angularVelocity), 1) << "it turned as it went";
+    EXPECT_EQ(hidden.position, shown.position);
+    EXPECT_EQ(hidden.rotation, shown.rotation);
+  }
+}
+
 // Flags, fields and shapes changed at run time take effect at the next step.
 TEST(PhysicsWorldTest, RunTimeChangesTakeEffectAtTheNextStep) {
   struct Case {

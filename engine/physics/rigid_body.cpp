@@ -36,12 +36,24 @@ void RigidBody::Describe(Fields<RigidBody>& f) {
       .Add("freezeRotationZ", &RigidBody::freezeRotationZ);
 }
 
+Vec3 RigidBody::velocity() const {
+  if (proxy_) proxy_->SettleVelocity();
+  return velocity_;
+}
+
+Vec3 RigidBody::angularVelocity() const {
+  if (proxy_) proxy_->SettleVelocity();
+  return angularVelocity_;
+}
+
 void RigidBody::SetVelocity(const Vec3& v) {
+  if (proxy_) proxy_->SettleVelocity();  // the angular velocity stays as it was
   velocity_ = v;
   velocityChanged_ = true;
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& w) {
+  if (proxy_) proxy_->SettleVelocity();
   angularVelocity_ = w;
   velocityChanged_ = true;
 }
@@ -62,6 +74,7 @@ Vec3 RigidBody::FreezeMask() const {
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic) return;
+  if (proxy_) proxy_->SettleVelocity();
   switch (mode) {
     case ForceMode::Force:
       pendingForce_ += force;

@@ -44,10 +44,10 @@ class RigidBody : public Component {
   static void Describe(Fields<RigidBody>& f);
 
   // World velocity of the centre of mass as of the last step or the last Set call.
-  Vec3 velocity() const { return velocity_; }
+  Vec3 velocity() const;
   void SetVelocity(const Vec3& v);
   // World angular velocity, radians per second.
-  Vec3 angularVelocity() const { return angularVelocity_; }
+  Vec3 angularVelocity() const;
   void SetAngularVelocity(const Vec3& w);
   // Acts on dynamic bodies only; frozen position axes are left unchanged.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);

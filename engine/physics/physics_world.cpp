@@ -761,12 +761,13 @@ void PhysicsWorld::WriteBack() {
     b->written = false;
     RigidBody& rb = b->component;
     rb.pendingForce_ = Vec3(0);
-    bool followsUnseen = !b->colliding && BulletSpace::Parked(*b->rigid);
-    if (!BulletSpace::Contains(*b->rigid) && !followsUnseen) continue;
-    if (b->VelocityOwed()) {  // a parked kinematic body: copied when asked for
+    // A parked kinematic body (one that follows its transform unseen): copied when asked for.
+    if (b->VelocityOwed()) {
       b->OweVelocityCopy();
       continue;
     }
+    bool followsUnseen = !b->colliding && BulletSpace::Parked(*b->rigid);
+    if (!BulletSpace::Contains(*b->rigid) && !followsUnseen) continue;
     b->ForgiveVelocityCopy();
     rb.velocity_ = ToVec3(b->rigid->getLinearVelocity());
     rb.angularVelocity_ = ToVec3(b->rigid->getAngularVelocity());

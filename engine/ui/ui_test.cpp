@@ -234,6 +234,23 @@ TEST(Text, ColourMarkupSplitsTheTextIntoRuns) {
   for (const Case& c : cases) EXPECT_EQ(Text::ParseRuns(c.text, white), c.runs) << c.text;
 }
 
+TEST(Text, KeptRunsFollowEditsOfTheTextColourAndMarkup) {
+  Stage stage;
+  auto* label = stage.world().CreateObject("label")->Add<Text>();
+  const Color red{1, 0, 0, 1};
+  label->text = "a<color=#FF0000>b</color>";
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{"a", Color(1)}, {"b", red}}));
+  label->text = "c";
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{"c", Color(1)}}));
+  label->color = {0, 1, 0, 0.5f};
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{"c", label->color}}));
+  label->text = "<color=#FF0000>d</color>";
+  label->markup = false;
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{label->text, label->color}}));
+  label->text.clear();
+  EXPECT_TRUE(label->Runs().empty());
+}
+
 struct Counter {
   int calls = 0;
   void Hit() { ++calls; }

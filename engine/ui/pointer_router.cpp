@@ -105,7 +105,16 @@ void PointerRouter::RoutePress(int id, const Vec2& position) {
   e.hit = HitTest(position);
   e.pressed = PressHandler(e.hit.get());
   pointer.dragTarget = DragHandler(e.hit.get());
-  Pointer& stored = down_[id] = pointer;
+  auto it = down_.find(id);
+  if (it == down_.end() && !spare_.empty()) {
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    it = down_.insert(std::move(node)).position;
+  } else if (it == down_.end()) {
+    it = down_.emplace(id, Pointer{}).first;
+  }
+  Pointer& stored = it->second = pointer;
   Dispatch(stored.event.pressed.get(), PointerEventType::Down, stored.event);
 }
 
@@ -122,7 +131,9 @@ void PointerRouter::RouteRelease(int id, const Vec2& position) {
   auto it = down_.find(id);
   if (it == down_.end()) return;
   PointerEvent event = it->second.event;
-  down_.erase(it);
+  auto node = down_.extract(it);
+  node.mapped() = Pointer{};  // holds no references to the released objects
+  spare_.push_back(std::move(node));
   Update(event, position);
   SceneObject* pressed = event.pressed.get();
   Dispatch(pressed, PointerEventType::Up, event);

@@ -50,6 +50,8 @@ class PointerRouter : public WorldSystem {
 
   World& world_;
   std::map<int, Pointer> down_;
+  // Nodes of released pointers, kept for the next press: pressing allocates nothing once warm.
+  std::vector<std::map<int, Pointer>::node_type> spare_;
   mutable std::vector<Canvas*> canvases_;  // kept for reuse by HitTest
 };
 

@@ -3,6 +3,7 @@
 #include "app/game_components.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
+#include "engine/core/world_hash.h"
 #include "engine/render/camera.h"
 #include "game/battle/player_ctrl.h"
 #include "game/framework/game_state_mgr.h"
@@ -66,5 +67,7 @@ size_t FightRun::objectCount() {
     for (auto& root : scene->roots()) n += CountObjects(*root);
   return n;
 }
+
+uint64_t FightRun::stateHash() { return engine::HashWorld(stage_.world()); }
 
 }  // namespace bench

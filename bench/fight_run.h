@@ -20,6 +20,9 @@ class FightRun {
   // One frame of the fight.
   void Frame();
   size_t objectCount();
+  // The fingerprint of the whole scene (positions, rotations, activity): two runs of the same
+  // fight that agree on it played the same game.
+  uint64_t stateHash();
 
  private:
   engine::Stage stage_;

@@ -8,8 +8,11 @@
 // half of the 100·N frames, once the pools have grown to what the fight needs. Prints one
 // Markdown table row per case.
 //
-//   frame_bench [--only TEXT] [--scale K]   cases whose name or scene holds TEXT; K divides
-//                                           every N (quick runs)
+//   frame_bench [--only TEXT] [--scale K] [--hash]
+//     --only TEXT  the cases whose name or scene holds TEXT
+//     --scale K    divides every N (quick runs)
+//     --hash       prints each case's final state hash under its row: a change that must not
+//                  alter the game compares them before and after
 
 #include <sys/wait.h>
 #include <time.h>
@@ -45,7 +48,7 @@ double CpuSeconds() {
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-void Run(const Case& c, long scale) {
+void Run(const Case& c, long scale, bool hash) {
   long n = std::max(1L, c.n / scale);
   double loadStart = CpuSeconds();
   bench::FightRun run(c.scene);
@@ -67,6 +70,8 @@ void Run(const Case& c, long scale) {
   std::printf("| %s | %zu | %.2f s | %ld | %.1f ms | %.1f ms | %.1f µs | %.2f |\n", c.name,
               run.objectCount(), loaded, n, atN * 1e3, at100N * 1e3, perFrame * 1e6,
               static_cast<double>(allocs) / (50.0 * n));
+  if (hash) std::printf("state hash of %s: %016llx\n", c.name,
+                        static_cast<unsigned long long>(run.stateHash()));
   std::fflush(stdout);
 }
 
@@ -75,9 +80,12 @@ void Run(const Case& c, long scale) {
 int main(int argc, char** argv) {
   const char* only = nullptr;
   long scale = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
-    if (std::strcmp(argv[i], "--scale") == 0) scale = std::max(1L, std::atol(argv[i + 1]));
+  bool hash = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--hash") == 0) hash = true;
+    if (i + 1 >= argc) continue;
+    if (std::strcmp(argv[i], "--only") == 0) only = argv[++i];
+    else if (std::strcmp(argv[i], "--scale") == 0) scale = std::max(1L, std::atol(argv[++i]));
   }
   std::printf(
       "| case | objects | load and boot (CPU) | N | frames 0..N | frames 0..100·N | "
@@ -88,7 +96,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     pid_t child = fork();
     if (child == 0) {
-      Run(c, scale);
+      Run(c, scale, hash);
       std::fflush(stdout);
       _exit(0);
     }

@@ -63,6 +63,7 @@ void AnimationController::OnUpdate() {
 
 void AnimationController::Bind() {
   bones_.clear();
+  removalsSeen_ = ~uint64_t{0};
   for (const std::string& path : graph_->BonePaths()) {
     SceneObject* bone = object().Find(path);
     if (!bone) {
@@ -71,7 +72,7 @@ void AnimationController::Bind() {
       continue;
     }
     const Transform& t = bone->transform();
-    bones_.push_back({path, bone, t.localPosition(), t.localRotation(), t.localPosition(),
+    bones_.push_back({path, bone, bone, t.localPosition(), t.localRotation(), t.localPosition(),
                       t.localRotation(), -1});
   }
 }
@@ -120,8 +121,12 @@ void AnimationController::Advance(float dt) {
 void AnimationController::ApplyPose() {
   const KeyframeClip& clip = *state_->clip;
   float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
+  if (uint64_t removals = world().removals(); removals != removalsSeen_) {
+    removalsSeen_ = removals;
+    for (Bone& bone : bones_) bone.live = bone.object.get();
+  }
   for (const Bone& bone : bones_) {
-    SceneObject* o = bone.object.get();
+    SceneObject* o = bone.live;
     if (!o) continue;
     Quat rotation = bone.restRotation;
     Vec3 position = bone.restPosition;

@@ -46,6 +46,7 @@ class AnimationController : public Component {
   struct Bone {
     std::string path;  // as the clips name it
     Ref<SceneObject> object;
+    SceneObject* live = nullptr;  // object, as of the World's removal count removalsSeen_
     Vec3 restPosition;
     Quat restRotation;
     Vec3 fadeFromPosition;
@@ -66,6 +67,9 @@ class AnimationController : public Component {
   float fadeTime_ = 0;
   float fadeLength_ = 0;
   bool resumeWithFade_ = false;
+  // A pose touches every bone each frame: their handles are checked again only after the World
+  // removed objects, not bone by bone each frame.
+  uint64_t removalsSeen_ = ~uint64_t{0};
 };
 
 }  // namespace engine

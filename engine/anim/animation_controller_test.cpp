@@ -73,6 +73,20 @@ class AnimatorTest : public ::testing::Test {
   AnimationController* anim_ = nullptr;
 };
 
+// A bone removed while its figure plays is left alone from then on; the others play on.
+TEST_F(AnimatorTest, ABoneRemovedDuringPlayIsLeftOutAndTheOthersPlayOn) {
+  anim_->SetTrigger("Lift");
+  stage_->Tick(3);
+  SceneObject* b = fig_->Find("a/b");
+  world().Destroy(b);
+  stage_->Tick();
+  EXPECT_EQ(fig_->Find("a/b"), nullptr);
+  anim_->SetTrigger("Swing");
+  stage_->Tick(5);
+  EXPECT_GT(YawA(), 10);
+  EXPECT_EQ(stage_->log().Count(LogLevel::Error), 0u);
+}
+
 TEST_F(AnimatorTest, StartsInTheDefaultStateWithoutLogging) {
   stage_->Tick();
   EXPECT_EQ(anim_->stateName(), "Still");

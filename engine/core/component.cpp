@@ -19,6 +19,8 @@ void Component::SetEnabled(bool enabled) {
   if (object_) object_->RefreshActivation();
 }
 
+void Component::OnUpdate() { updates_ = false; }
+
 bool Component::isActiveAndEnabled() const {
   return live_ && !destroying();
 }

@@ -4,7 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/ref.h"
 
@@ -41,7 +43,10 @@ class Component : public Tracked {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
+  // Every frame while active. This default does nothing and takes the component off the World's
+  // update list for good, so that only components that override it are visited each frame; an
+  // override never calls it.
+  virtual void OnUpdate();
   virtual void OnCollision(const Contact&) {}
   virtual void OnTrigger(Collider&) {}
   virtual void OnDestroy() {}
@@ -56,10 +61,36 @@ class Component : public Tracked {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool listed_ = false;  // in the World's update list
+  bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;
+  bool parkedStart_ = false;  // waits for its start in the World's parked list, switched off
 };
 
 std::string DemangledTypeName(const std::type_info& type);
+
+// dynamic_cast<T*> for components, asked thousands of times a frame: the answer for each
+// concrete type is found once and kept (it never changes), so that a lookup costs a few pointer
+// comparisons instead of a walk through the type's bases.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, T> || std::is_const_v<T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    if (!c) return nullptr;
+    struct Answer {
+      const std::type_info* type;
+      bool is;
+    };
+    static std::vector<Answer> answers;
+    const std::type_info* type = &typeid(*c);
+    for (const Answer& a : answers)
+      if (a.type == type) return a.is ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (answers.empty()) answers.reserve(32);  // one allocation, at the first question
+    answers.push_back({type, t != nullptr});
+    return t;
+  }
+}
 
 // The C++ name of T without namespaces ("SoundMgr").
 template <typename T>

@@ -53,10 +53,9 @@ void SceneObject::SetActive(bool active) {
   RefreshActivation();
 }
 
-bool SceneObject::destroying() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (o->destroyPending_) return true;
-  return false;
+void SceneObject::RefreshDestroying() {
+  destroying_ = destroyPending_ || (parent_ && parent_->destroying_);
+  for (auto& ch : children_) ch->RefreshDestroying();
 }
 
 int SceneObject::siblingIndex() const {
@@ -121,6 +120,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   } else {
     scene_->AddRoot(std::move(owned));
   }
+  RefreshDestroying();
   if (keepWorldPose) {
     Transform* p = transform_.parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
@@ -129,13 +129,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
   }
-  MarkTransformChanged();
+  MarkScaleChanged();
   if (wasActive != activeInHierarchy()) RefreshActivation();
 }
 
 void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   if (scene_ || child->scene_) throw std::logic_error("AppendChild is for trees outside scenes");
   child->parent_ = this;
+  child->RefreshDestroying();
+  child->MarkScaleChanged();
   children_.push_back(std::move(child));
 }
 
@@ -226,11 +228,31 @@ void SceneObject::RefreshActivation() {
   }
 }
 
+void SceneObject::MarkScaleChanged() {
+  MarkScaleDirty();
+  MarkTransformChanged();
+}
+
+void SceneObject::MarkScaleDirty() {
+  // A fresh scale here means fresh scales above: a dirty one means dirty ones all the way down.
+  if (transform_.scaleDirty_) return;
+  transform_.scaleDirty_ = true;
+  for (auto& ch : children_) ch->MarkScaleDirty();
+}
+
 void SceneObject::MarkTransformChanged() {
-  transform_.dirty_ = transform_.rotationDirty_ = transform_.scaleDirty_ = true;
+  // Marked and unseen means: every world position and rotation below is out of date, every stamp
+  // below has counted a change nobody has read yet and every listener below has been told.
+  // Looking at an object's world position or rotation, stamp or change note clears the mark on
+  // it and its ancestors. World scales do not follow positions and rotations: they are marked
+  // apart, by the rare changes of a scale or a parent.
+  if (transform_.unseen_) return;
+  transform_.dirty_ = transform_.rotationDirty_ = true;
+  transform_.unseen_ = true;
   ++transform_.changeStamp_;
   NoteChange();
-  for (auto& ch : children_) ch->MarkTransformChanged();
+  for (auto& ch : children_)
+    if (!ch->transform_.unseen_) ch->MarkTransformChanged();
 }
 
 void SceneObject::Watch(ChangeListener& listener) {
@@ -238,12 +260,14 @@ void SceneObject::Watch(ChangeListener& listener) {
     throw std::logic_error("scene object '" + name_ + "' is watched by another listener");
   listener_ = &listener;
   ++watchCount_;
+  transform_.Seen();  // the new listener hears of the next move
 }
 
 void SceneObject::Unwatch() {
   if (watchCount_ > 0 && --watchCount_ == 0) {
     listener_ = nullptr;
     changeNoted_ = false;
+    transform_.Seen();
   }
 }
 

@@ -79,14 +79,14 @@ class SceneObject : public Tracked {
   template <typename T>
   T* Get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying()) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying()) out.push_back(t);
     return out;
   }
   // This object's and its descendants' components of type T, depth first.
@@ -95,6 +95,11 @@ class SceneObject : public Tracked {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  // The first enabled T of GetInChildren<T>(), found without collecting the others.
+  template <typename T>
+  T* FirstEnabledInChildren() const {
+    return activeInHierarchy() ? FirstEnabledBelow<T>() : nullptr;
   }
   template <typename T>
   T* GetInParents() const {
@@ -113,7 +118,7 @@ class SceneObject : public Tracked {
   Component* Attach(std::unique_ptr<Component> component);
 
   // True once Destroy was called on this object or an ancestor.
-  bool destroying() const;
+  bool destroying() const { return destroying_; }
 
   // One listener watches an object; Watch and Unwatch are counted, so that several components
   // of one system may watch the same object.
@@ -121,7 +126,10 @@ class SceneObject : public Tracked {
   void Unwatch();
   // Tells the listener, if any, that something it watches changed (once until cleared).
   void NoteChange();
-  void ClearChangeNote() { changeNoted_ = false; }
+  void ClearChangeNote() {
+    changeNoted_ = false;
+    transform_.Seen();
+  }
 
  private:
   friend class Scene;
@@ -133,28 +141,48 @@ class SceneObject : public Tracked {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying()) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  template <typename T>
+  T* FirstEnabledBelow() const {
+    for (auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying() && t->enabled()) return t;
+    for (auto& ch : children_)
+      if (ch->activeSelf_)
+        if (T* t = ch->FirstEnabledBelow<T>()) return t;
+    return nullptr;
   }
 
   std::unique_ptr<SceneObject> Detach();
   void SetSceneRecursive(Scene* scene);
   // Brings every component's hook state in line with the current activation.
   void RefreshActivation();
+  // Tells this subtree that its world pose changed: caches out of date, change stamps counted,
+  // the listener told. A subtree marked since anyone last looked at it is left as it is, so a
+  // bone chain moved bone by bone costs its length, not its length squared.
   void MarkTransformChanged();
+  // The same after a change of scale or parent, which also changes the world scale below.
+  void MarkScaleChanged();
+  void MarkScaleDirty();
+  // destroying_ of this subtree, after a Destroy or a move to another parent.
+  void RefreshDestroying();
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a transform change walks through comes first, in as few cache lines as may be.
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  ChangeListener* listener_ = nullptr;
+  bool changeNoted_ = false;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
-  bool changeNoted_ = false;
-  int watchCount_ = 0;
-  ChangeListener* listener_ = nullptr;
+  bool destroying_ = false;  // destroyPending_ here or on an ancestor
+  int layer_ = 0;
   Transform transform_{*this};
-  Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> children_;
+  Scene* scene_ = nullptr;
+  int watchCount_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -11,51 +13,69 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+namespace {
+
+// Bit for bit: 0 and -0 differ, the same NaN does not. Setting what is already there changes
+// nothing, so nothing below is marked changed.
+template <typename T>
+bool Same(const T& a, const T& b) {
+  // Word by word through copies (the web build's library has no std::bit_cast); compilers turn
+  // this into a few register compares.
+  constexpr size_t kWords = sizeof(T) / sizeof(uint32_t);
+  static_assert(kWords * sizeof(uint32_t) == sizeof(T));
+  uint32_t x[kWords], y[kWords];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  uint32_t differ = 0;
+  for (size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
+}
+
+}  // namespace
+
 void Transform::MarkChanged() { owner_.MarkTransformChanged(); }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (Same(p, localPosition_)) return;
   localPosition_ = p;
   MarkChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
+  Quat n = glm::normalize(q);
+  if (Same(n, localRotation_)) return;
+  localRotation_ = n;
   MarkChanged();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  if (Same(s, localScale_)) return;
   localScale_ = s;
-  MarkChanged();
+  owner_.MarkScaleChanged();
 }
 
-const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    Transform* p = parent();
-    localToWorld_ = p ? p->localToWorld() * local : local;
-    dirty_ = false;
-  }
+const Mat4& Transform::ComputeLocalToWorld() const {
+  Seen();
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  Transform* p = parent();
+  localToWorld_ = p ? p->localToWorld() * local : local;
+  dirty_ = false;
   return localToWorld_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
-
-Quat Transform::rotation() const {
-  if (rotationDirty_) {
-    Transform* p = parent();
-    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-    rotationDirty_ = false;
-  }
+Quat Transform::ComputeRotation() const {
+  Seen();
+  Transform* p = parent();
+  worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  rotationDirty_ = false;
   return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
-  if (scaleDirty_) {
-    Transform* p = parent();
-    worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
-    scaleDirty_ = false;
-  }
+Vec3 Transform::ComputeScale() const {
+  Transform* p = parent();
+  worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+  scaleDirty_ = false;
   return worldScale_;
 }
 

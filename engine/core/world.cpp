@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/allocation_count.h"
@@ -36,6 +37,7 @@ World::~World() {
   while (!persistent_->roots().empty()) DestroyNow(persistent_->roots().back().get());
   loaded_.clear();
   persistent_.reset();
+  foundSystems_.clear();
   systems_.clear();
   if (current_ == this) current_ = previous_;
 }
@@ -83,11 +85,12 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   if (parent) {
     raw->parent_ = parent;
     raw->SetSceneRecursive(parent->scene_);
+    raw->RefreshDestroying();
     parent->children_.push_back(std::move(tree));
   } else {
     activeScene().AddRoot(std::move(tree));
   }
-  raw->MarkTransformChanged();
+  raw->MarkScaleChanged();
   raw->RefreshActivation();
   return raw;
 }
@@ -96,7 +99,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
   std::vector<Ref<SceneObject>> added;
   for (auto& r : roots) {
     added.emplace_back(r.get());
-    r->MarkTransformChanged();
+    r->MarkScaleChanged();
     activeScene().AddRoot(std::move(r));
   }
   for (auto& r : added)
@@ -106,6 +109,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
 void World::Destroy(SceneObject* object) {
   if (!object || object->destroyPending_) return;
   object->destroyPending_ = true;
+  object->RefreshDestroying();
   destroyQueue_.emplace_back(object);
 }
 
@@ -128,6 +132,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 }
 
 void World::ComponentBecameLive(Component& c) {
+  if (c.parkedStart_) parkedWoken_ = true;
   if (!c.started_) pendingStart_.emplace_back(&c);
   // Each component enters the update list once, at its first enabling.
   if (!c.listed_) {
@@ -213,34 +218,61 @@ void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)
 }
 
 void World::RunStarts() {
-  // Swapped with a kept buffer: components enabled by an OnStart wait for the next frame.
+  // The list's parked head: components switched off before their start, none switched on again
+  // since. Each frame would put them back in the same order with nothing between them, so they
+  // stay where they are, unvisited, until one of them is switched on: then all are visited.
+  if (parkedWoken_) {
+    for (size_t i = 0; i < parkedHead_; ++i)
+      if (Component* c = pendingStart_[i].get()) c->parkedStart_ = false;
+    parkedHead_ = 0;
+    parkedWoken_ = false;
+  }
+  // Moved to a kept buffer: components enabled by an OnStart wait for the next frame.
   startBuffer_.clear();
-  std::swap(startBuffer_, pendingStart_);
+  auto tail = pendingStart_.begin() + static_cast<std::ptrdiff_t>(parkedHead_);
+  std::move(tail, pendingStart_.end(), std::back_inserter(startBuffer_));
+  pendingStart_.erase(tail, pendingStart_.end());
   for (auto& ref : startBuffer_) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(ref);  // starts when it is next enabled
+      pendingStart_.push_back(std::move(ref));  // starts when it is next enabled
       continue;
     }
     c->started_ = true;
     RunHook(*c, "OnStart", [&] { c->OnStart(); });
   }
+  // Switched off and not started: the head grows by those that follow it.
+  for (; parkedHead_ < pendingStart_.size(); ++parkedHead_) {
+    Component* c = pendingStart_[parkedHead_].get();
+    if (!c) continue;
+    if (c->live_ || c->started_) break;
+    c->parkedStart_ = true;
+  }
 }
 
 void World::RunUpdates() {
   size_t count = updatables_.size();  // components added during updates wait for the next frame
+  bool dropped = false;
   for (size_t i = 0; i < count; ++i) {
     Component* c = updatables_[i].get();
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     RunHook(*c, "OnUpdate", [&] { c->OnUpdate(); });
+    if (!c->updates_) {
+      // A type without an update of its own leaves the list; the others keep their order.
+      updatables_[i].Reset(nullptr);
+      dropped = true;
+    }
   }
+  if (dropped) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
 }
 
 void World::DestroyNow(SceneObject* object) {
+  destroyedSinceSweep_ = true;
+  ++removals_;
   std::vector<SceneObject*> all;
   CollectDepthFirst(*object, all);
-  for (SceneObject* o : all) o->destroyPending_ = true;
+  for (SceneObject* o : all) o->destroyPending_ = o->destroying_ = true;
   for (SceneObject* o : all)
     for (auto& c : o->components_)
       if (c->live_) {
@@ -255,6 +287,10 @@ void World::DestroyNow(SceneObject* object) {
 }
 
 void World::RemoveDestroyed() {
+  // The update list loses its dead entries only in frames that removed something, or after a
+  // scene was replaced.
+  bool swept = destroyedSinceSweep_ || !componentDestroyQueue_.empty() || !destroyQueue_.empty();
+  destroyedSinceSweep_ = false;
   while (!componentDestroyQueue_.empty()) {
     auto queue = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
@@ -276,7 +312,7 @@ void World::RemoveDestroyed() {
     for (auto& ref : queue)
       if (SceneObject* o = ref.get()) DestroyNow(o);
   }
-  std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+  if (swept) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
 }
 
 }  // namespace engine

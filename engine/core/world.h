@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/frame_timings.h"
@@ -59,8 +60,17 @@ class World {
   }
   template <typename T>
   T* System() const {
+    // Systems are asked for many times a frame: the first answer for each type is kept (systems
+    // stay installed, and a later one never comes before it).
+    const std::type_info* type = &typeid(T);
+    for (const FoundSystem& f : foundSystems_)
+      if (f.type == type) return static_cast<T*>(f.system);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (foundSystems_.empty()) foundSystems_.reserve(32);
+        foundSystems_.push_back({type, t});
+        return t;
+      }
     return nullptr;
   }
 
@@ -86,13 +96,19 @@ class World {
   // destroyed, on an object active in the hierarchy (also while its creation hooks run).
   template <typename T>
   T* FindActive() const {
-    for (Scene* scene : scenes())
-      for (auto& root : scene->roots())
-        for (T* t : root->GetInChildren<T>(false))
-          if (t->enabled()) return t;
-    return nullptr;
+    auto search = [](const Scene& scene) -> T* {
+      for (auto& root : scene.roots())
+        if (T* t = root->FirstEnabledInChildren<T>()) return t;
+      return nullptr;
+    };
+    for (auto& scene : loaded_)
+      if (T* t = search(*scene)) return t;
+    return search(*persistent_);
   }
   SceneObject* FindObject(std::string_view name) const;
+  // Counts the removals of objects (each removed tree once): a component that holds many
+  // handles checks them again only when it has changed.
+  uint64_t removals() const { return removals_; }
 
   void Tick(float wallDelta);
   void RequestQuit() { quitRequested_ = true; }
@@ -126,15 +142,24 @@ class World {
   Random random_;
   Settings settings_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  struct FoundSystem {
+    const std::type_info* type;
+    void* system;  // the T* System<T> found
+  };
+  mutable std::vector<FoundSystem> foundSystems_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> loaded_;
   std::vector<Ref<Component>> updatables_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startBuffer_;
+  size_t parkedHead_ = 0;     // pendingStart_'s first entries, switched off before their start
+  bool parkedWoken_ = false;  // one of those was switched on since
   std::vector<std::unique_ptr<std::vector<Ref<Component>>>> walkBuffers_;
   size_t walkDepth_ = 0;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  bool destroyedSinceSweep_ = false;
+  uint64_t removals_ = 0;  // objects went outside RemoveDestroyed's queues
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   FrameTimings timing_;

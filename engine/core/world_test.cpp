@@ -1,6 +1,8 @@
 // The core in use: objects, transforms, activation hooks, destruction and scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,195 @@ TEST(SceneObject, PathsAndSiblingOrder) {
   EXPECT_EQ(root->child(0), c);
   c->SetAsLastSibling();
   EXPECT_EQ(root->child(1), c);
+}
+
+// Counts the objects it is told of, like the physics does, clearing each note when it reads it.
+struct ChangeCounter : ChangeListener {
+  std::vector<SceneObject*> told;
+  void ObjectChanged(SceneObject& o) override { told.push_back(&o); }
+  int Take(SceneObject* o) {
+    int n = static_cast<int>(std::count(told.begin(), told.end(), o));
+    std::erase(told, o);
+    o->ClearChangeNote();
+    return n;
+  }
+};
+
+// A change marks the subtree below once until someone looks; every way of looking (a world pose,
+// a stamp, a change note) must make the next change above count again, at any depth.
+TEST(Transform, ChangesAreSeenAfterEveryKindOfLookAtAnyDepth) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* root = w.CreateObject("root");
+  SceneObject* middle = w.CreateObject("middle", root);
+  SceneObject* leaf = w.CreateObject("leaf", middle);
+  SceneObject* sibling = w.CreateObject("sibling", middle);
+  ChangeCounter counter;
+  leaf->Watch(counter);
+  sibling->Watch(counter);
+  leaf->transform().SetLocalPosition({0, 0, 1});
+  counter.Take(leaf);
+  counter.Take(sibling);
+  float x = 0;
+  auto moveRoot = [&] { root->transform().SetPosition({++x, 0, 0}); };
+
+  // Only the middle's pose is read: the leaf, marked and unread, still follows.
+  moveRoot();
+  EXPECT_EQ(middle->transform().position().x, x);
+  moveRoot();
+  EXPECT_EQ(leaf->transform().position(), Vec3(x, 0, 1));
+
+  // Only the stamp is read, never the pose: the next change still counts.
+  unsigned stamp = leaf->transform().changeStamp();
+  moveRoot();
+  EXPECT_NE(leaf->transform().changeStamp(), stamp);
+  stamp = leaf->transform().changeStamp();
+  middle->transform().SetLocalEulerAngles({0, 90, 0});
+  moveRoot();
+  EXPECT_NE(leaf->transform().changeStamp(), stamp);
+
+  // The listener hears of each change once per cleared note, the sibling too.
+  counter.Take(leaf);
+  counter.Take(sibling);
+  moveRoot();
+  moveRoot();
+  EXPECT_EQ(counter.Take(leaf), 1);
+  EXPECT_EQ(counter.Take(sibling), 1);
+  moveRoot();
+  EXPECT_EQ(counter.Take(leaf), 1);
+  EXPECT_EQ(counter.Take(sibling), 1);
+
+  // World scales follow scale changes whatever the pose marks say.
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(1));
+  moveRoot();
+  middle->transform().SetLocalScale({2, 2, 2});
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(2));
+  moveRoot();
+  root->transform().SetLocalScale({3, 3, 3});
+  EXPECT_EQ(sibling->transform().lossyScale(), Vec3(6));
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(6));
+  root->transform().SetLocalScale({1, 1, 1});
+  middle->transform().SetLocalScale({1, 1, 1});
+  middle->transform().SetLocalEulerAngles({0, 90, 0});
+
+  // A subtree hung below a marked object is marked with it.
+  moveRoot();
+  SceneObject* late = w.CreateObject("late");
+  late->transform().position();
+  late->SetParent(leaf, false);
+  moveRoot();
+  EXPECT_LT(glm::distance(late->transform().position(), Vec3(x + 1, 0, 0)), 1e-5f);
+  leaf->Unwatch();
+  sibling->Unwatch();
+}
+
+TEST(Transform, SettingWhatIsThereChangesNothing) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* parent = w.CreateObject("parent");
+  SceneObject* child = w.CreateObject("child", parent);
+  parent->transform().SetLocalPosition({1, 2, 3});
+  parent->transform().SetLocalEulerAngles({0, 30, 0});
+  unsigned stamp = child->transform().changeStamp();
+  parent->transform().SetLocalPosition({1, 2, 3});
+  parent->transform().SetLocalEulerAngles({0, 30, 0});
+  parent->transform().SetLocalScale({1, 1, 1});
+  EXPECT_EQ(child->transform().changeStamp(), stamp);
+  parent->transform().SetLocalPosition({1, 2, -3});
+  EXPECT_NE(child->transform().changeStamp(), stamp);
+  // Bit for bit: -0 is another value than 0 (fingerprints of the state read the bits).
+  stamp = child->transform().changeStamp();
+  child->transform().SetLocalPosition({-0.0f, 0, 0});
+  EXPECT_NE(child->transform().changeStamp(), stamp);
+  EXPECT_TRUE(std::signbit(child->transform().localPosition().x));
+}
+
+// Only components that have an update of their own are visited each frame; the others leave
+// the list without changing the order of those that stay.
+TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
+  struct Plain : Component {};
+  struct Ordered : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    void OnUpdate() override { journal->push_back(id); }
+  };
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* b = nullptr;
+  for (const char* id : {"a", "b", "c"}) {
+    SceneObject* o = w.CreateObject(id);
+    if (o->name() == "b") b = o;
+    o->Add<Plain>();
+    auto* u = o->Add<Ordered>();
+    u->journal = &journal;
+    u->id = id;
+  }
+  stage.Tick(2);
+  b->SetActive(false);
+  stage.Tick();
+  b->SetActive(true);
+  stage.Tick();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "c", "a", "b",
+                                               "c"}));
+}
+
+// A component switched off before its start keeps its place among those waiting: switched on
+// again, it starts before those that were first enabled after it.
+TEST(World, ComponentsSwitchedOffBeforeTheirStartKeepTheirPlace) {
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  auto probe = [&](const char* id) {
+    auto* p = w.CreateObject(id)->Add<Probe>();
+    p->journal = &journal;
+    p->id = id;
+    return p;
+  };
+  Probe* a = probe("a");
+  Probe* b = probe("b");
+  a->SetEnabled(false);
+  b->SetEnabled(false);
+  stage.Tick(3);
+  probe("c");
+  stage.Tick(2);
+  b->SetEnabled(true);
+  probe("d");
+  a->SetEnabled(true);
+  stage.Tick();
+  b->SetEnabled(false);
+  b->SetEnabled(true);
+  stage.Tick();
+  std::vector<std::string> starts;
+  for (auto& line : journal)
+    if (line.ends_with(".start")) starts.push_back(line);
+  EXPECT_EQ(starts, (std::vector<std::string>{"c.start", "a.start", "b.start", "d.start"}));
+  EXPECT_EQ(a->updates, 2);
+  EXPECT_EQ(b->updates, 2);
+}
+
+TEST(SceneObject, DestroyingFollowsTheObjectToWhereverItHangs) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* doomed = w.CreateObject("doomed");
+  SceneObject* kid = w.CreateObject("kid", doomed);
+  SceneObject* grandkid = w.CreateObject("grandkid", kid);
+  SceneObject* other = w.CreateObject("other");
+  auto* probe = grandkid->Add<Probe>();
+  w.Destroy(doomed);
+  EXPECT_TRUE(grandkid->destroying());
+  EXPECT_FALSE(probe->isActiveAndEnabled());
+  kid->SetParent(other);  // rescued before the frame ends
+  EXPECT_FALSE(kid->destroying());
+  EXPECT_FALSE(grandkid->destroying());
+  other->SetParent(doomed);
+  EXPECT_TRUE(grandkid->destroying());
+  other->SetParent(nullptr);
+  stage.Tick();
+  EXPECT_EQ(w.FindObject("doomed"), nullptr);
+  EXPECT_EQ(w.FindObject("grandkid"), grandkid);
+  EXPECT_FALSE(grandkid->destroying());
+  EXPECT_EQ(probe->updates, 1);
 }
 
 TEST(Component, HooksFollowActivationAndEnabling) {

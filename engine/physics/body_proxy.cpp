@@ -28,7 +28,7 @@ Vec3 Unlocked(bool x, bool y, bool z) {
 
 }  // namespace
 
-BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id) {
+BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id), seq(id) {
   compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(
       1, nullptr, compound.get(), btVector3(kBareInertia, kBareInertia, kBareInertia));
@@ -43,7 +43,39 @@ BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id) {
 BodyProxy::~BodyProxy() = default;
 
 bool BodyProxy::JointedTo(const BodyProxy& other) const {
+  if (jointed.empty()) return false;
+  if (jointed.size() <= 4) return std::find(jointed.begin(), jointed.end(), &other) != jointed.end();
   return std::binary_search(jointed.begin(), jointed.end(), &other);
+}
+
+void BodyProxy::EmptyCompound() {
+  if (!compound) return;
+  for (int i = compound->getNumChildShapes() - 1; i >= 0; --i) compound->removeChildShapeByIndex(i);
+  compound->recalculateLocalAabb();
+}
+
+void BodyProxy::Renew(uint64_t newId) {
+  id = newId;
+  // As a body made new would be: at rest, awake, with every property applied afresh.
+  rigid->setLinearVelocity(btVector3(0, 0, 0));
+  rigid->setAngularVelocity(btVector3(0, 0, 0));
+  rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  rigid->clearForces();
+  rigid->setDeactivationTime(0);
+  parentBody = nullptr;
+  parentObject = nullptr;
+  depth = 0;
+  kinematic = false;
+  colliding = true;
+  shapeDirty = true;
+  needsReinsert = false;
+  stamp = 0;
+  moved = teleported = written = queued = jumped = false;
+  appliedMass_ = -1;
+  appliedGravity_ = Vec3(0);
+  appliedDrag_ = appliedAngularDrag_ = appliedDt_ = -1;
+  appliedLinearFactor_ = appliedAngularFactor_ = Vec3(-1);
 }
 
 void BodyProxy::RebuildShape() {
@@ -59,15 +91,27 @@ void BodyProxy::RebuildShape() {
     s.shape->calculateLocalInertia(1, inertia);
     unitInertia_ = glm::max(ToVec3(inertia), Vec3(1e-6f));
     rigid->setCollisionShape(s.shape.get());
-    compound.reset();
+    EmptyCompound();  // kept for the day the body has no part or several again
     single = &s;
     return;
   }
   single = nullptr;
+  if (solids.empty()) {
+    // A bare body: the same empty compound serves every time, so that a pooled object made
+    // ready again allocates nothing.
+    if (!compound) compound = std::make_unique<btCompoundShape>();
+    EmptyCompound();
+    comPosition = Vec3(0);
+    comRotation = Quat(1, 0, 0, 0);
+    unitInertia_ = Vec3(kBareInertia);
+    rigid->setCollisionShape(compound.get());
+    return;
+  }
   auto next = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
   float total = 0;
   for (ColliderProxy* s : solids) total += Volume(s->scaled);
-  std::vector<btScalar> masses;
+  std::vector<btScalar>& masses = masses_;
+  masses.clear();
   for (size_t i = 0; i < solids.size(); ++i) {
     ColliderProxy& s = *solids[i];
     s.childIndex = static_cast<int>(i);
@@ -77,7 +121,7 @@ void BodyProxy::RebuildShape() {
   comPosition = Vec3(0);
   comRotation = Quat(1, 0, 0, 0);
   unitInertia_ = Vec3(kBareInertia);
-  if (!solids.empty()) {
+  {
     btTransform principal;
     btVector3 inertia;
     next->calculatePrincipalAxisTransform(masses.data(), principal, inertia);

@@ -27,9 +27,10 @@ class BodyProxy {
   BodyProxy& operator=(const BodyProxy&) = delete;
 
   RigidBody& component;
-  const uint64_t id;
+  uint64_t id;  // new for every registration
 
-  std::unique_ptr<btCompoundShape> compound;  // null while the body has one solid collider
+  // The body's shape unless it has exactly one solid collider (`single`); kept for reuse then.
+  std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
   // The centre-of-mass frame in the object's (unscaled) frame: body pose = object pose * this.
   Vec3 comPosition{0};
@@ -44,6 +45,7 @@ class BodyProxy {
 
   // Properties as last applied to the Bullet body.
   bool kinematic = false;
+  bool colliding = true;  // false: parked in Bullet, with its triggers, following its transform
   bool shapeDirty = true;
   bool needsReinsert = false;  // its pairs in Bullet are stale (a part changed layer)
   unsigned stamp = 0;
@@ -54,6 +56,12 @@ class BodyProxy {
   bool jumped = false;      // set by code other than along a path since the last step
 
   bool JointedTo(const BodyProxy& other) const;
+  // Registered again after a time parked (out of the simulation, its Bullet body kept): a new
+  // id, and the state of a body just made. Its parts are placed anew.
+  void Renew(uint64_t newId);
+  const uint64_t seq;  // the first registration's id: its place in the physics world's lists
+  bool parked = false;     // its component is disabled; its Bullet objects are kept
+  bool forgotten = false;  // its component is gone; dropped at the next update
   // Code changed the transform since the last update, to `stamp`: a jump unless every change was
   // a move along a path.
   void NoteCodeMove(unsigned stamp);
@@ -74,6 +82,9 @@ class BodyProxy {
   btTransform ChildPose(const ColliderProxy& member) const;
 
  private:
+  void EmptyCompound();
+
+  std::vector<float> masses_;  // kept for reuse by RebuildShape
   Vec3 unitInertia_{0.1f};  // principal inertia per unit of mass
   float appliedMass_ = -1;
   bool warnedMass_ = false;

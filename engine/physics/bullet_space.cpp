@@ -14,6 +14,19 @@
 namespace engine {
 namespace {
 
+// Marks on a Bullet object's second user index (Bullet's default there is -1: none set).
+constexpr int kParkedMark = 1;  // parked: meets nothing, not simulated
+constexpr int kListedMark = 2;  // a body among those Bullet integrates
+
+bool HasMark(const btCollisionObject& o, int mark) {
+  return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
+}
+
+void SetMark(btCollisionObject& o, int mark, bool on) {
+  int marks = std::max(o.getUserIndex2(), 0);
+  o.setUserIndex2(on ? marks | mark : marks & ~mark);
+}
+
 TouchSide SideOf(const btCollisionObject& object) {
   if (object.getUserIndex() == ColliderProxy::kBodyObject) {
     auto* body = static_cast<const BodyProxy*>(object.getUserPointer());
@@ -40,6 +53,7 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (HasMark(*o0, kParkedMark) || HasMark(*o1, kParkedMark)) return false;
     TouchSide a = SideOf(*o0);
     TouchSide b = SideOf(*o1);
     return (a.body || b.body) && a.body != b.body && !Bare(*o0) && !Bare(*o1);
@@ -57,6 +71,12 @@ void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
 // that may no longer touch loses its contact points at once.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (HasMark(*o0, kParkedMark) || HasMark(*o1, kParkedMark)) {
+    DropAlgorithm(pair, dispatcher);
+    return;
+  }
   TouchSide a = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
   TouchSide b = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
   if (!MayTouch(a, b)) {
@@ -78,7 +98,8 @@ struct RayGather : btBroadphaseRayCallback {
   explicit RayGather(std::vector<const btCollisionObject*>& hits) : hits(hits) {}
   std::vector<const btCollisionObject*>& hits;
   bool process(const btBroadphaseProxy* proxy) override {
-    hits.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!HasMark(*o, kParkedMark)) hits.push_back(o);
     return true;
   }
 };
@@ -88,7 +109,7 @@ struct WakeGather : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (o != self && o->getUserIndex() == ColliderProxy::kBodyObject &&
-        !o->isStaticOrKinematicObject())
+        !o->isStaticOrKinematicObject() && !HasMark(*o, kParkedMark))
       o->activate(true);
     return true;
   }
@@ -101,6 +122,7 @@ struct SweepGather : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (HasMark(*o, kParkedMark)) return false;
     TouchSide other = SideOf(*o);
     other.layer = -1;  // compound parts are checked one by one below
     return o != self.object.get() && MayTouch(self.side(), other);
@@ -123,6 +145,11 @@ struct CastGather : btCollisionWorld::ConvexResultCallback {
       : accept(accept), met(met) {}
   const std::function<bool(ColliderProxy&)>& accept;
   std::vector<BulletSpace::Met>& met;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !HasMark(*o, kParkedMark) && ConvexResultCallback::needsCollision(proxy);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -178,23 +205,78 @@ BulletSpace::BulletSpace() {
 BulletSpace::~BulletSpace() = default;
 
 void BulletSpace::Add(btRigidBody& body) {
-  world_->addRigidBody(&body);
+  if (Parked(body)) {
+    Unpark(body);
+    ListForIntegration(body, !body.isStaticObject());
+  } else {
+    world_->addRigidBody(&body);
+    SetMark(body, kListedMark, !body.isStaticObject());
+  }
   WakeAround(body);
 }
 
 void BulletSpace::Remove(btRigidBody& body) {
+  if (!Contains(body)) return;
   WakeAround(body);
-  world_->removeRigidBody(&body);
+  ListForIntegration(body, false);
+  Park(body);
 }
 
 void BulletSpace::Add(btCollisionObject& object) {
-  world_->addCollisionObject(&object);
+  if (Parked(object))
+    Unpark(object);
+  else
+    world_->addCollisionObject(&object);
   WakeAround(object);
 }
 
 void BulletSpace::Remove(btCollisionObject& object) {
+  if (!Contains(object)) return;
   WakeAround(object);
-  world_->removeCollisionObject(&object);
+  Park(object);
+}
+
+void BulletSpace::Forget(btCollisionObject& object) {
+  if (!object.getBroadphaseHandle()) return;
+  if (Contains(object)) WakeAround(object);
+  world_->removeCollisionObject(&object);  // a rigid body also leaves the integrated list
+  object.setUserIndex2(-1);
+}
+
+void BulletSpace::RenewPairs(btCollisionObject& object) {
+  if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        handle, dispatcher_.get());
+}
+
+void BulletSpace::Park(btCollisionObject& object) {
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  object.setUserIndex3(object.getActivationState());
+  object.forceActivationState(DISABLE_SIMULATION);
+  SetMark(object, kParkedMark, true);
+  // Its own point of the grid, so that parked objects do not overlap one another either.
+  unsigned slot = parkingSlot_++ % (256 * 256);
+  btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
+               1e5f + 4.0f * static_cast<float>(slot / 256));
+  broadphase_->setAabb(handle, at, at, dispatcher_.get());
+}
+
+void BulletSpace::Unpark(btCollisionObject& object) {
+  SetMark(object, kParkedMark, false);
+  // Unless a state was forced on it meanwhile, it sleeps or wakes as it did.
+  if (object.getActivationState() == DISABLE_SIMULATION)
+    object.forceActivationState(object.getUserIndex3());
+  world_->updateSingleAabb(&object);  // back from the grid: its pairs form again
+}
+
+void BulletSpace::ListForIntegration(btRigidBody& body, bool listed) {
+  if (HasMark(body, kListedMark) == listed) return;
+  SetMark(body, kListedMark, listed);
+  btAlignedObjectArray<btRigidBody*>& list = world_->getNonStaticRigidBodies();
+  if (listed)
+    list.push_back(&body);
+  else
+    list.remove(&body);
 }
 
 void BulletSpace::Add(btTypedConstraint& joint) { world_->addConstraint(&joint, true); }
@@ -202,7 +284,17 @@ void BulletSpace::Add(btTypedConstraint& joint) { world_->addConstraint(&joint, 
 void BulletSpace::Remove(btTypedConstraint& joint) { world_->removeConstraint(&joint); }
 
 bool BulletSpace::Contains(const btCollisionObject& object) {
-  return object.getBroadphaseHandle() != nullptr;
+  return object.getBroadphaseHandle() != nullptr && !HasMark(object, kParkedMark);
+}
+
+void BulletSpace::KeepParked(btCollisionObject& object) {
+  if (!Parked(object) || object.getActivationState() == DISABLE_SIMULATION) return;
+  object.setUserIndex3(object.getActivationState());
+  object.forceActivationState(DISABLE_SIMULATION);
+}
+
+bool BulletSpace::Parked(const btCollisionObject& object) {
+  return object.getBroadphaseHandle() != nullptr && HasMark(object, kParkedMark);
 }
 
 void BulletSpace::Moved(btCollisionObject& object) {
@@ -223,8 +315,20 @@ void BulletSpace::WakeAround(const btCollisionObject& object) {
   broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, wake);
 }
 
+// Bullet's broadphase moves an object that stood still for a step from its tree of moving
+// objects to its tree of resting ones, and back when it moves again; each move frees one tree
+// node and allocates another, so a scene where things rest and wake (a pooled bullet parked and
+// fired again, a crate struck) would allocate every few frames. It picks the objects to move by
+// the stage they were last updated in; holding the stage fixed outside its own advance keeps
+// that list empty, and everything in the one tree.
+void BulletSpace::KeepEveryObjectInTheMovingTree() {
+  static_cast<btDbvtBroadphase&>(*broadphase_).m_stageCurrent = 0;
+}
+
 void BulletSpace::Step(float dt) {
+  KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
+  KeepEveryObjectInTheMovingTree();
   boundsStale_ = true;
 }
 

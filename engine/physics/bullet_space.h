@@ -35,13 +35,26 @@ class BulletSpace {
   BulletSpace& operator=(const BulletSpace&) = delete;
 
   // Adding and removing wakes the sleeping bodies around the object, which may have rested on it.
+  // A removed object is parked, not taken out of Bullet: it keeps its place in the broadphase,
+  // away from everything, meets nothing and is not simulated, so that adding it again costs no
+  // allocation and no search through the world's lists. Forget takes it out for good.
   void Add(btRigidBody& body);
   void Remove(btRigidBody& body);
   void Add(btCollisionObject& object);
   void Remove(btCollisionObject& object);
+  void Forget(btCollisionObject& object);
+  // Drops the object's pairs, which form anew (with the algorithms for its present shape) when
+  // it is next added. Parking keeps them: they lapse by themselves, as they meet nothing.
+  void RenewPairs(btCollisionObject& object);
   void Add(btTypedConstraint& joint);
   void Remove(btTypedConstraint& joint);
+  // In the simulation (and not parked).
   static bool Contains(const btCollisionObject& object);
+  static bool Parked(const btCollisionObject& object);
+  // After an activation state was forced on a parked object: it takes that state when it is
+  // added again, and stays out of the simulation until then. (Bullet still works out a parked
+  // kinematic body's velocity from the poses it is given at each step.)
+  static void KeepParked(btCollisionObject& object);
   // After a pose set by hand: refreshes the object's bounds, and wakes what a static object
   // moved into.
   void Moved(btCollisionObject& object);
@@ -75,6 +88,11 @@ class BulletSpace {
 
  private:
   void WakeAround(const btCollisionObject& object);
+  void KeepEveryObjectInTheMovingTree();
+  void Park(btCollisionObject& object);
+  void Unpark(btCollisionObject& object);
+  // Lists a body among those Bullet integrates when it is dynamic, and takes it off otherwise.
+  void ListForIntegration(btRigidBody& body, bool listed);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -82,6 +100,7 @@ class BulletSpace {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step
 };
 

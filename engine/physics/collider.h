@@ -41,10 +41,12 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend class PhysicsWorld;
   ColliderProxy* proxy_ = nullptr;
+  ColliderProxy* parked_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ std::unique_ptr<btCollisionShape> MakeCapsule(const ScaledShape& s) {
 
 }  // namespace
 
-ColliderProxy::ColliderProxy(Collider& c, uint64_t id) : collider(c), id(id) {}
+ColliderProxy::ColliderProxy(Collider& c, uint64_t id) : collider(c), id(id), seq(id) {}
 
 ColliderProxy::~ColliderProxy() = default;
 
@@ -51,6 +51,15 @@ bool ColliderProxy::ShapeChanged(bool transformChanged) const {
   return transformChanged && collider.transform().lossyScale() != sourceScale;
 }
 
+void ColliderProxy::Renew(uint64_t newId) {
+  id = newId;
+  stamp = 0;
+  moved = queued = placed = onPath = false;
+  needsPlacing = true;
+  layer = 0;
+  collidesWith = ~0u;
+}
+
 std::unique_ptr<btCollisionShape> ColliderProxy::RebuildShape() {
   source = collider.shape();
   sourceScale = collider.transform().lossyScale();
@@ -65,7 +74,7 @@ std::unique_ptr<btCollisionShape> ColliderProxy::RebuildShape() {
 }
 
 void ColliderProxy::MakeObject() {
-  object = std::make_unique<btCollisionObject>();
+  if (!object) object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(shape.get());
   object->setUserPointer(this);
   object->setUserIndex(kColliderObject);

@@ -31,7 +31,10 @@ class ColliderProxy {
   ColliderProxy& operator=(const ColliderProxy&) = delete;
 
   Collider& collider;
-  const uint64_t id;  // new for every registration
+  uint64_t id;  // new for every registration
+  const uint64_t seq;  // the first registration's id: its place in the physics world's lists
+  bool parked = false;     // its component is disabled; its Bullet objects are kept
+  bool forgotten = false;  // its component is gone; dropped at the next update
 
   // Membership, as built.
   BodyProxy* body = nullptr;
@@ -52,7 +55,10 @@ class ColliderProxy {
   Vec3 sourceScale{1};
   std::unique_ptr<btCollisionShape> shape;
   // Static colliders and triggers have a collision object of their own.
+  // Kept, parked, while the collider is a solid part or unregistered; `objectInUse` tells.
   std::unique_ptr<btCollisionObject> object;
+  bool objectInUse = false;
+  btCollisionObject* ownObject() const { return objectInUse ? object.get() : nullptr; }
   bool placed = false;  // the object has had a real pose
   // Its path in the current step (step_paths.h): the shape's world poses where the simulation
   // looked for contacts in the last step and in this one.
@@ -69,8 +75,12 @@ class ColliderProxy {
   // Makes the Bullet shape anew and returns the one it replaces, which a compound or the
   // collider's own object may still hold until the caller has rebuilt them.
   std::unique_ptr<btCollisionShape> RebuildShape();
-  // Makes the collider's own collision object (a static collider or a trigger).
+  // Makes the collider's own collision object (a static collider or a trigger), or sets up the
+  // one it had before for its present part.
   void MakeObject();
+  // Registered again after a time parked: a new id, and its place in the simulation to be
+  // found again. Its shape and collision object are kept.
+  void Renew(uint64_t newId);
   // World pose of the shape from the scene: the object's pose moved to the collider's centre.
   btTransform ScenePose() const;
   // The pose of the shape relative to `frame` (an unscaled object pose).

@@ -1,6 +1,7 @@
 #include "engine/physics/joint_proxy.h"
 
 #include <algorithm>
+#include <new>
 #include <numbers>
 
 #include "engine/core/scene_object.h"
@@ -36,7 +37,7 @@ void Unlink(BodyProxy* from, const BodyProxy* other) {
 
 }  // namespace
 
-JointProxy::JointProxy(RagdollJoint& joint, uint64_t id) : component(joint), id(id) {}
+JointProxy::JointProxy(RagdollJoint& joint, uint64_t id) : component(joint), id(id), seq(id) {}
 
 JointProxy::~JointProxy() = default;
 
@@ -76,16 +77,30 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
   btTransform frameB = ToBt(framePositionB_, frameRotationB_);
   if (b) frameB = ToBt(b->comPosition, b->comRotation).inverse() * frameB;
   btRigidBody& other = b ? *b->rigid : btTypedConstraint::getFixedBody();
-  constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
+  if (constraint_) {
+    constraint_->~btConeTwistConstraint();
+    new (constraint_.get()) btConeTwistConstraint(*a.rigid, other, frameA, frameB);
+  } else {
+    constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
+  }
   appliedSwing_ = appliedTwist_ = -1;
   ApplyLimits();
   space.Add(*constraint_);
+  inSpace_ = true;
+}
+
+bool JointProxy::BuiltBetweenUnseen() const {
+  if (!built() || inSpace_ || a_->colliding || a_->component.colliding()) return false;
+  if (!b_) return false;
+  const RigidBody* connected = component.connectedBody.get();
+  return connected == &b_->component && !b_->colliding && !b_->component.colliding() &&
+         a_->kinematic == a_->component.isKinematic && b_->kinematic == b_->component.isKinematic;
 }
 
 void JointProxy::Destroy(BulletSpace& space) {
   if (!built()) return;
-  if (constraint_) space.Remove(*constraint_);
-  constraint_.reset();
+  if (inSpace_) space.Remove(*constraint_);
+  inSpace_ = false;
   Unlink(a_, b_);
   Unlink(b_, a_);
   --a_->jointCount;
@@ -94,7 +109,7 @@ void JointProxy::Destroy(BulletSpace& space) {
 }
 
 void JointProxy::ApplyLimits() {
-  if (!constraint_) return;
+  if (!inSpace_) return;
   if (component.swingLimit == appliedSwing_ && component.twistLimit == appliedTwist_) return;
   appliedSwing_ = component.swingLimit;
   appliedTwist_ = component.twistLimit;

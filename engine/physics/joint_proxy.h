@@ -27,14 +27,20 @@ class JointProxy {
   JointProxy& operator=(const JointProxy&) = delete;
 
   RagdollJoint& component;
-  const uint64_t id;
+  uint64_t id;  // new for every registration
+  const uint64_t seq;  // the first registration's id: its place in the physics world's lists
+  bool parked = false;     // its component is disabled; its Bullet objects are kept
+  bool forgotten = false;  // its component is gone; dropped at the next update
 
   bool built() const { return a_ != nullptr; }
-  bool simulated() const { return constraint_ != nullptr; }
+  bool simulated() const { return inSpace_; }
   bool Joins(const BodyProxy& body) const { return built() && (a_ == &body || b_ == &body); }
   bool BuiltFor(const BodyProxy* a, const BodyProxy* b, bool simulate) const {
     return built() && a_ == a && b_ == b && simulated() == simulate;
   }
+  // Built, unsimulated, between two bodies that collide with nothing, with the connected body
+  // the component names.
+  bool BuiltBetweenUnseen() const;
   // Ties `a` to `b` (null: the world); with `simulate`, also makes the constraint and adds it to
   // the space.
   void Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simulate);
@@ -44,7 +50,10 @@ class JointProxy {
  private:
   void Capture(const BodyProxy& a, const BodyProxy* b);
 
+  // Kept when the joint is taken apart, and made again in its own room, so that a ragdoll
+  // joined again allocates nothing.
   std::unique_ptr<btConeTwistConstraint> constraint_;
+  bool inSpace_ = false;
   BodyProxy* a_ = nullptr;
   BodyProxy* b_ = nullptr;
   // Rest pose: the joint frame in a's object frame and in b's (or the world's).

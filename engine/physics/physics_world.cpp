@@ -35,9 +35,15 @@ void EraseOne(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-template <typename T, typename P>
-void EraseOwned(std::vector<std::unique_ptr<T>>& list, P* item) {
-  std::erase_if(list, [&](const std::unique_ptr<T>& p) { return p.get() == item; });
+// Drops the proxies of destroyed components; the others keep their order.
+template <typename T>
+void DropForgotten(std::vector<std::unique_ptr<T>>& list) {
+  std::erase_if(list, [](const std::unique_ptr<T>& p) { return p->forgotten; });
+}
+
+// Parents before children; within a depth, in the order of first registration.
+bool WriteOrderLess(const BodyProxy* x, const BodyProxy* y) {
+  return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq;
 }
 
 }  // namespace
@@ -88,17 +94,29 @@ PhysicsWorld::PhysicsWorld(World& world)
       tracker_(std::make_unique<ContactTracker>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+  // Parked proxies of destroyed components have let go of them already.
   for (auto& j : joints_) {
+    if (j->forgotten) continue;
     j->Destroy(*space_);
-    j->component.proxy_ = nullptr;
+    (j->parked ? j->component.parked_ : j->component.proxy_) = nullptr;
   }
   for (auto& c : colliders_) {
-    if (c->object && BulletSpace::Contains(*c->object)) space_->Remove(*c->object);
+    if (c->object) space_->Forget(*c->object);
+    if (c->forgotten) continue;
+    if (c->parked) {
+      c->collider.parked_ = nullptr;
+      continue;
+    }
     c->collider.proxy_ = nullptr;
     c->collider.object().Unwatch();
   }
   for (auto& b : bodies_) {
-    if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
+    space_->Forget(*b->rigid);
+    if (b->forgotten) continue;
+    if (b->parked) {
+      b->component.parked_ = nullptr;
+      continue;
+    }
     b->component.proxy_ = nullptr;
     b->component.object().Unwatch();
   }
@@ -106,6 +124,14 @@ PhysicsWorld::~PhysicsWorld() {
   joints_.clear();
   bodies_.clear();
   colliders_.clear();
+}
+
+size_t PhysicsWorld::bodyCount() const {
+  return std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return !b->parked; });
+}
+
+size_t PhysicsWorld::colliderCount() const {
+  return std::count_if(colliders_.begin(), colliders_.end(), [](auto& c) { return !c->parked; });
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -117,9 +143,17 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 void PhysicsWorld::Add(RigidBody& body) {
   if (body.proxy_) return;
-  auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
-  body.proxy_ = proxy.get();
-  bodies_.push_back(std::move(proxy));
+  if (BodyProxy* parked = body.parked_) {
+    // Back in its place in the list, with a new registration.
+    body.parked_ = nullptr;
+    parked->parked = false;
+    parked->Renew(nextId_++);
+    body.proxy_ = parked;
+  } else {
+    auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
+    body.proxy_ = proxy.get();
+    bodies_.push_back(std::move(proxy));
+  }
   body.object().Watch(*this);
   // A body on an object without children changes no other body's place in the tree: it is
   // placed on its own at the next update. Otherwise the whole tree is read again.
@@ -143,25 +177,53 @@ void PhysicsWorld::Remove(RigidBody& body) {
     newColliders_.push_back(b->triggers.front());
     Unplace(*b->triggers.front());
   }
-  for (auto& other : bodies_)
-    if (other->parentBody == b) {
-      other->parentBody = nullptr;
-      treeDirty_ = true;  // bodies below look for their new parent body
-    }
-  EraseOne(writeOrder_, b);
+  // Bodies below look for their new parent body at the next update (until then they point at
+  // this proxy, which stays, parked). Only an object with children has bodies below.
+  if (body.object().childCount() > 0) treeDirty_ = true;
+  auto at = std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess);
+  if (at != writeOrder_.end() && *at == b)
+    writeOrder_.erase(at);
+  else
+    EraseOne(writeOrder_, b);  // placed at a depth it no longer has
   std::erase(changedBodies_, b);
   std::erase(newBodies_, b);
   body.proxy_ = nullptr;
   body.object().Unwatch();
-  EraseOwned(bodies_, b);
+  // Parked with its Bullet body, which lets go of its parts' shapes, for the next enable.
+  b->RebuildShape();
+  body.parked_ = b;
+  b->parked = true;
+}
+
+void PhysicsWorld::Forget(RigidBody& body) {
+  BodyProxy* b = body.parked_;
+  if (!b) return;
+  space_->Forget(*b->rigid);
+  body.parked_ = nullptr;
+  b->forgotten = true;  // dropped from the list at the next update
+  dropForgotten_ = true;
 }
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.proxy_) return;
-  auto proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
-  proxy->RebuildShape();
-  collider.proxy_ = proxy.get();
-  colliders_.push_back(std::move(proxy));
+  if (ColliderProxy* parked = collider.parked_) {
+    collider.parked_ = nullptr;
+    parked->parked = false;
+    parked->Renew(nextId_++);
+    if (parked->ShapeChanged(true)) {
+      auto old = parked->RebuildShape();
+      if (parked->object) {
+        parked->object->setCollisionShape(parked->shape.get());
+        space_->RenewPairs(*parked->object);
+      }
+    }
+    collider.proxy_ = parked;
+  } else {
+    auto proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
+    proxy->RebuildShape();
+    collider.proxy_ = proxy.get();
+    colliders_.push_back(std::move(proxy));
+  }
   collider.object().Watch(*this);
   newColliders_.push_back(collider.proxy_);
 }
@@ -177,14 +239,31 @@ void PhysicsWorld::Remove(Collider& collider) {
   std::erase(newColliders_, c);
   collider.proxy_ = nullptr;
   collider.object().Unwatch();
-  EraseOwned(colliders_, c);
+  collider.parked_ = c;
+  c->parked = true;
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+  ColliderProxy* c = collider.parked_;
+  if (!c) return;
+  if (c->object) space_->Forget(*c->object);
+  collider.parked_ = nullptr;
+  c->forgotten = true;
+  dropForgotten_ = true;
 }
 
 void PhysicsWorld::Add(RagdollJoint& joint) {
   if (joint.proxy_) return;
-  auto proxy = std::make_unique<JointProxy>(joint, nextId_++);
-  joint.proxy_ = proxy.get();
-  joints_.push_back(std::move(proxy));
+  if (JointProxy* parked = joint.parked_) {
+    joint.parked_ = nullptr;
+    parked->parked = false;
+    parked->id = nextId_++;
+    joint.proxy_ = parked;
+  } else {
+    auto proxy = std::make_unique<JointProxy>(joint, nextId_++);
+    joint.proxy_ = proxy.get();
+    joints_.push_back(std::move(proxy));
+  }
 }
 
 void PhysicsWorld::Remove(RagdollJoint& joint) {
@@ -192,13 +271,22 @@ void PhysicsWorld::Remove(RagdollJoint& joint) {
   if (!j) return;
   j->Destroy(*space_);
   joint.proxy_ = nullptr;
-  EraseOwned(joints_, j);
+  joint.parked_ = j;  // keeps its rest pose and its constraint's room
+  j->parked = true;
+}
+
+void PhysicsWorld::Forget(RagdollJoint& joint) {
+  if (JointProxy* j = joint.parked_) {
+    joint.parked_ = nullptr;
+    j->forgotten = true;
+    dropForgotten_ = true;
+  }
 }
 
 void PhysicsWorld::DropJointsOf(BodyProxy& body) {
   if (body.jointCount == 0) return;
   for (auto& j : joints_)
-    if (j->Joins(body)) j->Destroy(*space_);
+    if (!j->parked && j->Joins(body)) j->Destroy(*space_);
 }
 
 // Scene → simulation ---------------------------------------------------------------------------
@@ -208,14 +296,17 @@ void PhysicsWorld::SyncFromScene(float dt) {
   bool step = dt > 0;
   ForgetChanged();
   RefreshLayerRows();
-  for (auto& b : bodies_) NoteBodyMove(*b);
+  DropForgottenProxies();
+  for (auto& b : bodies_)
+    if (!b->parked) NoteBodyMove(*b);
   if (treeDirty_)
     RefreshBodyTree();
   else
     PlaceNewBodies();
   newBodies_.clear();
   newColliders_.clear();  // every collider is looked at below
-  for (auto& c : colliders_) SyncCollider(*c);
+  for (auto& c : colliders_)
+    if (!c->parked) SyncCollider(*c);
   treeDirty_ = false;
   for (BodyProxy* b : writeOrder_) SyncBody(*b, dt);
   if (step) SyncJoints();
@@ -233,9 +324,16 @@ void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
 
 void PhysicsWorld::ObjectChanged(SceneObject& object) { changed_.emplace_back(&object); }
 
+// The object of a body that collides with nothing keeps its change note, so that it tells of no
+// further change (ray casts cannot see it) until SetColliding clears it.
+bool PhysicsWorld::Unseen(const SceneObject& o) {
+  const RigidBody* body = o.Get<RigidBody>();
+  return body && body->proxy_ && !body->colliding_;
+}
+
 void PhysicsWorld::ForgetChanged() {
   for (auto& ref : changed_)
-    if (SceneObject* o = ref.get()) o->ClearChangeNote();
+    if (SceneObject* o = ref.get(); o && !Unseen(*o)) o->ClearChangeNote();
   changed_.clear();
 }
 
@@ -268,7 +366,7 @@ void PhysicsWorld::SyncChanged() {
   };
   for (auto& ref : changed_) {
     SceneObject* o = ref.get();
-    if (!o) continue;
+    if (!o || Unseen(*o)) continue;
     o->ClearChangeNote();
     for (auto& component : o->components()) {
       if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->proxy_)
@@ -290,7 +388,9 @@ void PhysicsWorld::SyncChanged() {
   newColliders_.clear();
   // In the order of a full update (colliders by registration, bodies parents first), so that
   // Bullet is handed the same objects in the same order and steps to the same result.
-  auto byRegistration = [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; };
+  auto byRegistration = [](const ColliderProxy* x, const ColliderProxy* y) {
+    return x->seq < y->seq;
+  };
   auto byWriteOrder = [](const BodyProxy* x, const BodyProxy* y) {
     return x->depth != y->depth ? x->depth < y->depth : x->id < y->id;
   };
@@ -322,7 +422,7 @@ bool PhysicsWorld::LayerRowsChanged() const {
 void PhysicsWorld::RefreshLayerRows() {
   if (!LayerRowsChanged()) return;
   // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
-  for (auto& b : bodies_) b->needsReinsert = true;
+  for (auto& b : bodies_) b->needsReinsert = true;  // parked ones too: applied when taken again
   layerRows_ = world_.settings().collisionRows();
 }
 
@@ -333,9 +433,8 @@ void PhysicsWorld::PlaceNewBodies() {
     b->parentObject = o.parent();
     b->depth = Depth(o);
     // Where a full refresh would put it: after every body as deep or shallower.
-    auto at = std::upper_bound(writeOrder_.begin(), writeOrder_.end(), b->depth,
-                               [](int depth, const BodyProxy* x) { return depth < x->depth; });
-    writeOrder_.insert(at, b);
+    writeOrder_.insert(std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess),
+                       b);
     // Colliders already on its object become its parts.
     for (auto& component : o.components())
       if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
@@ -346,16 +445,24 @@ void PhysicsWorld::PlaceNewBodies() {
 }
 
 void PhysicsWorld::RefreshBodyTree() {
+  writeOrder_.clear();
   for (auto& b : bodies_) {
+    if (b->parked) continue;
     const SceneObject& o = b->component.object();
     b->parentBody = FindBodyFor(o.parent());
     b->parentObject = o.parent();
     b->depth = Depth(o);
+    writeOrder_.push_back(b.get());
   }
-  writeOrder_.clear();
-  for (auto& b : bodies_) writeOrder_.push_back(b.get());
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const BodyProxy* x, const BodyProxy* y) { return x->depth < y->depth; });
+  std::sort(writeOrder_.begin(), writeOrder_.end(), WriteOrderLess);  // needs no buffer
+}
+
+void PhysicsWorld::DropForgottenProxies() {
+  if (!dropForgotten_) return;
+  dropForgotten_ = false;
+  DropForgotten(joints_);
+  DropForgotten(bodies_);  // before the colliders: compounds refer to their shapes
+  DropForgotten(colliders_);
 }
 
 BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
@@ -365,7 +472,15 @@ BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
   return nullptr;
 }
 
+// A part of a body that collides with nothing, staying what it is: looked at again once the
+// body collides (its stamp, kept from before, then tells that it moved).
+bool PhysicsWorld::Unseen(const ColliderProxy& c) {
+  return c.body && !c.body->component.colliding_ && !c.needsPlacing &&
+         c.collider.isTrigger == c.trigger;
+}
+
 void PhysicsWorld::SyncCollider(ColliderProxy& c) {
+  if (!treeDirty_ && Unseen(c)) return;
   Collider& collider = c.collider;
   const SceneObject& object = collider.object();
   unsigned stamp = collider.transform().changeStamp();
@@ -394,7 +509,7 @@ void PhysicsWorld::SyncCollider(ColliderProxy& c) {
   bool shifted = glm::length(c.localPosition - before) > 1e-6f ||
                  std::abs(glm::dot(c.localRotation, turnedBefore)) < 1 - 1e-7f;
   if (!shifted || c.trigger || c.body->shapeDirty) return;
-  if (c.body->compound) {
+  if (!c.body->single) {
     c.body->compound->updateChildTransform(c.childIndex, c.body->ChildPose(c));
     space_->Moved(*c.body->rigid);  // its bounds grew or shrank with the part, asleep or not
   } else
@@ -403,11 +518,12 @@ void PhysicsWorld::SyncCollider(ColliderProxy& c) {
 
 void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
   if (!c.ShapeChanged(moved)) return;
-  bool inWorld = c.object && BulletSpace::Contains(*c.object);
+  bool inWorld = c.objectInUse;
   if (inWorld) space_->Remove(*c.object);
   auto old = c.RebuildShape();
   if (c.object) {
     c.object->setCollisionShape(c.shape.get());
+    space_->RenewPairs(*c.object);
     if (inWorld) space_->Add(*c.object);
   }
   if (c.body) {  // the centre may have moved
@@ -421,10 +537,8 @@ void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
 }
 
 void PhysicsWorld::Unplace(ColliderProxy& c) {
-  if (c.object) {
-    if (BulletSpace::Contains(*c.object)) space_->Remove(*c.object);
-    c.object.reset();
-  }
+  if (c.objectInUse) space_->Remove(*c.object);  // parked, kept for reuse
+  c.objectInUse = false;
   if (c.body) {
     EraseOne(c.trigger ? c.body->triggers : c.body->solids, &c);
     if (!c.trigger) c.body->shapeDirty = true;
@@ -449,13 +563,27 @@ void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger
     return;
   }
   if (body) body->triggers.push_back(&c);
+  if (c.object) space_->RenewPairs(*c.object);  // kept from another place: its pairs start anew
   c.MakeObject();
   c.object->setWorldTransform(c.ScenePose());
   c.placed = true;
+  c.objectInUse = true;
   space_->Add(*c.object);
 }
 
 void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
+  if (!b.component.colliding_) {
+    FollowUnseen(b, dt);
+    return;
+  }
+  if (!b.colliding) {
+    b.colliding = true;
+    ShowTriggers(b, true);
+    Reinsert(b, dt);
+    b.teleported = true;
+    if (dt > 0) PushVelocities(b);
+    return;
+  }
   if (b.shapeDirty || b.needsReinsert || b.KinematicChanged() || !BulletSpace::Contains(*b.rigid)) {
     Reinsert(b, dt);
     b.teleported = b.moved;
@@ -464,6 +592,41 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
     if (b.moved) Teleport(b);
   }
   if (dt > 0) PushVelocities(b);
+}
+
+void PhysicsWorld::FollowUnseen(BodyProxy& b, float dt) {
+  bool placed = b.rigid->getBroadphaseHandle() != nullptr;
+  if (!placed || b.shapeDirty || b.needsReinsert) Reinsert(b, dt);  // in Bullet once, to park
+  if (b.colliding) {
+    b.colliding = false;
+    ShowTriggers(b, false);
+  }
+  if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
+  // Only the kinematic flag matters while it meets nothing; the rest is applied when it does.
+  bool turned = b.KinematicChanged();
+  if (turned) {
+    b.ApplyProperties(world_.settings().gravity, dt);
+    BulletSpace::KeepParked(*b.rigid);
+  }
+  // Bullet derives a kinematic body's velocity from the poses it is given at each step, parked
+  // or not; nothing else of the simulation sees it.
+  if (b.moved || turned || !placed) {
+    btTransform pose = b.SceneBodyPose();
+    b.rigid->setWorldTransform(pose);
+    if (!b.kinematic) b.rigid->setInterpolationWorldTransform(pose);
+  }
+  b.component.velocityChanged_ = false;
+}
+
+void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
+  for (ColliderProxy* c : b.triggers) {
+    if (!c->objectInUse) continue;
+    if (shown)
+      space_->Add(*c->object);
+    else
+      space_->Remove(*c->object);
+    c->onPath = false;
+  }
 }
 
 void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
@@ -478,6 +641,7 @@ void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
   btTransform pose = b.SceneBodyPose();
   b.rigid->setWorldTransform(pose);
   b.rigid->setInterpolationWorldTransform(pose);
+  space_->RenewPairs(*b.rigid);  // its shape, flags or layers changed
   space_->Add(*b.rigid);
 }
 
@@ -515,6 +679,10 @@ void PhysicsWorld::PushVelocities(BodyProxy& b) {
 
 void PhysicsWorld::SyncJoints() {
   for (auto& j : joints_) {
+    if (j->parked) continue;
+    // A joint between bodies that collide with nothing stays as it is built (bodies that go
+    // take their joints apart; a new connected body shows in the check).
+    if (j->BuiltBetweenUnseen()) continue;
     RagdollJoint& joint = j->component;
     RigidBody* own = joint.object().Get<RigidBody>();
     BodyProxy* a = own ? own->proxy_ : nullptr;
@@ -538,11 +706,12 @@ void PhysicsWorld::SyncJoints() {
 }
 
 void PhysicsWorld::PlaceOwnObjects() {
-  for (auto& c : colliders_) PlaceOwnObject(*c);
+  for (auto& c : colliders_)
+    if (!c->parked) PlaceOwnObject(*c);
 }
 
 void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {
-  if (!c.object) return;
+  if (!c.objectInUse || !BulletSpace::Contains(*c.object)) return;
   btTransform to;
   if (c.body) {
     const BodyProxy& b = *c.body;
@@ -587,7 +756,8 @@ void PhysicsWorld::WriteBack() {
     b->written = false;
     RigidBody& rb = b->component;
     rb.pendingForce_ = Vec3(0);
-    if (!BulletSpace::Contains(*b->rigid)) continue;
+    bool followsUnseen = !b->colliding && BulletSpace::Parked(*b->rigid);
+    if (!BulletSpace::Contains(*b->rigid) && !followsUnseen) continue;
     rb.velocity_ = ToVec3(b->rigid->getLinearVelocity());
     rb.angularVelocity_ = ToVec3(b->rigid->getAngularVelocity());
     if (b->kinematic) continue;

@@ -79,9 +79,16 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Remove(Collider& collider);
   void Add(RagdollJoint& joint);
   void Remove(RagdollJoint& joint);
+  // A removed component's proxy is parked with its Bullet objects, so that enabling the
+  // component again (a pooled object taken again, a ragdoll at a death) allocates nothing.
+  // Called as the component is destroyed, these let go of them.
+  void Forget(RigidBody& body);
+  void Forget(Collider& collider);
+  void Forget(RagdollJoint& joint);
 
-  size_t bodyCount() const { return bodies_.size(); }
-  size_t colliderCount() const { return colliders_.size(); }
+  // Registered (enabled) ones.
+  size_t bodyCount() const;
+  size_t colliderCount() const;
 
  private:
   // Step 1; `dt` is zero outside a step.
@@ -96,12 +103,17 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void PlaceOwnObject(ColliderProxy& c);
   void RefreshLayerRows();
   void RefreshBodyTree();
+  void DropForgottenProxies();
   void PlaceNewBodies();
   void SyncCollider(ColliderProxy& c);
   void SyncColliderShape(ColliderProxy& c, bool moved);
   void SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger);
   void Unplace(ColliderProxy& c);
   void SyncBody(BodyProxy& b, float dt);
+  void FollowUnseen(BodyProxy& b, float dt);
+  void ShowTriggers(BodyProxy& b, bool shown);
+  static bool Unseen(const ColliderProxy& c);
+  static bool Unseen(const SceneObject& o);
   void Reinsert(BodyProxy& b, float dt);
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);
@@ -122,9 +134,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   World& world_;
   std::unique_ptr<BulletSpace> space_;
   std::unique_ptr<ContactTracker> tracker_;
-  std::vector<std::unique_ptr<BodyProxy>> bodies_;  // in registration order
+  // In the order of first registration; the proxies of disabled components stay, parked.
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
+  bool dropForgotten_ = false;  // parked proxies of destroyed components are in the lists
   std::vector<BodyProxy*> writeOrder_;    // parents before children
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update

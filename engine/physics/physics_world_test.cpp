@@ -256,6 +256,71 @@ TEST(PhysicsWorldTest, CollidersLeaveWhenDisabledOrInactiveAndComeBack) {
   }
 }
 
+// A pooled object (a bullet) is switched off where it landed and taken again elsewhere, over and
+// over: while off, nothing meets it and no ray sees it; taken again, it starts at rest where it
+// is put and meets what it passes through anew, each time.
+TEST(PhysicsWorldTest, AnObjectSwitchedOffAndTakenAgainMeetsAnewFromRest) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* gate = Box(w, "gate", {0, 1, 5}, {4, 4, 0.2f});
+  SceneObject* shot = Ball(w, "shot", {0, 1, 0}, 0.2f, Body::Dynamic, /*trigger=*/true);
+  BodyOf(shot).useGravity = false;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    shot->transform().SetPosition({0, 1, 0});
+    shot->SetActive(true);
+    BodyOf(shot).SetVelocity({0, 0, 10});
+    stage.Tick(60);
+    EXPECT_GT(shot->transform().position().z, 5) << "it flew through the gate";
+    EXPECT_EQ(Events(shot).triggers, std::vector<std::string>(round + 1, "gate"));
+    shot->SetActive(false);
+    auto hit = Physics(w).Raycast({0, 1, 20}, {0, 0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), gate) << "a switched-off object is not seen";
+    stage.Tick(10);
+  }
+  // Taken again without a velocity, it stays where it is put.
+  shot->transform().SetPosition({2, 1, 0});
+  shot->SetActive(true);
+  stage.Tick(30);
+  EXPECT_NEAR(glm::distance(shot->transform().position(), Vec3(2, 1, 0)), 0, 1e-5f);
+  EXPECT_EQ(Physics(w).bodyCount(), 1u);
+}
+
+// An animated bone that collides with nothing: a ball passes through it and a ray passes it by,
+// while its velocity still follows its motion; colliding again, it meets the next ball.
+TEST(PhysicsWorldTest, AKinematicBodyThatCollidesWithNothingStillHasItsVelocity) {
+  Stage stage(StepPerFrame());
+  World& w = stage.world();
+  SceneObject* bone = Box(w, "bone", {0, 1, 0}, {1, 1, 1}, Body::Kinematic, /*trigger=*/true);
+  BodyOf(bone).SetColliding(false);
+  auto throwBall = [&](const char* name) {
+    SceneObject* ball = Ball(w, name, {-3, 1, 0}, 0.2f, Body::Dynamic);
+    BodyOf(ball).useGravity = false;
+    BodyOf(ball).SetVelocity({10, 0, 0});
+    return ball;
+  };
+  SceneObject* first = throwBall("first");
+  for (int i = 0; i < 30; ++i) {
+    bone->transform().SetPosition({0, 1, 0.1f * i});  // 5 units a second along z
+    stage.Tick();
+  }
+  EXPECT_TRUE(Events(first).triggers.empty());
+  EXPECT_TRUE(Events(bone).triggers.empty());
+  EXPECT_GT(first->transform().position().x, 3) << "it went on through the bone";
+  EXPECT_FALSE(Physics(w).Raycast({0, 1, 10}, {0, 0, -1}, 20));
+  EXPECT_NEAR(BodyOf(bone).velocity().z, 5, 1e-3f);
+
+  BodyOf(bone).SetColliding(true);
+  auto hit = Physics(w).Raycast({0, 1, 10}, {0, 0, -1}, 20);
+  ASSERT_TRUE(hit) << "a ray sees it again at once";
+  EXPECT_EQ(&hit->collider->object(), bone);
+  bone->transform().SetPosition({0, 1, 0});
+  SceneObject* second = throwBall("second");
+  stage.Tick(30);
+  EXPECT_EQ(Events(second).triggers, std::vector<std::string>{"bone"});
+}
+
 // Flags, fields and shapes changed at run time take effect at the next step.
 TEST(PhysicsWorldTest, RunTimeChangesTakeEffectAtTheNextStep) {
   struct Case {

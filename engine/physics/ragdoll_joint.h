@@ -26,10 +26,12 @@ class RagdollJoint : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend class PhysicsWorld;
   JointProxy* proxy_ = nullptr;
+  JointProxy* parked_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

@@ -14,6 +14,14 @@ void RigidBody::SetKinematic(bool kinematic) {
   object().NoteChange();
 }
 
+void RigidBody::SetColliding(bool colliding) {
+  if (colliding_ == colliding) return;
+  colliding_ = colliding;
+  // While it collided with nothing its object kept its change note (see PhysicsWorld).
+  object().ClearChangeNote();
+  object().NoteChange();
+}
+
 void RigidBody::Describe(Fields<RigidBody>& f) {
   f.Add("mass", &RigidBody::mass, FieldRange{0, 1e6})
       .Add("useGravity", &RigidBody::useGravity)
@@ -71,5 +79,9 @@ void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
 void RigidBody::OnEnable() { PhysicsWorld::Of(world()).Add(*this); }
 
 void RigidBody::OnDisable() { PhysicsWorld::Of(world()).Remove(*this); }
+
+void RigidBody::OnDestroy() {
+  if (parked_) PhysicsWorld::Of(world()).Forget(*this);
+}
 
 }  // namespace engine

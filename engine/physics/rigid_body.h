@@ -59,10 +59,17 @@ class RigidBody : public Component {
   // Ray casts see a change made here at once; a field written directly counts from the next
   // physics step.
   void SetKinematic(bool kinematic);
+  // A body that collides with nothing (an animated figure's bones while a cheaper shape stands
+  // in for them): its colliders meet nothing and no ray or sweep sees them, and it follows its
+  // transform at each step at no cost to the rest of the simulation, keeping the velocity that
+  // its motion gives it. Meant for kinematic bodies; a dynamic one is held where it stands.
+  void SetColliding(bool colliding);
+  bool colliding() const { return colliding_; }
   void SetUseGravity(bool gravity) { useGravity = gravity; }
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend class PhysicsWorld;
@@ -76,7 +83,9 @@ class RigidBody : public Component {
   bool velocityChanged_ = false;  // set by code since the last step
   unsigned pathStamp_ = 0;        // the transform's change stamp after the last MovePosition
   bool pathBroken_ = false;       // a jump came before a MovePosition since the last update
+  bool colliding_ = true;
   BodyProxy* proxy_ = nullptr;
+  BodyProxy* parked_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ float Thickness(const ScaledShape& s) {
 }
 
 btTransform PoseNow(const ColliderProxy& c) {
-  if (c.object) return c.object->getWorldTransform();
+  if (const btCollisionObject* own = c.ownObject()) return own->getWorldTransform();
   if (c.body && (c.childIndex >= 0 || c.body->single == &c))
     return c.body->rigid->getWorldTransform() * c.body->ChildPose(c);
   return c.ScenePose();
@@ -42,7 +42,11 @@ float MeetTime(const TouchingPair& p) {
 void BeginPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                 const std::vector<std::unique_ptr<BodyProxy>>& bodies) {
   for (const auto& c : colliders) {
-    if (!c->object && !c->body) continue;  // not in the simulation yet
+    if (!c->objectInUse && !c->body) continue;  // not in the simulation yet
+    if (c->body && !c->body->colliding) {  // meets nothing; starts a new path when it does again
+      c->onPath = false;
+      continue;
+    }
     btTransform now = PoseNow(*c);
     // A collider that jumped, has no body or is new starts its path where it is now.
     bool follows = c->onPath && c->body && !c->body->jumped;
@@ -58,7 +62,7 @@ void BeginPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
 void SweepAlongPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                      const BulletSpace& space, std::vector<TouchingPair>& found) {
   for (const auto& c : colliders) {
-    if (!c->trigger || !c->object || !c->onPath || !BulletSpace::Contains(*c->object)) continue;
+    if (!c->trigger || !c->objectInUse || !c->onPath || !BulletSpace::Contains(*c->object)) continue;
     float moved = glm::distance(c->pathFromPosition, c->pathToPosition);
     if (moved > kSweepShare * Thickness(c->scaled))
       space.Sweep(*c, PathFrom(*c), PathTo(*c), found);

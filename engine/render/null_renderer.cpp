@@ -5,15 +5,28 @@
 
 namespace engine {
 
-void NullRenderer::DrawScene(RenderStats& stats) {
-  if (!mainCamera()) return;  // as on the GPU: no main camera, no scene
+void NullRenderer::DrawScene(RenderStats&) {
+  sceneShown_ = mainCamera() != nullptr;  // as on the GPU: no main camera, no scene
+}
+
+void NullRenderer::FrameEnd(World& world) {
+  Renderer::FrameEnd(world);
+  counted_ = false;
+}
+
+const RenderStats& NullRenderer::lastFrame() const {
+  if (counted_) return counts_;
+  counted_ = true;
+  counts_ = Renderer::lastFrame();
+  if (!sceneShown_) return counts_;
   for (MeshDrawer* m : meshes()) {
     auto shape = m->shape();
     if (!shape) continue;
-    ++stats.instances;
-    stats.triangles += static_cast<long>(MeshData::Of(*shape).triangleCount());
+    ++counts_.instances;
+    counts_.triangles += static_cast<long>(MeshData::Of(*shape).triangleCount());
   }
-  for (LineRenderer* l : lines()) stats.lineSegments += std::max(0, l->positionCount() - 1);
+  for (LineRenderer* l : lines()) counts_.lineSegments += std::max(0, l->positionCount() - 1);
+  return counts_;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // NullRenderer: the renderer of headless runs. Nothing is drawn, but the registrations, the
 // screen size (the window size the run was given), the 2D layer and its text measures, and the
-// per-frame counts of what would have been drawn are all real.
+// per-frame counts of what would have been drawn are all real. A frame costs nothing per mesh:
+// the 3D counts are taken when lastFrame is asked for, from the meshes and lines registered then
+// (the same as at the frame's render unless the frame's end switched some on or off).
 
 #include "engine/render/renderer.h"
 
@@ -11,6 +13,8 @@ class NullRenderer : public Renderer {
  public:
   NullRenderer(World& world, Vec2 screenSize) : Renderer(world), screenSize_(screenSize) {}
   Vec2 screenSize() const override { return screenSize_; }
+  const RenderStats& lastFrame() const override;
+  void FrameEnd(World& world) override;
   // A replayed play follows the screen of the recorded one, resizes included.
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
@@ -21,6 +25,9 @@ class NullRenderer : public Renderer {
 
  private:
   Vec2 screenSize_;
+  bool sceneShown_ = false;  // the last frame had a main camera
+  mutable bool counted_ = true;
+  mutable RenderStats counts_;
 };
 
 }  // namespace engine

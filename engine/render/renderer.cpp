@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_drawer.h"
 #include "engine/render/null_renderer.h"
 
 namespace engine {
@@ -22,6 +23,36 @@ Renderer::~Renderer() {
   if (!o.screenshotFile.empty() && !optionShotTaken_)
     Log::Warning("screenshot " + o.screenshotFile + " not taken: the run ended before frame " +
                  std::to_string(o.screenshotFrame));
+}
+
+void Renderer::Add(MeshDrawer& drawer) {
+  // Headless, nobody may look at the list for a long time: it never grows past twice its
+  // drawers, and grows only when closing its gaps would leave it nearly full.
+  if (meshGaps_ > 0 && (meshGaps_ * 2 >= meshes_.size() || meshes_.size() == meshes_.capacity())) {
+    CloseMeshGaps();
+    if (meshes_.capacity() - meshes_.size() < meshes_.size() / 4)
+      meshes_.reserve(meshes_.capacity() * 2);
+  }
+  drawer.registration_ = meshes_.size();
+  meshes_.push_back(&drawer);
+}
+
+void Renderer::Remove(MeshDrawer& drawer) {
+  size_t at = drawer.registration_;
+  if (at >= meshes_.size() || meshes_[at] != &drawer) return;
+  meshes_[at] = nullptr;
+  ++meshGaps_;
+}
+
+const std::vector<MeshDrawer*>& Renderer::meshes() const {
+  if (meshGaps_ > 0) CloseMeshGaps();
+  return meshes_;
+}
+
+void Renderer::CloseMeshGaps() const {
+  std::erase(meshes_, nullptr);
+  meshGaps_ = 0;
+  for (size_t i = 0; i < meshes_.size(); ++i) meshes_[i]->registration_ = i;
 }
 
 Camera* Renderer::mainCamera() const {

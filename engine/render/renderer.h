@@ -46,22 +46,24 @@ class Renderer : public WorldSystem {
   // The image of this frame (of the next one when asked after this frame's end) goes to a PNG.
   void RequestScreenshot(std::string file);
   // What the last finished frame cost.
-  const RenderStats& lastFrame() const { return lastFrame_; }
+  virtual const RenderStats& lastFrame() const { return lastFrame_; }
   // Drawn over each finished frame, after the 2D layer and before its screenshot and its
   // showing: the tools for the people who make the game (the inspector). Empty: nothing.
   void SetToolOverlay(std::function<void()> draw) { toolOverlay_ = std::move(draw); }
 
   void Add(Camera& camera) { cameras_.push_back(&camera); }
   void Remove(Camera& camera) { std::erase(cameras_, &camera); }
-  void Add(MeshDrawer& drawer) { meshes_.push_back(&drawer); }
-  void Remove(MeshDrawer& drawer) { std::erase(meshes_, &drawer); }
+  // A drawer switched off leaves a gap, closed at the next look at the list: a level of thousands
+  // of meshes does not walk them all for each bullet that lands.
+  void Add(MeshDrawer& drawer);
+  void Remove(MeshDrawer& drawer);
   void Add(LineRenderer& line) { lines_.push_back(&line); }
   void Remove(LineRenderer& line) { std::erase(lines_, &line); }
   void Add(DirectionalLight& light) { lights_.push_back(&light); }
   void Remove(DirectionalLight& light) { std::erase(lights_, &light); }
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<MeshDrawer*>& meshes() const { return meshes_; }
+  const std::vector<MeshDrawer*>& meshes() const;
   const std::vector<LineRenderer*>& lines() const { return lines_; }
   // The first camera marked as main, or nullptr.
   Camera* mainCamera() const;
@@ -83,11 +85,13 @@ class Renderer : public WorldSystem {
 
  private:
   void WriteScreenshots();
+  void CloseMeshGaps() const;
 
   World& world_;
   Canvas2D canvas_;
   std::vector<Camera*> cameras_;
-  std::vector<MeshDrawer*> meshes_;
+  mutable std::vector<MeshDrawer*> meshes_;  // in order of registration; gaps are nullptr
+  mutable size_t meshGaps_ = 0;
   std::vector<LineRenderer*> lines_;
   std::vector<DirectionalLight*> lights_;
   std::vector<std::string> screenshots_;

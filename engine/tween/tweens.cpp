@@ -51,6 +51,11 @@ Tween ScaleLocal(Transform& transform, const Vec3& to, float duration, TweenOpti
 
 namespace {
 
+Quat LookTurn(const Transform& transform, const Vec3& point, const Vec3& up) {
+  Vec3 direction = point - transform.position();
+  return glm::length(direction) < 1e-6f ? transform.rotation() : LookRotation(direction, up);
+}
+
 Tween TurnTo(Transform& transform, const Quat& to, float duration, TweenOptions options) {
   Quat from = transform.rotation();
   // slerp takes the shorter arc between the two orientations.
@@ -69,9 +74,7 @@ Tween RotateTo(Transform& transform, const Vec3& eulerDegrees, float duration,
 
 Tween LookAt(Transform& transform, const Vec3& point, float duration, const Vec3& up,
              TweenOptions options) {
-  Vec3 direction = point - transform.position();
-  Quat to = glm::length(direction) < 1e-6f ? transform.rotation() : LookRotation(direction, up);
-  return TurnTo(transform, to, duration, std::move(options));
+  return TurnTo(transform, LookTurn(transform, point, up), duration, std::move(options));
 }
 
 Tween Fade(AlphaGroup& group, float to, float duration, TweenOptions options) {
@@ -104,6 +107,27 @@ Tween Animate(World& world, const Tracked& owner, float from, float to, float du
 }  // namespace engine::tween
 
 namespace engine {
+
+Tween ReusableTurn::LookAt(Transform& transform, const Vec3& point, float duration,
+                          const Vec3& up) {
+  if (!state_) {
+    run_ = std::make_shared<Run>();
+    state_ = std::make_shared<TweenState>();
+    // As tween::TurnTo: slerp takes the shorter arc between the two orientations.
+    state_->apply = [run = run_](float k) {
+      if (SceneObject* o = run->object.get()) o->transform().SetRotation(glm::slerp(run->from, run->to, k));
+    };
+  }
+  SceneObject& object = transform.object();
+  run_->from = transform.rotation();
+  run_->to = tween::LookTurn(transform, point, up);
+  run_->object = Ref<SceneObject>(&object);
+  state_->target = object.lifeToken();
+  state_->duration = duration;
+  state_->elapsed = 0;
+  state_->ended = false;
+  return TweenSystem::Of(object.world()).Add(state_);
+}
 
 void ReusableShake::Create() {
   run_ = std::make_shared<Run>();

@@ -45,6 +45,23 @@ Tween Animate(World& world, const Tracked& owner, float from, float to, float du
 
 }  // namespace tween
 
+// A turn its owner keeps and starts again on every use: tween::LookAt's turn, which allocates
+// nothing once it has run. Starting it while it runs starts it over from where the transform
+// is turned at the call.
+class ReusableTurn {
+ public:
+  Tween LookAt(Transform& transform, const Vec3& point, float duration, const Vec3& up);
+
+ private:
+  struct Run {
+    Quat from{1, 0, 0, 0}, to{1, 0, 0, 0};
+    Ref<SceneObject> object;
+  };
+
+  std::shared_ptr<TweenState> state_;
+  std::shared_ptr<Run> run_;
+};
+
 // A position shake its owner keeps and starts again on every use. Each start draws its path with
 // the same random draws as tween::Shake and shakes about where the transform stands at the call;
 // once it has run, a start allocates nothing. Starting it while it runs starts it over.

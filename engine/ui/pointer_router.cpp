@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -42,6 +43,7 @@ void Dispatch(SceneObject* handler, PointerEventType type, PointerEvent& event) 
 }  // namespace
 
 PointerRouter::PointerRouter(World& world) : world_(world) {
+  down_.reserve(kFingers);
   InputState::Of(world).AddListener([this](const InputEvent& e) { Route(e); });
 }
 
@@ -105,35 +107,40 @@ void PointerRouter::RoutePress(int id, const Vec2& position) {
   e.hit = HitTest(position);
   e.pressed = PressHandler(e.hit.get());
   pointer.dragTarget = DragHandler(e.hit.get());
-  auto it = down_.find(id);
-  if (it == down_.end() && !spare_.empty()) {
-    auto node = std::move(spare_.back());
-    spare_.pop_back();
-    node.key() = id;
-    it = down_.insert(std::move(node)).position;
-  } else if (it == down_.end()) {
-    it = down_.emplace(id, Pointer{}).first;
+  Pointer* stored = Find(id);
+  if (stored) {
+    *stored = pointer;
+  } else {
+    down_.emplace_back(id, pointer);
+    stored = &down_.back().second;
   }
-  Pointer& stored = it->second = pointer;
-  Dispatch(stored.event.pressed.get(), PointerEventType::Down, stored.event);
+  Dispatch(stored->event.pressed.get(), PointerEventType::Down, stored->event);
+}
+
+const PointerRouter::Pointer* PointerRouter::Find(int id) const {
+  for (const auto& [pointerId, pointer] : down_)
+    if (pointerId == id) return &pointer;
+  return nullptr;
+}
+
+PointerRouter::Pointer* PointerRouter::Find(int id) {
+  return const_cast<Pointer*>(std::as_const(*this).Find(id));
 }
 
 void PointerRouter::RouteMove(int id, const Vec2& position) {
-  auto it = down_.find(id);
-  if (it == down_.end()) return;
-  Update(it->second.event, position);
-  Ref<SceneObject> target = it->second.dragTarget;
-  PointerEvent event = it->second.event;
+  Pointer* down = Find(id);
+  if (!down) return;
+  Update(down->event, position);
+  Ref<SceneObject> target = down->dragTarget;
+  PointerEvent event = down->event;
   Dispatch(target.get(), PointerEventType::Drag, event);
 }
 
 void PointerRouter::RouteRelease(int id, const Vec2& position) {
-  auto it = down_.find(id);
+  auto it = std::find_if(down_.begin(), down_.end(), [id](const auto& p) { return p.first == id; });
   if (it == down_.end()) return;
   PointerEvent event = it->second.event;
-  auto node = down_.extract(it);
-  node.mapped() = Pointer{};  // holds no references to the released objects
-  spare_.push_back(std::move(node));
+  down_.erase(it);
   Update(event, position);
   SceneObject* pressed = event.pressed.get();
   Dispatch(pressed, PointerEventType::Up, event);

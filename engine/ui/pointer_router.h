@@ -9,7 +9,7 @@
 // handler, the click (a Button clicks, a trigger gets Click). Moves while pressed go as Drag to
 // the nearest EventTrigger above the pressed element, one Drag per move event.
 
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -35,7 +35,7 @@ class PointerRouter : public WorldSystem {
 
   // The topmost element under the screen point that accepts hits, or nullptr.
   SceneObject* HitTest(const Vec2& screen) const;
-  bool isDown(int pointerId = 0) const { return down_.contains(pointerId); }
+  bool isDown(int pointerId = 0) const { return Find(pointerId) != nullptr; }
 
  private:
   struct Pointer {
@@ -47,11 +47,14 @@ class PointerRouter : public WorldSystem {
   void RouteMove(int pointerId, const Vec2& position);
   void RouteRelease(int pointerId, const Vec2& position);
   void Update(PointerEvent& event, const Vec2& position) const;
+  const Pointer* Find(int pointerId) const;
+  Pointer* Find(int pointerId);
 
   World& world_;
-  std::map<int, Pointer> down_;
-  // Nodes of released pointers, kept for the next press: pressing allocates nothing once warm.
-  std::vector<std::map<int, Pointer>::node_type> spare_;
+  // The pointers down, by id: a kept list with room for every finger a screen tells apart, so
+  // that a press allocates nothing and an entry stays in place while its press is dispatched.
+  static constexpr size_t kFingers = 16;
+  std::vector<std::pair<int, Pointer>> down_;
   mutable std::vector<Canvas*> canvases_;  // kept for reuse by HitTest
 };
 

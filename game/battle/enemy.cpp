@@ -75,6 +75,10 @@ void Enemy::DetachBar() {
   imgFill = Util::GetChildControl<engine::Image>(goFill.get(), "atkFill");
   goFill->SetParent(nullptr, true);
   goFill->transform().SetPosition(barPos);
+  if (engine::SceneObject* bar = imgFill ? imgFill->object().parent() : nullptr) {
+    barImages_[0] = Util::GetChildControl<engine::Image>(bar, "atkFill");
+    barImages_[1] = Util::GetChildControl<engine::Image>(bar, "atkFillBg");
+  }
 }
 
 void Enemy::InitRagdoll() {
@@ -90,12 +94,21 @@ void Enemy::InitRagdoll() {
   }
 }
 
+// A living figure follows its animation and nothing meets its bones (bullets and the hero's
+// rush meet the enemy's own capsule): its bones collide with nothing from a reset to the next
+// death, and cost the simulation next to nothing.
+void Enemy::SetRagdollColliding(bool colliding) {
+  for (auto& body : RagdollRigidbodys)
+    if (body) body->SetColliding(colliding);
+}
+
 void Enemy::EnableRagdoll() {
   if (m_rig) m_rig->SetKinematic(true);
   for (size_t i = 0; i < RagdollRigidbodys.size(); ++i) {
     if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetKinematic(false);
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(false);
   }
+  SetRagdollColliding(true);
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(false), this);
 }
 
@@ -105,6 +118,7 @@ void Enemy::DisableRagdoll() {
     if (RagdollRigidbodys[i]) RagdollRigidbodys[i]->SetKinematic(true);
     if (RagdollColliders[i]) RagdollColliders[i]->SetTrigger(true);
   }
+  SetRagdollColliding(false);
   engine::Scheduler::Of(world()).Start(SetAnimatorEnable(true), this);
 }
 
@@ -234,9 +248,8 @@ Bullet* Enemy::GetBullet() {
     b->Init();
   }
   engine::SceneObject& o = b->object();
-  // A bullet still in flight jumps back to the gun. Switching it off first keeps the physics
-  // from sweeping it back along the way and striking whatever lies between.
-  o.SetActive(false);
+  // A bullet still in flight jumps back to the gun: a move by code, which the physics takes as
+  // a jump, not as a path to sweep along.
   o.SetParent(&object(), true);
   o.transform().SetLocalPosition(bulletSpawnPos);
   o.SetActive(true);
@@ -333,10 +346,8 @@ void Enemy::Reset() {
 
 void Enemy::ShowBarImages(bool show) {
   if (!imgFill) return;
-  engine::SceneObject* bar = imgFill->object().parent();
-  if (!bar) return;
-  for (const char* name : {"atkFill", "atkFillBg"})
-    if (auto* image = Util::GetChildControl<engine::Image>(bar, name)) image->SetEnabled(show);
+  for (auto& image : barImages_)
+    if (image) image->SetEnabled(show);
 }
 
 void Enemy::SetFill(float amount) {

@@ -85,6 +85,7 @@ class Enemy : public engine::Component {
   void InitRagdoll();
   void EnableRagdoll();
   void DisableRagdoll();
+  void SetRagdollColliding(bool colliding);
   // Puts every part of the ragdoll back in the pose it stood in at creation, at rest.
   void StandUp();
   engine::Routine Attack();
@@ -106,6 +107,8 @@ class Enemy : public engine::Component {
     engine::Quat rotation;
   };
   std::vector<PartPose> standingPose_;  // of each ragdoll body, index for index, local
+  // The bar's fill and its background, looked up once the bar hangs on its own.
+  engine::Ref<engine::Image> barImages_[2];
 };
 
 }  // namespace game

@@ -140,7 +140,7 @@ void PlayerCtrl::OnCtrlDown(Args& _objs) {
   if (point) downPos = *point;
   if (target) target->transform().SetPosition(downPos);
   engine::Vec3 lookAt = target ? target->transform().position() : downPos;
-  tweener = engine::tween::LookAt(transform(), lookAt, kTurnTime, engine::kUp);
+  tweener = turn_.LookAt(transform(), lookAt, kTurnTime, engine::kUp);
   SetRunShield(false);
   SetRushActive(false);
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/battle/player_state.h"
 #include "game/framework/broadcast_call_back.h"
@@ -80,6 +81,7 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
   void Reset();
 
  private:
+  engine::ReusableTurn turn_;  // the turn toward a press, kept so that a press allocates nothing
   // Press, drag and release do nothing while the hero is busy, dead or celebrating.
   bool IgnoresInput() const;
   // The ground point under the pointer of a control message; nullopt on a miss. `handled` is

@@ -53,12 +53,12 @@ SceneObject* ObjectPool::GetGO(const std::string& path, const std::string& name,
   return o;
 }
 
-void ObjectPool::DropGoneFromFront(std::deque<PoolEntry>& list) {
+void ObjectPool::DropGoneFromFront(RingQueue<PoolEntry>& list) {
   // Listed objects of a scene that was unloaded since are gone; the next one is taken instead.
   while (!list.empty() && !list.front().asset && !list.front().object) list.pop_front();
 }
 
-SceneObject* ObjectPool::TakeListed(std::deque<PoolEntry>& list, const std::string& key,
+SceneObject* ObjectPool::TakeListed(RingQueue<PoolEntry>& list, const std::string& key,
                                     SceneObject* parent) {
   PoolEntry entry = list.front();
   list.pop_front();
@@ -96,7 +96,7 @@ SceneObject* ObjectPool::Get(const std::string& path, const std::string& name,
 SceneObject* ObjectPool::Recycle(SceneObject* o, bool isResetParent) {
   if (!o) throw std::invalid_argument("ObjectPool.Recycle: no object");
   auto listed = poolDic.find(o->name());
-  if (listed == poolDic.end()) listed = poolDic.emplace(o->name(), std::deque<PoolEntry>{}).first;
+  if (listed == poolDic.end()) listed = poolDic.emplace(o->name(), RingQueue<PoolEntry>{}).first;
   listed->second.push_back(PoolEntry{o, nullptr});
   if (isResetParent) o->SetParent(poolTrans.get(), true);
   o->SetActive(false);

@@ -13,6 +13,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "game/framework/ring_queue.h"
 #include "game/framework/singleton.h"
 
 namespace game {
@@ -28,7 +29,7 @@ class ObjectPool : public Singleton<ObjectPool> {
   static constexpr std::string_view kCloneSuffix = "(Clone)";
 
   // Free lists by key, oldest first. A key stays when its list runs empty.
-  std::map<std::string, std::deque<PoolEntry>, std::less<>> poolDic;
+  std::map<std::string, RingQueue<PoolEntry>, std::less<>> poolDic;
   // Templates by name, without their folder.
   std::map<std::string, const engine::Asset*, std::less<>> GODic;
   // Sprites by folder and name joined with no separator; a failed load is kept as nullptr.
@@ -87,8 +88,8 @@ class ObjectPool : public Singleton<ObjectPool> {
     std::string& key_;
   };
 
-  void DropGoneFromFront(std::deque<PoolEntry>& list);
-  engine::SceneObject* TakeListed(std::deque<PoolEntry>& list, const std::string& key,
+  void DropGoneFromFront(RingQueue<PoolEntry>& list);
+  engine::SceneObject* TakeListed(RingQueue<PoolEntry>& list, const std::string& key,
                                   engine::SceneObject* parent);
   engine::SceneObject* MakeNew(const std::string& path, const std::string& name,
                                engine::SceneObject* parent);

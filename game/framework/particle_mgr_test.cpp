@@ -42,7 +42,7 @@ class EffectTest : public ::testing::Test {
     pool.Clear();
     pool.Init();
   }
-  const std::deque<PoolEntry>& Listed(const char* key) { return pool.poolDic.at(key); }
+  const RingQueue<PoolEntry>& Listed(const char* key) { return pool.poolDic.at(key); }
   size_t UnderRoot() const { return pool.PoolTrans()->object().childCount(); }
 
   engine::TempAssets files;

@@ -5,6 +5,11 @@
 // driver and SDL take before the game draws anything). Also counts the shared libraries the
 // program loads when it starts. Prints one Markdown table row per measure.
 //
+// With a display it also plays a scripted fight in the window (app/plays/shield.txt at 30 frames
+// a second, the inspector hidden) with --stats and prints a second table from the game's own
+// stats lines: heap allocations and CPU per frame once the first seconds have warmed the
+// pools and caches.
+//
 //   boot_bench [RUNS]
 
 #include <sys/resource.h>
@@ -15,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,6 +100,88 @@ int CountLibraries() {
   return lines;
 }
 
+// One --stats line: "stats: fps F | ms ... = cpu C | present P | draws D | allocs A".
+struct StatsLine {
+  double cpuMs = 0, draws = 0, allocations = 0;
+};
+
+bool ParseStats(const std::string& line, StatsLine& out) {
+  if (line.find("stats: fps") == std::string::npos) return false;
+  auto after = [&](const char* key, double& value) {
+    size_t at = line.find(key);
+    return at != std::string::npos && std::sscanf(line.c_str() + at + std::strlen(key), "%lf", &value) == 1;
+  };
+  return after("= cpu ", out.cpuMs) && after("| draws ", out.draws) &&
+         after("| allocs ", out.allocations);
+}
+
+// The game's stdout, line by line, from a run of `args`; false when it did not end well.
+bool RunForOutput(std::vector<std::string> args, std::vector<std::string>& lines) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipes[2];
+  if (pipe(pipes) != 0) return false;
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipes[1], STDOUT_FILENO);
+    close(pipes[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipes[1]);
+  std::string line;
+  char c;
+  while (read(pipes[0], &c, 1) == 1) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+  }
+  close(pipes[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Seconds 1..kWarmSeconds of the fight fill the pools (bullets, effects), the glyph atlas and
+// the kept draw buffers; the frames after them are the steady frames a phone plays.
+constexpr size_t kWarmSeconds = 3;
+
+void MeasureWindowedFight(const std::string& data) {
+  std::printf("| windowed frame of a scripted fight (540x960, 30 frames a second) "
+              "| heap allocations per frame | CPU per frame | draw calls |\n|---|---|---|---|\n");
+  std::vector<std::string> out;
+  bool ok = RunForOutput({SR_GAME_BIN, "--stats", "--fixed-dt", "0.0333333", "--input",
+                          SR_PLAYS_DIR "/shield.txt", "--data-dir", data},
+                         out);
+  std::vector<StatsLine> seconds;
+  for (const std::string& line : out)
+    if (StatsLine s; ParseStats(line, s)) seconds.push_back(s);
+  // The last line is a part of a second, ended by the play's quit.
+  if (!ok || seconds.size() < kWarmSeconds + 2) {
+    std::printf("| shield held through volleys | failed | | |\n");
+    return;
+  }
+  seconds.pop_back();
+  StatsLine mean, worst;
+  size_t n = 0;
+  for (size_t i = kWarmSeconds; i < seconds.size(); ++i, ++n) {
+    mean.cpuMs += seconds[i].cpuMs;
+    mean.draws += seconds[i].draws;
+    mean.allocations += seconds[i].allocations;
+    worst.allocations = std::max(worst.allocations, seconds[i].allocations);
+  }
+  std::printf("| shield held through volleys, seconds %zu-%zu (mean) | %.2f | %.2f ms | %.0f |\n",
+              kWarmSeconds + 1, seconds.size(), mean.allocations / n, mean.cpuMs / n,
+              mean.draws / n);
+  std::printf("| the same, worst second | %.2f | | |\n", worst.allocations);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +210,10 @@ int main(int argc, char** argv) {
   } else
     std::printf("| windowed start | no display (run under xvfb-run) | |\n");
   std::printf("| shared libraries loaded at start | %d | |\n", CountLibraries());
+  if (std::getenv("DISPLAY")) {
+    std::printf("\n");
+    MeasureWindowedFight(data);
+  }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   return 0;

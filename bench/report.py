@@ -67,9 +67,13 @@ def main():
     baseline, results, readme = (pathlib.Path(p) for p in sys.argv[1:4])
     before = rows(baseline.read_text())
     frame = rows((results / "frame.md").read_text())
-    boot = rows((results / "boot.md").read_text())
+    # boot.md: the start table, then (with a display) the windowed frame's table, kept as printed.
+    boot_tables = (results / "boot.md").read_text().strip().split("\n\n")
+    boot = rows(boot_tables[0])
     others = (results / "others.txt").read_text() if (results / "others.txt").exists() else ""
     block = [BEGIN, "", frame_table(before, frame), "", start_table(before, boot), ""]
+    for table in boot_tables[1:]:
+        block += [table.strip(), ""]
     if others.strip():
         block += ["The other benchmark programs of `build-release/bench`:", "", "```",
                   others.strip(), "```", ""]

@@ -1,6 +1,5 @@
 #include "engine/audio/sdl_mixer_audio.h"
 
-
 #include <algorithm>
 #include <filesystem>
 
@@ -115,22 +114,20 @@ VoiceId SdlMixerAudio::Start(const SoundClip& clip, float volume, bool loop) {
     return 0;
   }
   VoiceId id = nextId_++;
-  if (VoiceId old = channelVoice_[channel]) voiceChannel_.erase(old);
   channelVoice_[channel] = id;
-  voiceChannel_[id] = channel;
   return id;
 }
 
 int SdlMixerAudio::ChannelOf(VoiceId voice) const {
-  auto it = voiceChannel_.find(voice);
-  return it == voiceChannel_.end() ? -1 : it->second;
+  if (voice == 0) return -1;
+  auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+  return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
 }
 
 void SdlMixerAudio::Stop(VoiceId voice) {
   int channel = ChannelOf(voice);
   if (channel < 0) return;
   Mixer().HaltChannel(channel);
-  voiceChannel_.erase(voice);
   channelVoice_[channel] = 0;
 }
 

@@ -35,8 +35,9 @@ class SdlMixerAudio : public AudioBackend {
   void* ChunkFor(const SoundClip& clip);
 
   std::unordered_map<const SoundClip*, std::unique_ptr<Decoded>> chunks_;
-  std::vector<VoiceId> channelVoice_;  // the voice each channel was last given
-  std::unordered_map<VoiceId, int> voiceChannel_;
+  // The voice each channel was last given (0: none). A voice's channel is found in it: a few
+  // dozen channels at most, and starting a sound adds no map entry.
+  std::vector<VoiceId> channelVoice_;
   VoiceId nextId_ = 1;
 };
 

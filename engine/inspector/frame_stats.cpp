@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/allocation_count.h"
@@ -53,15 +54,26 @@ void FrameStats::Input(World& world) {
   ++lineFrames_;
   double wall = std::chrono::duration<double>(now - lineWallStart_).count();
   if (clock - lineStart_ + 1e-6 < 1.0 && !(world.held() && wall >= 1.0)) return;
-  Log::Info(Line(lineFrames_, wall));
+  FormatLine(lineFrames_, wall, line_);
+  Log::Info(line_);
   lineStart_ = clock;
   lineWallStart_ = now;
   lineFrames_ = 0;
 }
 
 std::string FrameStats::Line(size_t frames, double wallSeconds) const {
+  std::string line;
+  FormatLine(frames, wallSeconds, line);
+  return line;
+}
+
+void FrameStats::FormatLine(size_t frames, double wallSeconds, std::string& line) const {
+  line.clear();
   frames = std::min(frames, count_);
-  if (frames == 0) return "stats: no frames";
+  if (frames == 0) {
+    line = "stats: no frames";
+    return;
+  }
   std::array<double, kFramePhaseCount> phases{};
   double cpu = 0, present = 0, draws = 0, allocations = 0;
   for (size_t i = count_ - frames; i < count_; ++i) {
@@ -74,14 +86,17 @@ std::string FrameStats::Line(size_t frames, double wallSeconds) const {
     allocations += static_cast<double>(r.timings.allocations);
   }
   const double n = static_cast<double>(frames);
-  std::string line = fmt::format("stats: fps {:.1f} | ms", wallSeconds > 0 ? n / wallSeconds : 0.0);
+  auto out = std::back_inserter(line);
+  fmt::format_to(out, "stats: fps {:.1f} | ms", wallSeconds > 0 ? n / wallSeconds : 0.0);
   for (size_t p = 0; p < kFramePhaseCount; ++p)
-    line += fmt::format(" {} {:.2f}", FramePhaseName(static_cast<FramePhase>(p)),
-                        phases[p] * 1e3 / n);
-  line += fmt::format(" = cpu {:.2f} | present {:.2f} | draws {:.0f} | allocs ", cpu * 1e3 / n,
-                      present * 1e3 / n, draws / n);
-  line += AllocationsCounted() ? fmt::format("{:.1f}", allocations / n) : "-";
-  return line;
+    fmt::format_to(out, " {} {:.2f}", FramePhaseName(static_cast<FramePhase>(p)),
+                   phases[p] * 1e3 / n);
+  fmt::format_to(out, " = cpu {:.2f} | present {:.2f} | draws {:.0f} | allocs ", cpu * 1e3 / n,
+                 present * 1e3 / n, draws / n);
+  if (AllocationsCounted())
+    fmt::format_to(out, "{:.1f}", allocations / n);
+  else
+    line += '-';
 }
 
 }  // namespace engine

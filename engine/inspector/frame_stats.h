@@ -49,6 +49,8 @@ class FrameStats : public WorldSystem {
 
   // The stats line over the last `frames` records (fps from `wallSeconds`).
   std::string Line(size_t frames, double wallSeconds) const;
+  // The same into `out` (cleared first): printing it each second reuses one buffer.
+  void FormatLine(size_t frames, double wallSeconds, std::string& out) const;
 
   // Each frame begins by recording the one before it.
   void Input(World& world) override;
@@ -64,6 +66,7 @@ class FrameStats : public WorldSystem {
   double lineStart_ = -1;  // unscaled game time
   std::chrono::steady_clock::time_point lineWallStart_{};
   size_t lineFrames_ = 0;
+  std::string line_;  // the last line printed, kept for its room
 };
 
 }  // namespace engine

@@ -33,12 +33,7 @@ class InspectorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    WorldOptions o;
-    o.headless = false;
-    o.windowWidth = 270;
-    o.windowHeight = 480;
-    o.fixedDt = 1.0f / 60;
-    o.assetsDir = Stage::DefaultAssetsDir();
+    WorldOptions o = Stage::SmallWindowOptions();
     world_ = std::make_unique<World>(o);
     InstallEngine(*world_);
     inspector_ = Inspector::Install(*world_);

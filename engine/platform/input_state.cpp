@@ -54,8 +54,8 @@ void InputState::Input(World&) {
 void InputState::FrameEnd(World&) {
   delivering_ = false;
   frameEvents_.clear();
-  wentDown_.clear();
-  wentUp_.clear();
+  wentDown_.reset();
+  wentUp_.reset();
 }
 
 void InputState::Deliver(const InputEvent& event) {
@@ -106,10 +106,16 @@ void InputState::Track(const InputEvent& e) {
       break;
     case InputEventType::KeyDown:
       // Key repeat from the platform is not a new press.
-      if (held_.insert(e.key).second) wentDown_.insert(e.key);
+      if (!held_.test(KeyBit(e.key))) {
+        held_.set(KeyBit(e.key));
+        wentDown_.set(KeyBit(e.key));
+      }
       break;
     case InputEventType::KeyUp:
-      if (held_.erase(e.key)) wentUp_.insert(e.key);
+      if (held_.test(KeyBit(e.key))) {
+        held_.reset(KeyBit(e.key));
+        wentUp_.set(KeyBit(e.key));
+      }
       break;
     case InputEventType::FocusGained:
       focused_ = true;

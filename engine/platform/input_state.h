@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <set>
+#include <bitset>
 #include <vector>
 
 #include "engine/core/world_system.h"
@@ -47,9 +47,9 @@ class InputState : public WorldSystem {
 
   // This frame's delivered events, in order.
   const std::vector<InputEvent>& events() const { return frameEvents_; }
-  bool GetKey(Key key) const { return held_.contains(key); }
-  bool GetKeyDown(Key key) const { return wentDown_.contains(key); }
-  bool GetKeyUp(Key key) const { return wentUp_.contains(key); }
+  bool GetKey(Key key) const { return held_.test(KeyBit(key)); }
+  bool GetKeyDown(Key key) const { return wentDown_.test(KeyBit(key)); }
+  bool GetKeyUp(Key key) const { return wentUp_.test(KeyBit(key)); }
   // The first pointer: pressed now, and its last known position.
   bool pointerPressed() const { return !pressedPointers_.empty(); }
   Vec2 pointerPosition() const { return pointerPosition_; }
@@ -68,7 +68,14 @@ class InputState : public WorldSystem {
   std::vector<InputEvent> delivered_;  // the events of the current Input phase
   std::vector<InputEvent> frameEvents_;
   bool delivering_ = false;  // between this frame's input phase and its end
-  std::set<Key> held_, wentDown_, wentUp_;
+  // One bit a key: pressing and releasing keys allocates nothing.
+  using KeySet = std::bitset<NamesOf(Key{}).members.size()>;
+  // A value past the table (a cast, not a key) counts as Key::Unknown.
+  static size_t KeyBit(Key key) {
+    auto bit = static_cast<size_t>(key);
+    return bit < KeySet().size() ? bit : 0;
+  }
+  KeySet held_, wentDown_, wentUp_;
   std::vector<int> pressedPointers_;  // the pointers down, each once
   Vec2 pointerPosition_{0, 0};
   bool focused_ = true;

@@ -7,7 +7,7 @@
 #include <emscripten/html5.h>
 #endif
 
-#include <set>
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -199,19 +199,26 @@ Vec2 SdlWindow::MouseToScreen(int x, int y) const {
   return WindowPointToScreen(Vec2(x, y), Vec2(windowSize()), Vec2(drawableSize()));
 }
 
+SdlWindow::Touch* SdlWindow::FindTouch(long long finger) {
+  for (Touch& t : touches_)
+    if (t.finger == finger) return &t;
+  return nullptr;
+}
+
 int SdlWindow::TouchId(long long finger, bool release) {
-  auto it = touches_.find(finger);
-  int id = 0;
-  if (it != touches_.end()) {
-    id = it->second;
-    if (release) touches_.erase(it);
+  if (Touch* t = FindTouch(finger)) {
+    int id = t->pointer;
+    if (release) touches_.erase(touches_.begin() + (t - touches_.data()));
     return id;
   }
   // The smallest free id from 1, so that a lone finger is always pointer 1.
-  std::set<int> used;
-  for (auto& [f, pointer] : touches_) used.insert(pointer);
-  for (id = 1; used.contains(id);) ++id;
-  if (!release) touches_[finger] = id;
+  auto used = [this](int id) {
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [id](const Touch& t) { return t.pointer == id; });
+  };
+  int id = 1;
+  while (used(id)) ++id;
+  if (!release) touches_.push_back({finger, id});
   return id;
 }
 
@@ -260,7 +267,7 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       bool up = e.type == SDL_FINGERUP;
-      if (e.type == SDL_FINGERMOTION && !touches_.contains(e.tfinger.fingerId)) break;
+      if (e.type == SDL_FINGERMOTION && !FindTouch(e.tfinger.fingerId)) break;
       int id = TouchId(e.tfinger.fingerId, up);
       T type = e.type == SDL_FINGERDOWN ? T::PointerDown : (up ? T::PointerUp : T::PointerMove);
       Vec2 p = TouchPointToScreen({e.tfinger.x, e.tfinger.y}, Vec2(drawableSize()));

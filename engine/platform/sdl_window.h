@@ -4,9 +4,9 @@
 // pacing: vsync where the driver honours it, a sleep up to the frame's deadline otherwise.
 
 #include <chrono>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/window.h"
 
@@ -46,7 +46,14 @@ class SdlWindow : public Window {
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   bool mousePressed_ = false;
-  std::map<long long, int> touches_;  // SDL finger id -> pointer id
+  // The fingers down: SDL finger id and pointer id. A short list that keeps its room, so a
+  // touch allocates nothing once a few fingers have been down.
+  struct Touch {
+    long long finger;
+    int pointer;
+  };
+  std::vector<Touch> touches_;
+  Touch* FindTouch(long long finger);
   std::chrono::steady_clock::time_point deadline_{};
 };
 

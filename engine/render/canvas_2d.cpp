@@ -25,38 +25,6 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-struct Laid {
-  uint32_t codePoint;
-  Color color;
-};
-
-struct Line {
-  std::vector<Laid> glyphs;
-  float width = 0;
-};
-
-// Splits spans into lines and measures each at the glyph size; widths are in glyph pixels.
-std::vector<Line> Lay(Font& font, const std::vector<TextSpan>& spans, int glyphSize) {
-  std::vector<Line> lines(1);
-  uint32_t previous = 0;
-  for (const TextSpan& span : spans) {
-    for (size_t i = 0; i < span.text.size();) {
-      uint32_t cp = NextCodePoint(span.text, i);
-      if (cp == '\n') {
-        lines.emplace_back();
-        previous = 0;
-        continue;
-      }
-      Line& line = lines.back();
-      if (previous) line.width += font.Kerning(previous, cp, glyphSize);
-      line.width += font.GetGlyph(cp, glyphSize).advance;
-      line.glyphs.push_back({cp, span.color});
-      previous = cp;
-    }
-  }
-  return lines;
-}
-
 int GlyphSize(float pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize))); }
 
 }  // namespace
@@ -107,45 +75,80 @@ void Canvas2D::AddQuad(const std::array<Vec2, 4>& c, const PixelRect& uv, const 
   vertices_.push_back({c[3], {u0.x, u1.y}, color});
 }
 
-void Canvas2D::DrawText(std::string_view utf8, const PixelRect& box, float pixelSize,
-                        const Color& color, TextAlign align, TextVAlign valign) {
-  DrawText(std::vector<TextSpan>{{std::string(utf8), color}}, box, pixelSize, align, valign);
+size_t Canvas2D::MeasureLines(std::span<const TextSpan> spans, int glyphSize) {
+  Font& f = font();
+  lineWidths_.assign(1, 0.0f);
+  uint32_t previous = 0;
+  for (const TextSpan& span : spans) {
+    for (size_t i = 0; i < span.text.size();) {
+      uint32_t cp = NextCodePoint(span.text, i);
+      if (cp == '\n') {
+        lineWidths_.push_back(0);
+        previous = 0;
+        continue;
+      }
+      float& width = lineWidths_.back();
+      if (previous) width += f.Kerning(previous, cp, glyphSize);
+      width += f.GetGlyph(cp, glyphSize).advance;
+      previous = cp;
+    }
+  }
+  return lineWidths_.size();
 }
 
-void Canvas2D::DrawText(const std::vector<TextSpan>& spans, const PixelRect& box, float pixelSize,
+void Canvas2D::DrawText(std::string_view utf8, const PixelRect& box, float pixelSize,
+                        const Color& color, TextAlign align, TextVAlign valign) {
+  const TextSpan span{utf8, color};
+  DrawText(std::span<const TextSpan>(&span, 1), box, pixelSize, align, valign);
+}
+
+void Canvas2D::DrawText(std::span<const TextSpan> spans, const PixelRect& box, float pixelSize,
                         TextAlign align, TextVAlign valign) {
   Font& f = font();
   if (!f.loaded() || pixelSize <= 0) return;
   int glyphSize = GlyphSize(pixelSize);
   float k = pixelSize / glyphSize;  // glyphs are cut at whole sizes and scaled to the asked one
-  std::vector<Line> lines = Lay(f, spans, glyphSize);
+  size_t lines = MeasureLines(spans, glyphSize);
   float lineHeight = f.LineHeight(glyphSize) * k;
-  float block = lineHeight * lines.size();
+  float block = lineHeight * lines;
   float top = valign == TextVAlign::Top      ? box.y + box.height
               : valign == TextVAlign::Middle ? box.y + (box.height + block) * 0.5f
                                              : box.y + block;
   float baseline = top - f.Ascent(glyphSize) * k;
-  for (const Line& line : lines) {
-    float width = line.width * k;
-    float x = align == TextAlign::Left     ? box.x
-              : align == TextAlign::Center ? box.x + (box.width - width) * 0.5f
-                                           : box.x + box.width - width;
-    uint32_t previous = 0;
-    for (const Laid& laid : line.glyphs) {
-      if (previous) x += f.Kerning(previous, laid.codePoint, glyphSize) * k;
-      Font::Glyph g = f.GetGlyph(laid.codePoint, glyphSize);
-      if (g.size.x > 0 && g.size.y > 0 && laid.color.a > 0) {
+  // A second pass over the same code points places the glyphs line by line.
+  size_t line = 0;
+  float x = 0;
+  auto startLine = [&] {
+    float width = lineWidths_[line] * k;
+    x = align == TextAlign::Left     ? box.x
+        : align == TextAlign::Center ? box.x + (box.width - width) * 0.5f
+                                     : box.x + box.width - width;
+  };
+  startLine();
+  uint32_t previous = 0;
+  for (const TextSpan& span : spans) {
+    for (size_t i = 0; i < span.text.size();) {
+      uint32_t cp = NextCodePoint(span.text, i);
+      if (cp == '\n') {
+        ++line;
+        baseline -= lineHeight;
+        startLine();
+        previous = 0;
+        continue;
+      }
+      if (previous) x += f.Kerning(previous, cp, glyphSize) * k;
+      Font::Glyph g = f.GetGlyph(cp, glyphSize);
+      if (g.size.x > 0 && g.size.y > 0 && span.color.a > 0) {
         Vec2 lo(x + g.offset.x * k, baseline + g.offset.y * k);
         Vec2 hi = lo + g.size * k;
         // The bitmap's bottom row (the last in the atlas) goes to the quad's bottom edge.
         PixelRect texels{g.texels.x, g.texels.y + g.texels.height, g.texels.width,
                          -g.texels.height};
-        AddQuad({lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}, texels, laid.color, nullptr);
+        AddQuad({lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}, texels, span.color, nullptr);
       }
       x += g.advance * k;
-      previous = laid.codePoint;
+      previous = cp;
     }
-    baseline -= lineHeight;
   }
 }
 
@@ -154,10 +157,11 @@ Vec2 Canvas2D::MeasureText(std::string_view utf8, float pixelSize) {
   if (!f.loaded() || pixelSize <= 0) return {0, 0};
   int glyphSize = GlyphSize(pixelSize);
   float k = pixelSize / glyphSize;
-  std::vector<Line> lines = Lay(f, {{std::string(utf8), Color(1)}}, glyphSize);
+  const TextSpan span{utf8, Color(1)};
+  size_t lines = MeasureLines(std::span<const TextSpan>(&span, 1), glyphSize);
   float width = 0;
-  for (const Line& line : lines) width = std::max(width, line.width * k);
-  return {width, f.LineHeight(glyphSize) * k * lines.size()};
+  for (float w : lineWidths_) width = std::max(width, w * k);
+  return {width, f.LineHeight(glyphSize) * k * lines};
 }
 
 float Canvas2D::LineHeight(float pixelSize) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,10 @@ struct PixelRect {
   }
 };
 
+// A stretch of text in one colour. The text is viewed, not owned: it has to outlive the
+// DrawText call that takes the span (drawing copies nothing).
 struct TextSpan {
-  std::string text;  // UTF-8
+  std::string_view text;  // UTF-8
   Color color{1, 1, 1, 1};
 };
 
@@ -85,8 +88,12 @@ class Canvas2D {
 
   void DrawText(std::string_view utf8, const PixelRect& box, float pixelSize, const Color& color,
                 TextAlign align = TextAlign::Left, TextVAlign valign = TextVAlign::Top);
-  void DrawText(const std::vector<TextSpan>& spans, const PixelRect& box, float pixelSize,
+  void DrawText(std::span<const TextSpan> spans, const PixelRect& box, float pixelSize,
                 TextAlign align = TextAlign::Left, TextVAlign valign = TextVAlign::Top);
+  void DrawText(const std::vector<TextSpan>& spans, const PixelRect& box, float pixelSize,
+                TextAlign align = TextAlign::Left, TextVAlign valign = TextVAlign::Top) {
+    DrawText(std::span<const TextSpan>(spans), box, pixelSize, align, valign);
+  }
   // Width of the widest line and the height of all lines.
   Vec2 MeasureText(std::string_view utf8, float pixelSize);
   // Height of one line (the step between baselines).
@@ -107,8 +114,12 @@ class Canvas2D {
   Vec2 size_{0, 0};
   std::string fontFile_;
   std::unique_ptr<Font> font_;
+  // Lays the spans out line by line into lineWidths_ (glyph pixels); returns the line count.
+  size_t MeasureLines(std::span<const TextSpan> spans, int glyphSize);
+
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  std::vector<float> lineWidths_;  // kept: laying text out allocates nothing once warm
 };
 
 }  // namespace engine

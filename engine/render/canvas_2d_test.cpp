@@ -57,6 +57,29 @@ TEST(Canvas2D, AlignsTextInsideItsBox) {
   EXPECT_GT(top, 280 - 32) << "the first line hangs from the top of the box";
 }
 
+TEST(Canvas2D, AlignsEachLineOfAMultiLineTextByItsOwnWidth) {
+  Canvas2D c;
+  const PixelRect box{0, 0, 400, 200};
+  const float step = c.LineHeight(32);
+  // Two spans over three lines, the middle line split between them.
+  c.DrawText({{"WWW\nA", Color(1)}, {"B\nWW", Color(1)}}, box, 32, TextAlign::Center,
+             TextVAlign::Top);
+  ASSERT_EQ(c.quadCount(), 7u);
+  const std::pair<size_t, size_t> lines[] = {{0, 3}, {3, 2}, {5, 2}};
+  float previousBottom = INFINITY;
+  for (auto [first, count] : lines) {
+    auto [lo, hi] = Span(c, first, count);
+    EXPECT_NEAR((lo + hi) / 2, 200, 3) << "line from quad " << first;
+    float bottom = INFINITY;
+    for (size_t i = first * 4; i < (first + count) * 4; ++i)
+      bottom = std::min(bottom, c.vertices()[i].position.y);
+    if (previousBottom != INFINITY) {
+      EXPECT_NEAR(previousBottom - bottom, step, 1);
+    }
+    previousBottom = bottom;
+  }
+}
+
 TEST(Canvas2D, DecodesUtf8AndColoursEachRun) {
   Canvas2D c;
   const Color white(1), gold(1, 0.8f, 0, 1);

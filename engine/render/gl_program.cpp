@@ -79,7 +79,7 @@ GlProgram::~GlProgram() {
 }
 
 GLint GlProgram::Uniform(const char* name) {
-  auto it = uniforms_.find(name);
+  auto it = uniforms_.find(std::string_view(name));
   if (it != uniforms_.end()) return it->second;
   GLint location = glGetUniformLocation(id_, name);
   uniforms_.emplace(name, location);

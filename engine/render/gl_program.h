@@ -5,8 +5,10 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -26,7 +28,7 @@ class GlProgram {
 
  private:
   GLuint id_ = 0;
-  std::map<std::string, GLint> uniforms_;
+  std::map<std::string, GLint, std::less<>> uniforms_;  // found by name without a copy
 };
 
 }  // namespace engine

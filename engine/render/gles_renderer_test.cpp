@@ -34,12 +34,7 @@ class GlesTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     Log::SetConsole(std::getenv("SR_TEST_LOG") != nullptr);
-    WorldOptions o;
-    o.headless = false;
-    o.windowWidth = 270;
-    o.windowHeight = 480;
-    o.fixedDt = 1.0f / 60;
-    o.assetsDir = Stage::DefaultAssetsDir();
+    WorldOptions o = Stage::SmallWindowOptions();
     world_ = std::make_unique<World>(o);
     ASSERT_NO_THROW(InstallRenderer(*world_));
     RegisterRenderComponents(ComponentRegistry::Of(*world_));

@@ -64,9 +64,9 @@ void LinePass::Draw(const std::vector<LineRenderer*>& lines, const Camera& camer
                     const Mat4& viewProjection, RenderStats& stats) {
   vertices_.clear();
   for (LineRenderer* line : lines) {
-    std::vector<Vec3> points = line->DrawnPoints(&camera);
-    stats.lineSegments += std::max(0, static_cast<int>(points.size()) - 1);
-    AppendRibbon(points, line->startWidth, line->endWidth, line->color, camera, vertices_);
+    line->DrawnPoints(&camera, points_);
+    stats.lineSegments += std::max(0, static_cast<int>(points_.size()) - 1);
+    AppendRibbon(points_, line->startWidth, line->endWidth, line->color, camera, vertices_);
   }
   if (vertices_.empty()) return;
   program_.Use();

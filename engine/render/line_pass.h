@@ -39,6 +39,7 @@ class LinePass {
   GLuint vao_ = 0;
   GLuint buffer_ = 0;
   std::vector<Vertex> vertices_;
+  std::vector<Vec3> points_;  // one line's drawn points, kept from frame to frame
 };
 
 }  // namespace engine

@@ -84,6 +84,12 @@ std::optional<Vec3> LineRenderer::DirectionToward(size_t index) const {
 
 std::vector<Vec3> LineRenderer::DrawnPoints(const Camera* camera) const {
   std::vector<Vec3> out;
+  DrawnPoints(camera, out);
+  return out;
+}
+
+void LineRenderer::DrawnPoints(const Camera* camera, std::vector<Vec3>& out) const {
+  out.clear();
   out.reserve(points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     if (IsFinite(points[i])) {
@@ -94,7 +100,6 @@ std::vector<Vec3> LineRenderer::DrawnPoints(const Camera* camera) const {
     if (out.empty()) continue;
     if (auto d = DirectionToward(i)) out.push_back(OntoFarPlane(out.back(), *d, camera));
   }
-  return out;
 }
 
 void LineRenderer::OnEnable() {

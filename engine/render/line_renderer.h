@@ -38,6 +38,8 @@ class LineRenderer : public Component {
   // The points as drawn for this camera: points at infinity moved onto its far plane (or, with
   // no camera, 1000 units out); points with no usable direction are left out.
   std::vector<Vec3> DrawnPoints(const Camera* camera) const;
+  // The same into `out` (cleared first), for callers that keep a buffer from frame to frame.
+  void DrawnPoints(const Camera* camera, std::vector<Vec3>& out) const;
 
   void OnEnable() override;
   void OnDisable() override;

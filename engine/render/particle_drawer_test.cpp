@@ -52,12 +52,7 @@ TEST(ParticleDrawer, ListsActiveSystemsAndBuildsNothingHeadless) {
 
 TEST(ParticleDrawer, DrawsEachSystemInOneBatchOverTheScene) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  WorldOptions o;
-  o.headless = false;
-  o.windowWidth = 270;
-  o.windowHeight = 480;
-  o.fixedDt = 1.0f / 60;
-  o.assetsDir = Stage::DefaultAssetsDir();
+  WorldOptions o = Stage::SmallWindowOptions();
   World world(o);
   ASSERT_NO_THROW(InstallRenderer(world));
   SceneObject* eye = world.CreateObject("camera");

@@ -180,6 +180,16 @@ void ParticleSystem::Emit(float from, float to) {
 void ParticleSystem::Spawn(int count) {
   count = std::min(count, maxParticles - static_cast<int>(particles_.size()));
   if (count <= 0) return;
+  // Room for as many as one cycle can have alive at once, taken in one go: a pooled effect
+  // grows its list once, on its first play, and never again.
+  const size_t needed = particles_.size() + static_cast<size_t>(count);
+  if (needed > particles_.capacity()) {
+    float span = looping ? startLifetime : std::min(startLifetime, std::max(duration, 0.0f));
+    float alive = std::max(emissionRate, 0.0f) * std::max(span, 0.0f);
+    for (const ParticleBurst& b : bursts) alive += static_cast<float>(std::max(b.count, 0));
+    const size_t peak = static_cast<size_t>(std::min(static_cast<float>(maxParticles), alive + 1));
+    particles_.reserve(std::max(needed, peak));
+  }
   Random& random = ParticleDrawer::Of(world()).random();
   const Transform& t = transform();
   Quat rotation = t.rotation();

@@ -15,6 +15,16 @@ std::string Stage::DefaultAssetsDir() {
   return SR_SOURCE_ASSETS;
 }
 
+WorldOptions Stage::SmallWindowOptions() {
+  WorldOptions o;
+  o.headless = false;
+  o.windowWidth = 270;
+  o.windowHeight = 480;
+  o.fixedDt = 1.0f / 60;
+  o.assetsDir = DefaultAssetsDir();
+  return o;
+}
+
 Stage::Stage(Options options) {
   Log::SetConsole(std::getenv("SR_TEST_LOG") != nullptr);
   std::string pattern = (fs::temp_directory_path() / "shieldrush-test-XXXXXX").string();

@@ -43,6 +43,8 @@ class Stage {
 
   // The repository's assets folder (SR_ASSETS in the environment overrides it).
   static std::string DefaultAssetsDir();
+  // A small real window (270x480) on a fixed 1/60 s step with those assets: the GPU tests' World.
+  static WorldOptions SmallWindowOptions();
 
  private:
   LogCapture log_;

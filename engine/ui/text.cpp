@@ -57,9 +57,17 @@ void Text::Describe(Fields<Text>& f) {
       .Add("markup", &Text::markup);
 }
 
-std::vector<TextRun> Text::Runs() const {
-  if (!markup) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, color}};
-  return ParseRuns(text, color);
+const std::vector<TextRun>& Text::Runs() const {
+  if (runsKept_ && runsMarkup_ == markup && runsColor_ == color && runsText_ == text) return runs_;
+  if (!markup)
+    runs_ = text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, color}};
+  else
+    runs_ = ParseRuns(text, color);
+  runsText_ = text;
+  runsColor_ = color;
+  runsMarkup_ = markup;
+  runsKept_ = true;
+  return runs_;
 }
 
 std::vector<TextRun> Text::ParseRuns(std::string_view s, const Color& base) {

@@ -52,10 +52,19 @@ class Text : public UiElement {
   static void Describe(Fields<Text>& f);
 
   // The text split into coloured runs, markup removed; alpha is the label colour's alpha
-  // unless a markup colour gives its own.
-  std::vector<TextRun> Runs() const;
+  // unless a markup colour gives its own. Kept until the text, its colour or the markup
+  // setting change, so a label that stays the same is not parsed again each frame.
+  const std::vector<TextRun>& Runs() const;
   // The same for any text with a given base colour.
   static std::vector<TextRun> ParseRuns(std::string_view text, const Color& base);
+
+ private:
+  // What runs_ was made from.
+  mutable std::vector<TextRun> runs_;
+  mutable std::string runsText_;
+  mutable Color runsColor_{0, 0, 0, 0};
+  mutable bool runsMarkup_ = false;
+  mutable bool runsKept_ = false;
 };
 
 }  // namespace engine

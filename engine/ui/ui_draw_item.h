@@ -3,7 +3,7 @@
 // in drawing order (later items lie above earlier ones).
 
 #include <array>
-#include <vector>
+#include <span>
 
 #include "engine/assets/resources.h"
 #include "engine/core/math.h"
@@ -24,8 +24,11 @@ struct UiDrawItem {
   const Asset* sprite = nullptr;
   float fill = 1;  // drawn from the left edge up to this share of the width
   // Labels.
-  std::vector<TextRun> runs;  // group alpha already applied
-  float fontSize = 0;         // line height in pixels
+  // The label's runs as the Text keeps them (valid until its text changes); their colours
+  // still take runAlpha, the alpha of the groups above the label.
+  std::span<const TextRun> runs;
+  float runAlpha = 1;
+  float fontSize = 0;  // line height in pixels
   LabelAlign align = LabelAlign::Center;
 };
 

@@ -68,7 +68,7 @@ void AddItems(const SceneObject& o, const UiBox& box, float alpha, const Project
     } else if (auto* text = dynamic_cast<Text*>(element)) {
       item.kind = UiDrawItem::Kind::Label;
       item.runs = text->Runs();
-      for (auto& run : item.runs) run.color.a *= alpha;
+      item.runAlpha = alpha;
       float boxHeight = box.size().y;
       float pixelsPerUnit = boxHeight > 0 ? (item.max.y - item.min.y) / boxHeight : 0;
       item.fontSize = text->fontSize * box.scale.y * pixelsPerUnit;
@@ -155,7 +155,14 @@ bool UiSystem::BoxOf(const SceneObject& object, UiBox& box, const Canvas** canva
 
 std::vector<UiDrawItem> UiSystem::DrawList(const Camera* camera) const {
   std::vector<UiDrawItem> items;
-  std::vector<Canvas*> order = DrawOrder();
+  DrawList(camera, items);
+  return items;
+}
+
+void UiSystem::DrawList(const Camera* camera, std::vector<UiDrawItem>& items) const {
+  items.clear();
+  std::vector<Canvas*>& order = order_;
+  DrawOrder(order);
   for (Canvas* canvas : order) {
     if (canvas->space != CanvasSpace::World || !camera) continue;
     Projection project = [canvas, camera](const Vec2& p, Vec2& screen) {
@@ -178,7 +185,6 @@ std::vector<UiDrawItem> UiSystem::DrawList(const Camera* camera) const {
       AddItems(o, box, alpha, project, items);
     });
   }
-  return items;
 }
 
 void UiSystem::Input(World& world) {
@@ -198,10 +204,12 @@ TextVAlign Vertical(LabelAlign a) {
   return row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
 }
 
-void Paint(const UiDrawItem& item, Canvas2D& canvas) {
+// `spans` is a kept buffer for the label's runs.
+void Paint(const UiDrawItem& item, Canvas2D& canvas, std::vector<TextSpan>& spans) {
   if (item.kind == UiDrawItem::Kind::Label) {
-    std::vector<TextSpan> spans;
-    for (const TextRun& run : item.runs) spans.push_back({run.text, run.color});
+    spans.clear();
+    for (const TextRun& run : item.runs)
+      spans.push_back({run.text, Color(Vec3(run.color), run.color.a * item.runAlpha)});
     Vec2 size = item.max - item.min;
     canvas.DrawText(spans, {item.min.x, item.min.y, size.x, size.y}, item.fontSize,
                     Horizontal(item.align), Vertical(item.align));
@@ -222,7 +230,8 @@ void UiSystem::Render(World& world) {
   // Headless runs draw nothing; the renderer's 2D layer is for windows.
   Renderer* renderer = world.System<Renderer>();
   if (!renderer || world.options().headless) return;
-  for (const UiDrawItem& item : DrawList(Camera::Main(world))) Paint(item, renderer->canvas());
+  DrawList(Camera::Main(world), items_);
+  for (const UiDrawItem& item : items_) Paint(item, renderer->canvas(), spans_);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world_system.h"
+#include "engine/render/canvas_2d.h"
 #include "engine/ui/ui_draw_item.h"
 #include "engine/ui/ui_rect.h"
 
@@ -49,6 +50,8 @@ class UiSystem : public WorldSystem {
   // first (they belong to the scene), then the screen canvases. Without a camera the world
   // canvases draw nothing.
   std::vector<UiDrawItem> DrawList(const Camera* camera = nullptr) const;
+  // The same into `out` (cleared first), for callers that keep a buffer.
+  void DrawList(const Camera* camera, std::vector<UiDrawItem>& out) const;
 
   void Input(World& world) override;
   void Render(World& world) override;
@@ -64,6 +67,10 @@ class UiSystem : public WorldSystem {
 
   Vec2 screenSize_;
   std::vector<Entry> canvases_;
+  // Kept from frame to frame, so that drawing the UI allocates nothing once warm.
+  mutable std::vector<Canvas*> order_;
+  std::vector<UiDrawItem> items_;
+  std::vector<TextSpan> spans_;
   uint64_t nextSequence_ = 0;
 };
 

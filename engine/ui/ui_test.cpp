@@ -2,8 +2,10 @@
 // canvas scale; colour runs; listener identity.
 #include <gtest/gtest.h>
 
+#include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas_2d.h"
 #include "engine/testing/stage.h"
 #include "engine/ui/alpha_group.h"
 #include "engine/ui/canvas.h"
@@ -204,6 +206,42 @@ TEST(UiLayout, WorldCanvasesDrawThroughTheCameraBeneathTheScreenCanvases) {
   EXPECT_EQ(UiSystem::Of(w).DrawList().size(), 1u) << "no camera: only the screen canvas";
 }
 
+TEST(UiLayout, AnUnchangedScreenIsListedAndLaidOutWithoutAllocating) {
+  ASSERT_TRUE(AllocationsCounted());  // this test program links the counting allocator
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* screen = w.CreateObject("screen");
+  screen->Add<Canvas>();
+  w.CreateObject("panel", screen)->Add<Image>();
+  auto* label = w.CreateObject("label", screen)->Add<Text>();
+  label->text = "Gold <color=#FFD700>120</color>\nand a second line";
+  // What the renderer's 2D layer is given each frame, into buffers kept from frame to frame.
+  std::vector<UiDrawItem> items;
+  std::vector<TextSpan> spans;
+  Canvas2D canvas;
+  auto draw = [&] {
+    UiSystem::Of(w).DrawList(nullptr, items);
+    canvas.Clear();
+    for (const UiDrawItem& item : items) {
+      if (item.kind == UiDrawItem::Kind::Quad) {
+        canvas.DrawQuad(item.corners, item.color);
+        continue;
+      }
+      spans.clear();
+      for (const TextRun& run : item.runs) spans.push_back({run.text, run.color});
+      canvas.DrawText(spans, {item.min.x, item.min.y, 300, 100}, item.fontSize, TextAlign::Center);
+    }
+  };
+  draw();  // the first frame makes the glyphs and the buffers' room
+  const size_t quads = canvas.quadCount();
+  const uint64_t before = AllocationCount();
+  for (int frame = 0; frame < 3; ++frame) draw();
+  EXPECT_EQ(AllocationCount() - before, 0u);
+  EXPECT_EQ(canvas.quadCount(), quads);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].runs.size(), 3u) << "the label's runs: white, gold, white";
+}
+
 TEST(Image, FillIsClampedToTheWidth) {
   Stage stage;
   auto* image = stage.world().CreateObject("bar")->Add<Image>();
@@ -232,6 +270,23 @@ TEST(Text, ColourMarkupSplitsTheTextIntoRuns) {
       {"中文<color=#00ff00>绿</color>", {{"中文", white}, {"绿", green}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Text::ParseRuns(c.text, white), c.runs) << c.text;
+}
+
+TEST(Text, KeptRunsFollowEditsOfTheTextColourAndMarkup) {
+  Stage stage;
+  auto* label = stage.world().CreateObject("label")->Add<Text>();
+  const Color red{1, 0, 0, 1};
+  label->text = "a<color=#FF0000>b</color>";
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{"a", Color(1)}, {"b", red}}));
+  label->text = "c";
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{"c", Color(1)}}));
+  label->color = {0, 1, 0, 0.5f};
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{"c", label->color}}));
+  label->text = "<color=#FF0000>d</color>";
+  label->markup = false;
+  EXPECT_EQ(label->Runs(), (std::vector<TextRun>{{label->text, label->color}}));
+  label->text.clear();
+  EXPECT_TRUE(label->Runs().empty());
 }
 
 struct Counter {

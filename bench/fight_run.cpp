@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "game/battle/player_ctrl.h"
 #include "game/framework/game_state_mgr.h"
+#include "game/framework/object_pool.h"
 #include "game/framework/send.h"
 
 namespace bench {
@@ -69,5 +70,10 @@ size_t FightRun::objectCount() {
 }
 
 uint64_t FightRun::stateHash() { return engine::HashWorld(stage_.world()); }
+
+uint64_t FightRun::playHash() {
+  engine::Transform* pool = game::ObjectPool::Instance().PoolTrans();
+  return engine::HashWorld(stage_.world(), pool ? &pool->object() : nullptr);
+}
 
 }  // namespace bench

@@ -23,6 +23,9 @@ class FightRun {
   // The fingerprint of the whole scene (positions, rotations, activity): two runs of the same
   // fight that agree on it played the same game.
   uint64_t stateHash();
+  // The same without the object pool's objects (idle ones and effects playing): what changes
+  // when the pool is filled at load to another size than play grew it to.
+  uint64_t playHash();
 
  private:
   engine::Stage stage_;

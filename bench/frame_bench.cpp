@@ -12,7 +12,8 @@
 //     --only TEXT  the cases whose name or scene holds TEXT
 //     --scale K    divides every N (quick runs)
 //     --hash       prints each case's final state hash under its row: a change that must not
-//                  alter the game compares them before and after
+//                  alter the game compares them before and after; the play hash leaves the
+//                  object pool out, for a change that only fills the pool at another size
 
 #include <sys/wait.h>
 #include <time.h>
@@ -70,8 +71,10 @@ void Run(const Case& c, long scale, bool hash) {
   std::printf("| %s | %zu | %.2f s | %ld | %.1f ms | %.1f ms | %.1f µs | %.2f |\n", c.name,
               run.objectCount(), loaded, n, atN * 1e3, at100N * 1e3, perFrame * 1e6,
               static_cast<double>(allocs) / (50.0 * n));
-  if (hash) std::printf("state hash of %s: %016llx\n", c.name,
-                        static_cast<unsigned long long>(run.stateHash()));
+  if (hash)
+    std::printf("state hash of %s: %016llx (play, without the pool: %016llx)\n", c.name,
+                static_cast<unsigned long long>(run.stateHash()),
+                static_cast<unsigned long long>(run.playHash()));
   std::fflush(stdout);
 }
 

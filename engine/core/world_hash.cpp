@@ -19,7 +19,8 @@ struct Hasher {
   void Floats(const float* f, size_t n) { Bytes(f, n * sizeof(float)); }
 };
 
-void HashObject(Hasher& h, SceneObject& o) {
+void HashObject(Hasher& h, SceneObject& o, const SceneObject* leftOut) {
+  if (&o == leftOut) return;
   h.Text(o.name());
   bool active = o.activeSelf();
   h.Bytes(&active, 1);
@@ -27,15 +28,17 @@ void HashObject(Hasher& h, SceneObject& o) {
   Quat q = o.transform().localRotation();
   h.Floats(&p.x, 3);
   h.Floats(&q.x, 4);
-  for (auto& c : o.children()) HashObject(h, *c);
+  for (auto& c : o.children()) HashObject(h, *c, leftOut);
 }
 
 }  // namespace
 
-uint64_t HashWorld(World& world) {
+uint64_t HashWorld(World& world) { return HashWorld(world, nullptr); }
+
+uint64_t HashWorld(World& world, const SceneObject* leftOut) {
   Hasher h;
   for (Scene* scene : world.scenes())
-    for (auto& root : scene->roots()) HashObject(h, *root);
+    for (auto& root : scene->roots()) HashObject(h, *root, leftOut);
   return h.h;
 }
 

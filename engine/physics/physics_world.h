@@ -86,6 +86,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Forget(Collider& collider);
   void Forget(RagdollJoint& joint);
 
+  // Places in the simulation, now, what was enabled since the last step, as a ray cast does:
+  // a loader that makes objects to keep idle calls it before disabling them, so that their
+  // Bullet objects are made at load and enabling them again in play allocates nothing.
+  void PlaceNow() { SyncChanged(); }
+
   // Registered (enabled) ones.
   size_t bodyCount() const;
   size_t colliderCount() const;

@@ -116,6 +116,16 @@ void ParticleSystem::OnDisable() {
   if (drawer_) drawer_->Remove(*this);
 }
 
+void ParticleSystem::OnCreate() { particles_.reserve(static_cast<size_t>(PeakParticles())); }
+
+int ParticleSystem::PeakParticles() const {
+  double cycle = std::max(duration, kMinDuration);
+  double perCycle = std::ceil(std::max(emissionRate, 0.0f) * cycle) + 1;
+  for (const ParticleBurst& b : bursts) perCycle += std::max(b.count, 0);
+  double cycles = std::ceil(std::max(startLifetime, 0.0f) / cycle) + 1;
+  return static_cast<int>(std::clamp(perCycle * cycles, 0.0, static_cast<double>(std::max(maxParticles, 0))));
+}
+
 void ParticleSystem::OnUpdate() { Simulate(world().time().deltaTime); }
 
 void ParticleSystem::Simulate(float dt) {

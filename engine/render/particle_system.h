@@ -89,9 +89,16 @@ class ParticleSystem : public Component {
   // Advances the system by `dt` seconds; OnUpdate calls it with the frame's scaled time.
   void Simulate(float dt);
   void OnUpdate() override;
+  // Sizes the particle buffer for PeakParticles(), so that playing the effect allocates nothing.
+  void OnCreate() override;
   // Active systems are on the World's particle drawer.
   void OnEnable() override;
   void OnDisable() override;
+
+  // The most particles alive at once when each cycle lives out its particles' lifetime: the
+  // cycles a particle's lifetime overlaps, each with its bursts and its rate, within
+  // maxParticles.
+  int PeakParticles() const;
 
   // The colour of a particle as drawn now: its start colour, faded by age when the system fades.
   Color DrawColor(const Particle& p) const;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/render/particle_quads.h"
@@ -173,6 +176,50 @@ TEST_F(ParticleTest, ReadsItsFieldsFromTemplates) {
   EXPECT_NEAR(ps->startColors[0].b, 0x88 / 255.0f, 1e-6);
   EXPECT_FALSE(ps->fadeOverLifetime);
   EXPECT_EQ(ps->maxParticles, 50);
+}
+
+// A system made from a template has its buffer sized at creation for the most particles it can
+// have alive at once: playing it, cycle after cycle, never moves the buffer, and never goes
+// past that count.
+TEST_F(ParticleTest, ATemplatesBufferIsSizedAtCreationForItsPeak) {
+  struct Case {
+    const char* fields;
+    int peak;
+  } cases[] = {
+      // one burst a cycle, each particle outliving three cycles: four cycles overlap
+      {R"("duration": 0.25, "looping": true, "startLifetime": 0.7, "emissionRate": 0,
+          "bursts": [{"time": 0, "count": 6}])", 4 * 7},
+      // by rate only: 8 a cycle of 0.5 s, particles living one cycle
+      {R"("duration": 0.5, "looping": true, "startLifetime": 0.5, "emissionRate": 16)", 2 * 9},
+      // a lone burst capped by maxParticles
+      {R"("duration": 0.2, "startLifetime": 0.5, "emissionRate": 0, "maxParticles": 10,
+          "bursts": [{"time": 0, "count": 40}])", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    TempAssets files;
+    files.Write("Prefab/Fx.json", std::string(R"({"kind": "template", "name": "Fx", "components": [
+        {"type": "ParticleSystem", )") + c.fields + "}]}");
+    Stage s{Stage::Options{.assetsDir = files.dir(), .dt = 0.05f, .setup = [](World& w) {
+                             RegisterParticleComponents(ComponentRegistry::Of(w));
+                           }}};
+    SceneObject* o = Instantiate(s.world(), *Resources::Of(s.world()).Load("Prefab/Fx"));
+    auto* ps = o->Get<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->PeakParticles(), c.peak);
+    ASSERT_GE(ps->particles().capacity(), static_cast<size_t>(c.peak));
+    ps->Play();
+    s.Tick();
+    const Particle* buffer = ps->particles().data();
+    size_t most = 0;
+    for (int f = 0; f < 60; ++f) {
+      s.Tick();
+      most = std::max(most, ps->particles().size());
+      EXPECT_EQ(ps->particles().data(), buffer);
+    }
+    EXPECT_LE(most, static_cast<size_t>(c.peak));
+    EXPECT_GT(most, 0u);
+  }
 }
 
 TEST_F(ParticleTest, DrawsAsCameraFacingQuadsThatFade) {

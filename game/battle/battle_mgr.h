@@ -12,6 +12,9 @@ class BattleMgr : public Singleton<BattleMgr> {
 
   void Init() {}
   void Clear() {}
+  // Makes, while the level loads, what its actors can use at once in a fight: every enemy's
+  // bullets and the pooled effects that bullets and deaths set off, so that play allocates none.
+  void ReserveForLevel();
   // The hero's battle hook first, then the state.
   void StartBattle();
 };

@@ -240,13 +240,8 @@ void Enemy::Shoot() {
 
 Bullet* Enemy::GetBullet() {
   Bullet* b = TakeIdleBullet();
-  if (!b) {
-    ObjectPool& pool = ObjectPool::Instance();
-    engine::SceneObject* o = pool.GetGO("", "Bullet", pool.PoolTrans(), false);
-    b = o->Get<Bullet>();
-    if (!b) throw std::runtime_error("Enemy.GetBullet: the Bullet template has no Bullet");
-    b->Init();
-  }
+  if (!b) b = TakeReservedBullet();
+  if (!b) b = MakeBullet();
   engine::SceneObject& o = b->object();
   // A bullet still in flight jumps back to the gun: a move by code, which the physics takes as
   // a jump, not as a path to sweep along.
@@ -256,6 +251,53 @@ Bullet* Enemy::GetBullet() {
   b->enemy = this;
   bullets.emplace_back(b);
   return b;
+}
+
+Bullet* Enemy::MakeBullet() {
+  ObjectPool& pool = ObjectPool::Instance();
+  engine::SceneObject* o = pool.GetGO("", "Bullet", pool.PoolTrans(), false);
+  Bullet* b = o->Get<Bullet>();
+  if (!b) throw std::runtime_error("Enemy.GetBullet: the Bullet template has no Bullet");
+  b->Init();
+  return b;
+}
+
+Bullet* Enemy::TakeReservedBullet() {
+  while (reservedTaken_ < reservedBullets_.size())
+    if (Bullet* b = reservedBullets_[reservedTaken_++].get()) return b;
+  return nullptr;
+}
+
+void Enemy::ReserveBullets() {
+  // Never more than a volley's bullets in these lists, idle or out.
+  size_t volley = static_cast<size_t>(std::max(attackNumber, 0));
+  bullets.reserve(volley);
+  bulletsPool.reserve(volley);
+  size_t have = bullets.size() + bulletsPool.size() + reservedBullets_.size() - reservedTaken_;
+  for (; have < volley; ++have) {
+    Bullet* b = MakeBullet();
+    // At the gun, where it will be fired from, not where the others wait: bullets of the whole
+    // level in one spot would all overlap one another when placed.
+    b->object().SetParent(&object(), true);
+    b->transform().SetLocalPosition(bulletSpawnPos);
+    reservedBullets_.emplace_back(b);
+  }
+}
+
+void Enemy::MakeRoutineFrames(std::vector<engine::Routine>& held) {
+  held.push_back(Attack());
+  held.push_back(SetAnimatorEnable(false));
+  held.push_back(SetAnimatorEnable(true));
+}
+
+void Enemy::ParkReservedBullets() {
+  engine::Transform* poolRoot = ObjectPool::Instance().PoolTrans();
+  for (size_t i = reservedTaken_; i < reservedBullets_.size(); ++i) {
+    Bullet* b = reservedBullets_[i].get();
+    if (!b) continue;
+    b->object().SetActive(false);
+    b->object().SetParent(poolRoot ? &poolRoot->object() : nullptr, true);
+  }
 }
 
 Bullet* Enemy::TakeIdleBullet() {

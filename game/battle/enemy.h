@@ -69,6 +69,18 @@ class Enemy : public engine::Component {
   void OnTrigger(engine::Collider& other) override;
 
   void Shoot();
+  // Makes the bullets this enemy can have out at once (one volley's: a volley takes back the
+  // ones of the last), kept aside, so that no volley makes one in play: a volley takes one of
+  // them, in order, where it would have made a new one. They stay active until
+  // ParkReservedBullets, so that the caller can have the physics place them first.
+  void ReserveBullets();
+  // Deactivates the reserved bullets and puts them under the pool root.
+  void ParkReservedBullets();
+  // Adds to `held`, unstarted, the routines this enemy can have waiting at once: a volley and
+  // two switches of the animator (a death and a reset in one frame). Let go together with the
+  // level's others, their frames stay in the routine frame pool, so that the enemies all
+  // starting theirs in one frame (a restart) take frames that are there already.
+  void MakeRoutineFrames(std::vector<engine::Routine>& held);
   void SetRay(bool isActive);
   // Called by a bullet that has come back; a bullet already idle stays listed once.
   void RecycleBullet(Bullet* _bullet);
@@ -82,6 +94,8 @@ class Enemy : public engine::Component {
  private:
   Bullet* GetBullet();
   Bullet* TakeIdleBullet();
+  Bullet* TakeReservedBullet();
+  Bullet* MakeBullet();
   void InitRagdoll();
   void EnableRagdoll();
   void DisableRagdoll();
@@ -106,6 +120,9 @@ class Enemy : public engine::Component {
     engine::Vec3 position;
     engine::Quat rotation;
   };
+  // Made at load, not yet fired: the next ones a volley takes when no idle one is left.
+  std::vector<engine::Ref<Bullet>> reservedBullets_;
+  size_t reservedTaken_ = 0;
   std::vector<PartPose> standingPose_;  // of each ragdoll body, index for index, local
   // The bar's fill and its background, looked up once the bar hangs on its own.
   engine::Ref<engine::Image> barImages_[2];

@@ -46,6 +46,8 @@ void Launch::InitLogic() {
   SettingsMgr::Instance().Init();
   // The preload needs the pool.
   ParticleMgr::Instance().PreLoadTemplates();
+  // What the level's actors can use at once is made now, while it loads, not in play.
+  BattleMgr::Instance().ReserveForLevel();
   // Last, once every service is ready: the loading screen closes, the in-game screen opens.
   GameStateMgr::Instance().SwitchState(GameState::Main);
 }

@@ -1,7 +1,9 @@
 #include "game/framework/particle_mgr.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/ui/ui_rect.h"
 #include "game/framework/object_pool.h"
@@ -52,6 +54,22 @@ engine::SceneObject* ParticleMgr::CreateParticle(ParticleType type, const engine
   rect->anchoredPos = spawnPos;
   recycle->Play();
   return effect;
+}
+
+void ParticleMgr::Reserve(ParticleType type, size_t need, std::vector<engine::Routine>& held) {
+  if (type == ParticleType::None || need == 0) return;
+  ObjectPool& pool = ObjectPool::Instance();
+  // Taken in list order and put back in it, then the new ones: the listed order stays.
+  std::vector<engine::SceneObject*> taken;
+  size_t size = need;
+  while (taken.size() < size) {
+    engine::SceneObject* effect = Take(type, pool.PoolTrans());
+    auto* recycle = Util::AddMissingComponent<RecycleParticle>(effect);
+    size = std::min(need, static_cast<size_t>(std::max(recycle->poolSize, 1)));
+    taken.push_back(effect);
+    held.push_back(recycle->CoRecycle(0));
+  }
+  for (engine::SceneObject* effect : taken) pool.Recycle(effect, false);
 }
 
 void ParticleMgr::PreLoadTemplates() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/assets/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
@@ -126,6 +128,50 @@ TEST_F(EffectTest, EmissionStopsWheneverTheObjectIsTakenOrPutBackAndTheBusHandle
   EXPECT_EQ(Listed("fx_Hit(Clone)").size(), 1u);
   hit->SetActive(true);
   EXPECT_FALSE(ps->isPlaying());
+}
+
+// The reserve at load: up to the template's pool size and the level's need, the listed objects
+// first and in their order, and no more on a second call.
+TEST_F(EffectTest, AReserveFillsThePoolToThePoolSizeOrTheNeedKeepingTheListedFirst) {
+  files.Write("Prefab/Particles/fx_BulletExplosion.json",
+              R"({"kind": "template", "name": "fx_BulletExplosion", "components": [
+    {"type": "ParticleSystem", "duration": 0.1, "startLifetime": 0.2, "emissionRate": 0,
+     "bursts": [{"time": 0, "count": 3}]}, {"type": "RecycleParticle", "poolSize": 3}]})");
+  struct Case {
+    ParticleType type;
+    const char* key;
+    size_t need;
+    size_t listed;
+  } cases[] = {
+      {ParticleType::fx_BulletExplosion, "fx_BulletExplosion(Clone)", 2, 2},  // the need
+      {ParticleType::fx_BulletExplosion, "fx_BulletExplosion(Clone)", 10, 3},  // the pool size
+      {ParticleType::fx_Hit, "fx_Hit(Clone)", 10, 1},  // no pool size stated: one
+      {ParticleType::fx_Hit, "fx_Hit(Clone)", 0, 0},   // nothing needed, nothing made
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " need " << c.need);
+    pool.Clear();
+    std::vector<engine::Routine> held;
+    SceneObject* first = nullptr;
+    if (c.need > 0) {
+      first = mgr.CreateParticle(c.type, Vec3(1, 2, 3));
+      first->Get<RecycleParticle>()->CancelRecycle();
+      pool.Recycle(first, false);
+    }
+    mgr.Reserve(c.type, c.need, held);
+    mgr.Reserve(c.type, c.need, held);
+    size_t listed = pool.poolDic.count(c.key) ? Listed(c.key).size() : 0;
+    EXPECT_EQ(listed, c.listed);
+    if (listed == 0) continue;
+    EXPECT_EQ(Listed(c.key).front().object.get(), first);
+    for (RingQueue<PoolEntry> each = Listed(c.key); !each.empty(); each.pop_front()) {
+      SceneObject* o = each.front().object.get();
+      ASSERT_NE(o, nullptr);
+      EXPECT_FALSE(o->activeSelf());
+      EXPECT_EQ(o->parent(), &pool.PoolTrans()->object());
+    }
+    EXPECT_EQ(held.size(), 2 * listed) << "a return routine made for each object taken";
+  }
 }
 
 TEST_F(EffectTest, TheFormsWithAParent) {

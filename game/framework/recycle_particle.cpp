@@ -5,6 +5,10 @@
 
 namespace game {
 
+void RecycleParticle::Describe(engine::Fields<RecycleParticle>& f) {
+  f.Add("poolSize", &RecycleParticle::poolSize);
+}
+
 void RecycleParticle::OnCreate() { ps = object().Get<engine::ParticleSystem>(); }
 
 void RecycleParticle::OnEnable() { StopEmitting(); }

@@ -4,6 +4,7 @@
 // once the effect's time (the system's duration plus its particles' lifetime, in game time) is
 // over. The return runs on the task host, so deactivating the effect does not stop it.
 
+#include "engine/assets/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/particle_system.h"
@@ -15,6 +16,11 @@ namespace game {
 class RecycleParticle : public engine::Component {
  public:
   engine::Ref<engine::ParticleSystem> ps;  // on the same object; null when it has none
+  // How many of this effect can play at once: the pool makes that many when a level loads
+  // (fewer when the level's actors cannot set off as many), and more in play only past it.
+  int poolSize = 1;
+
+  static void Describe(engine::Fields<RecycleParticle>& f);
 
   void OnCreate() override;
   // Both stop emission, child systems included; particles already out are not cleared.

@@ -14,9 +14,15 @@ struct Time {
   long frameCount = 0;  // index of the current frame, from 0; the World counts it at frame end
   int targetFrameRate = 60;
 
+  // A frame's unscaled time from the wall clock's: none for a non-positive (or NaN) delta, at
+  // most `cap`.
+  static float Capped(float wallDelta, float cap = kMaxDelta) {
+    return !(wallDelta > 0) ? 0 : (wallDelta > cap ? cap : wallDelta);
+  }
   // `cap` is kMaxDelta for wall-clock frames; a fixed frame step is taken as it is.
-  void Advance(float wallDelta, float cap = kMaxDelta) {
-    float d = !(wallDelta > 0) ? 0 : (wallDelta > cap ? cap : wallDelta);
+  void Advance(float wallDelta, float cap = kMaxDelta) { Step(Capped(wallDelta, cap)); }
+  // Moves on by an unscaled time already capped.
+  void Step(float d) {
     unscaledDeltaTime = d;
     deltaTime = d * timeScale;
     time += deltaTime;

@@ -164,10 +164,7 @@ void World::Tick(float wallDelta) {
   // A held World runs its frames with no time passing, except the frames stepped through.
   const bool still = held_ && heldSteps_ == 0;
   if (held_ && !still) --heldSteps_;
-  if (options_.fixedDt > 0)
-    time_.Advance(still ? 0 : options_.fixedDt, options_.fixedDt);
-  else
-    time_.Advance(still ? 0 : wallDelta);
+  time_.Step(still ? 0 : FrameDelta(wallDelta));
   EachSystem("Input", [&](WorldSystem& s) { s.Input(*this); });
   lap(FramePhase::Input);
   RunStarts();

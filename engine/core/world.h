@@ -113,6 +113,11 @@ class World {
   void Tick(float wallDelta);
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The unscaled time a Tick given `wallDelta` moves on by while the World is not held: the fixed
+  // step, or the wall time capped.
+  float FrameDelta(float wallDelta) const {
+    return options_.fixedDt > 0 ? options_.fixedDt : Time::Capped(wallDelta);
+  }
   // What the last finished Tick cost, phase by phase.
   const FrameTimings& lastFrameTimings() const { return timing_; }
   // For the people who make the game: a held World runs its frames (input, drawing) with no

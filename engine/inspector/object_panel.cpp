@@ -20,6 +20,14 @@ bool IsNumberList(const Json& j, size_t size) {
   return true;
 }
 
+// Applies `edit` at the start of the next frame, to the object if it still exists then.
+template <class T, class Edit>
+void DeferOn(Inspector& inspector, const Ref<T>& ref, Edit edit) {
+  inspector.Defer([ref, edit] {
+    if (ref) edit(*ref);
+  });
+}
+
 }  // namespace
 
 void ObjectPanel::Draw(Inspector& inspector, World& world, SceneObject* object) {
@@ -38,18 +46,14 @@ void ObjectPanel::DrawObjectRows(Inspector& inspector, World& world, SceneObject
   Ref<SceneObject> ref(&object);
   bool active = object.activeSelf();
   if (ImGui::Checkbox("##active", &active))
-    inspector.Defer([ref, active] {
-      if (ref) ref->SetActive(active);
-    });
+    DeferOn(inspector, ref, [active](SceneObject& o) { o.SetActive(active); });
   ImGui::SameLine();
   ImGui::TextUnformatted(object.name().c_str());
   const Settings& settings = world.settings();
   if (ImGui::BeginCombo("tag", object.tag().c_str())) {
     for (const std::string& tag : settings.tags())
       if (ImGui::Selectable(tag.c_str(), tag == object.tag()))
-        inspector.Defer([ref, tag] {
-          if (ref) ref->SetTag(tag);
-        });
+        DeferOn(inspector, ref, [tag](SceneObject& o) { o.SetTag(tag); });
     ImGui::EndCombo();
   }
   if (ImGui::BeginCombo("layer", settings.LayerName(object.layer()).c_str())) {
@@ -57,9 +61,7 @@ void ObjectPanel::DrawObjectRows(Inspector& inspector, World& world, SceneObject
       const std::string& name = settings.LayerName(i);
       if (name.empty()) continue;
       if (ImGui::Selectable(name.c_str(), i == object.layer()))
-        inspector.Defer([ref, i] {
-          if (ref) ref->SetLayer(i);
-        });
+        DeferOn(inspector, ref, [i](SceneObject& o) { o.SetLayer(i); });
     }
     ImGui::EndCombo();
   }
@@ -72,17 +74,12 @@ void ObjectPanel::DrawTransform(Inspector& inspector, SceneObject& object) {
   const Transform& t = object.transform();
   Vec3 position = t.localPosition(), euler = t.localEulerAngles(), scale = t.localScale();
   if (ImGui::DragFloat3("position", &position.x, 0.05f))
-    inspector.Defer([ref, position] {
-      if (ref) ref->transform().SetLocalPosition(position);
-    });
+    DeferOn(inspector, ref,
+            [position](SceneObject& o) { o.transform().SetLocalPosition(position); });
   if (ImGui::DragFloat3("rotation", &euler.x, 0.5f))
-    inspector.Defer([ref, euler] {
-      if (ref) ref->transform().SetLocalEulerAngles(euler);
-    });
+    DeferOn(inspector, ref, [euler](SceneObject& o) { o.transform().SetLocalEulerAngles(euler); });
   if (ImGui::DragFloat3("scale", &scale.x, 0.01f))
-    inspector.Defer([ref, scale] {
-      if (ref) ref->transform().SetLocalScale(scale);
-    });
+    DeferOn(inspector, ref, [scale](SceneObject& o) { o.transform().SetLocalScale(scale); });
 }
 
 void ObjectPanel::DrawComponent(Inspector& inspector, World& world, Component& component) {
@@ -90,9 +87,7 @@ void ObjectPanel::DrawComponent(Inspector& inspector, World& world, Component& c
   Ref<Component> ref(&component);
   bool enabled = component.enabled();
   if (ImGui::Checkbox("##enabled", &enabled))
-    inspector.Defer([ref, enabled] {
-      if (ref) ref->SetEnabled(enabled);
-    });
+    DeferOn(inspector, ref, [enabled](Component& c) { c.SetEnabled(enabled); });
   ImGui::SameLine();
   ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
   if (ImGui::CollapsingHeader(component.TypeName().c_str())) {

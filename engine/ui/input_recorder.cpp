@@ -15,15 +15,6 @@ namespace {
 
 using Kind = InputScript::Action::Kind;
 
-// The time Time::Advance will take from `wallDelta`: recorded as the World uses it, a replay
-// advances by exactly the same amount.
-float FrameTime(const World& world, float wallDelta) {
-  float fixed = world.options().fixedDt;
-  if (fixed > 0) return fixed;
-  if (!(wallDelta > 0)) return 0;
-  return wallDelta > Time::kMaxDelta ? Time::kMaxDelta : wallDelta;
-}
-
 }  // namespace
 
 InputRecorder* InputRecorder::Open(World& world, const std::string& file,
@@ -56,7 +47,8 @@ void InputRecorder::BeginFrame(float wallDelta) {
   InputScript::Action a;
   a.kind = Kind::Delta;
   a.frame = world_.time().frameCount;
-  a.seconds = FrameTime(world_, wallDelta);
+  // As the World takes it, so that a replay moves on by exactly the same time.
+  a.seconds = world_.FrameDelta(wallDelta);
   Write(InputScript::Format(a));
 }
 

@@ -43,9 +43,7 @@ void BattleMgr::ReserveForLevel() {
   // Each effect is set off by a bullet's burst or an enemy's death, so no more of one can play
   // at once; its template states how many do in a busy fight.
   ParticleMgr& effects = ParticleMgr::Instance();
-  for (ParticleType type :
-       {ParticleType::fx_BulletExplosion, ParticleType::fx_Hit, ParticleType::fx_crateExpoltion})
-    effects.Reserve(type, bullets + enemies, frames);
+  for (ParticleType type : kEffectTypes) effects.Reserve(type, bullets + enemies, frames);
 }
 
 }  // namespace game

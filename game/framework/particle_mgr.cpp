@@ -73,8 +73,7 @@ void ParticleMgr::Reserve(ParticleType type, size_t need, std::vector<engine::Ro
 }
 
 void ParticleMgr::PreLoadTemplates() {
-  for (ParticleType type :
-       {ParticleType::fx_BulletExplosion, ParticleType::fx_Hit, ParticleType::fx_crateExpoltion}) {
+  for (ParticleType type : kEffectTypes) {
     engine::SceneObject* effect = CreateParticle(type, engine::Vec3(0));
     // Play has scheduled a return; the object goes back now instead, once.
     effect->Get<RecycleParticle>()->CancelRecycle();

@@ -15,6 +15,10 @@ enum class ParticleType {
   fx_crateExpoltion = 3,
 };
 
+// Every effect, None left out: what the pool preloads and reserves.
+inline constexpr ParticleType kEffectTypes[] = {
+    ParticleType::fx_BulletExplosion, ParticleType::fx_Hit, ParticleType::fx_crateExpoltion};
+
 constexpr auto NamesOf(ParticleType) {
   return engine::MakeEnumNames<ParticleType>(
       "ParticleType", {{"None", ParticleType::None},

@@ -88,6 +88,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   if (parent_) {
+    if (watchedBelow_ > 0) CountWatchedAbove(-watchedBelow_);
+    transform_.KeepStampWhileDetached();
     auto& list = parent_->children_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     auto owned = std::move(*it);
@@ -121,6 +123,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     scene_->AddRoot(std::move(owned));
   }
   RefreshDestroying();
+  JoinedParent();
   if (keepWorldPose) {
     Transform* p = transform_.parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
@@ -129,7 +132,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
   }
-  MarkScaleChanged();
   if (wasActive != activeInHierarchy()) RefreshActivation();
 }
 
@@ -137,8 +139,9 @@ void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   if (scene_ || child->scene_) throw std::logic_error("AppendChild is for trees outside scenes");
   child->parent_ = this;
   child->RefreshDestroying();
-  child->MarkScaleChanged();
+  SceneObject* raw = child.get();
   children_.push_back(std::move(child));
+  raw->JoinedParent();
 }
 
 SceneObject* SceneObject::FindActiveNamed(std::string_view name) const {
@@ -228,46 +231,57 @@ void SceneObject::RefreshActivation() {
   }
 }
 
-void SceneObject::MarkScaleChanged() {
-  MarkScaleDirty();
+void SceneObject::MarkTransformChanged() {
+  // Told means: every watched object below has been told, and has not cleared its note since.
+  // Clearing a note (or watching anew) forgets it on the object and its ancestors.
+  if (watchedBelow_ == 0 || told_) return;
+  told_ = true;
+  NoteChange();
+  for (auto& ch : children_)
+    if (ch->watchedBelow_ > 0 && !ch->told_) ch->MarkTransformChanged();
+}
+
+void SceneObject::JoinedParent() {
+  if (watchedBelow_ > 0) CountWatchedAbove(watchedBelow_);
+  transform_.KeepStampUnder(parent_ ? &parent_->transform_ : nullptr);
   MarkTransformChanged();
 }
 
-void SceneObject::MarkScaleDirty() {
-  // A fresh scale here means fresh scales above: a dirty one means dirty ones all the way down.
-  if (transform_.scaleDirty_) return;
-  transform_.scaleDirty_ = true;
-  for (auto& ch : children_) ch->MarkScaleDirty();
+void SceneObject::CountWatchedAbove(int delta) {
+  for (SceneObject* o = parent_; o; o = o->parent_) {
+    o->watchedBelow_ += delta;
+    if (delta > 0) o->told_ = false;
+  }
 }
 
-void SceneObject::MarkTransformChanged() {
-  // Marked and unseen means: every world position and rotation below is out of date, every stamp
-  // below has counted a change nobody has read yet and every listener below has been told.
-  // Looking at an object's world position or rotation, stamp or change note clears the mark on
-  // it and its ancestors. World scales do not follow positions and rotations: they are marked
-  // apart, by the rare changes of a scale or a parent.
-  if (transform_.unseen_) return;
-  transform_.dirty_ = transform_.rotationDirty_ = true;
-  transform_.unseen_ = true;
-  ++transform_.changeStamp_;
-  NoteChange();
-  for (auto& ch : children_)
-    if (!ch->transform_.unseen_) ch->MarkTransformChanged();
+void SceneObject::ForgetToldAbove() {
+  // A told object's watched descendants are all told: the first one that is not ends the walk.
+  for (SceneObject* o = this; o && o->told_; o = o->parent_) o->told_ = false;
+}
+
+void SceneObject::ClearChangeNote() {
+  changeNoted_ = false;
+  ForgetToldAbove();
 }
 
 void SceneObject::Watch(ChangeListener& listener) {
   if (listener_ && listener_ != &listener)
     throw std::logic_error("scene object '" + name_ + "' is watched by another listener");
   listener_ = &listener;
-  ++watchCount_;
-  transform_.Seen();  // the new listener hears of the next move
+  if (watchCount_++ == 0) {
+    // The new listener hears of the next move.
+    ++watchedBelow_;
+    told_ = false;
+    CountWatchedAbove(1);
+  }
 }
 
 void SceneObject::Unwatch() {
   if (watchCount_ > 0 && --watchCount_ == 0) {
     listener_ = nullptr;
     changeNoted_ = false;
-    transform_.Seen();
+    --watchedBelow_;
+    CountWatchedAbove(-1);
   }
 }
 

@@ -33,7 +33,11 @@ bool Same(const T& a, const T& b) {
 
 }  // namespace
 
-void Transform::MarkChanged() { owner_.MarkTransformChanged(); }
+void Transform::MarkChanged() {
+  ++own_;
+  ++changes_;
+  owner_.MarkTransformChanged();
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   if (Same(p, localPosition_)) return;
@@ -51,31 +55,36 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::SetLocalScale(const Vec3& s) {
   if (Same(s, localScale_)) return;
   localScale_ = s;
-  owner_.MarkScaleChanged();
+  MarkChanged();
 }
 
-const Mat4& Transform::ComputeLocalToWorld() const {
-  Seen();
+uint64_t Transform::ComputeStamp() const {
+  const Transform* p = parent();
+  stamp_ = own_ + (p ? p->worldStamp() : 0);
+  stampAt_ = changes_;
+  return stamp_;
+}
+
+const Mat4& Transform::ComputeLocalToWorld(uint64_t s) const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);
   Transform* p = parent();
   localToWorld_ = p ? p->localToWorld() * local : local;
-  dirty_ = false;
+  matrixAt_ = s;
   return localToWorld_;
 }
 
-Quat Transform::ComputeRotation() const {
-  Seen();
+Quat Transform::ComputeRotation(uint64_t s) const {
   Transform* p = parent();
   worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-  rotationDirty_ = false;
+  rotationAt_ = s;
   return worldRotation_;
 }
 
-Vec3 Transform::ComputeScale() const {
+Vec3 Transform::ComputeScale(uint64_t s) const {
   Transform* p = parent();
   worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
-  scaleDirty_ = false;
+  scaleAt_ = s;
   return worldScale_;
 }
 

@@ -2,6 +2,8 @@
 // The placement of a scene object: local position, rotation and scale relative to its parent,
 // and the world pose derived from them. The hierarchy itself lives on SceneObject.
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -27,9 +29,15 @@ class Transform {
   void SetLocalScale(const Vec3& s);
 
   Vec3 position() const { return Vec3(localToWorld()[3]); }
-  Quat rotation() const { return rotationDirty_ ? ComputeRotation() : worldRotation_; }
+  Quat rotation() const {
+    uint64_t s = worldStamp();
+    return s == rotationAt_ ? worldRotation_ : ComputeRotation(s);
+  }
   Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
-  Vec3 lossyScale() const { return scaleDirty_ ? ComputeScale() : worldScale_; }
+  Vec3 lossyScale() const {
+    uint64_t s = worldStamp();
+    return s == scaleAt_ ? worldScale_ : ComputeScale(s);
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -42,40 +50,57 @@ class Transform {
   // Turns forward toward the point, keeping `up` as the up hint.
   void LookAt(const Vec3& point, const Vec3& up = kUp);
 
-  const Mat4& localToWorld() const { return dirty_ ? ComputeLocalToWorld() : localToWorld_; }
+  const Mat4& localToWorld() const {
+    uint64_t s = worldStamp();
+    return s == matrixAt_ ? localToWorld_ : ComputeLocalToWorld(s);
+  }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 InverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocal() * Vec4(world, 1));
   }
 
-  // Counts every change of the local pose below any ancestor; systems compare it to notice moves
-  // made by code (physics teleports bodies whose transform changed since the last step).
-  unsigned changeStamp() const {
-    Seen();
-    return changeStamp_;
-  }
+  // Changes whenever the world pose may have changed: a change of this transform's local pose
+  // or scale, an ancestor's, or a new parent. Systems compare it to notice moves made by code
+  // (physics teleports bodies whose transform changed since the last step).
+  unsigned changeStamp() const { return static_cast<unsigned>(worldStamp()); }
 
  private:
   friend class SceneObject;
+  // A change of the local pose or scale: counted here, and the watchers of this subtree told.
   void MarkChanged();
-  // The world pose from the parent's, after a change.
-  const Mat4& ComputeLocalToWorld() const;
-  Quat ComputeRotation() const;
-  Vec3 ComputeScale() const;
-  // Someone looked at this transform since it was last marked changed: its next change, or its
-  // ancestors', is marked again (SceneObject::MarkTransformChanged).
-  void Seen() const {
-    for (const Transform* t = this; t && t->unseen_; t = t->parent()) t->unseen_ = false;
+  // The sum of this transform's own change count and all its ancestors': it grows with every
+  // change above or here, so a cache made at one value is good while the value stays. The sum is
+  // kept until anything anywhere changes (changes_), so a walk over many transforms finds each
+  // ancestor's once, however deep the hierarchy.
+  uint64_t worldStamp() const { return stampAt_ == changes_ ? stamp_ : ComputeStamp(); }
+  uint64_t ComputeStamp() const;
+  // The world pose from the parent's, at world stamp `s`.
+  const Mat4& ComputeLocalToWorld(uint64_t s) const;
+  Quat ComputeRotation(uint64_t s) const;
+  Vec3 ComputeScale(uint64_t s) const;
+  // Moving to another parent: the world stamp goes on from where it was (detached, the object
+  // keeps it as its own; joined, the new ancestors' sum is taken off), one higher each time.
+  void KeepStampWhileDetached() {
+    own_ = worldStamp() + 1;
+    ++changes_;
+  }
+  void KeepStampUnder(const Transform* parent) {
+    own_ += 1 - (parent ? parent->worldStamp() : 0);
+    ++changes_;
   }
 
+  // Changes of any transform's local pose or parent, in this process.
+  static inline uint64_t changes_ = 1;
+
+  // What reading a world pose walks through first.
+  uint64_t own_ = 0;                 // changes of this transform's local pose or parent
+  mutable uint64_t stamp_ = 0;       // worldStamp(), as of changes_ == stampAt_
+  mutable uint64_t stampAt_ = 0;
+  mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at
+  mutable uint64_t rotationAt_ = ~uint64_t{0};
+  mutable uint64_t scaleAt_ = ~uint64_t{0};
   SceneObject& owner_;
-  // The world pose, computed on first use after a change of this transform or an ancestor's.
-  mutable bool dirty_ = true;
-  mutable bool rotationDirty_ = true;
-  mutable bool scaleDirty_ = true;
-  mutable bool unseen_ = false;  // marked changed, with its whole subtree, and not looked at since
-  unsigned changeStamp_ = 0;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -90,7 +90,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   } else {
     activeScene().AddRoot(std::move(tree));
   }
-  raw->MarkScaleChanged();
+  raw->JoinedParent();
   raw->RefreshActivation();
   return raw;
 }
@@ -99,7 +99,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
   std::vector<Ref<SceneObject>> added;
   for (auto& r : roots) {
     added.emplace_back(r.get());
-    r->MarkScaleChanged();
+    r->JoinedParent();
     activeScene().AddRoot(std::move(r));
   }
   for (auto& r : added)

@@ -72,8 +72,8 @@ void AnimationController::Bind() {
       continue;
     }
     const Transform& t = bone->transform();
-    bones_.push_back({path, bone, bone, t.localPosition(), t.localRotation(), t.localPosition(),
-                      t.localRotation(), -1});
+    bones_.push_back({path, bone, &bone->transform(), t.localPosition(), t.localRotation(),
+                      t.localPosition(), t.localRotation(), -1});
   }
 }
 
@@ -123,11 +123,14 @@ void AnimationController::ApplyPose() {
   float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
   if (uint64_t removals = world().removals(); removals != removalsSeen_) {
     removalsSeen_ = removals;
-    for (Bone& bone : bones_) bone.live = bone.object.get();
+    for (Bone& bone : bones_) {
+      SceneObject* o = bone.object.get();
+      bone.live = o ? &o->transform() : nullptr;
+    }
   }
   for (const Bone& bone : bones_) {
-    SceneObject* o = bone.live;
-    if (!o) continue;
+    Transform* t = bone.live;
+    if (!t) continue;
     Quat rotation = bone.restRotation;
     Vec3 position = bone.restPosition;
     if (bone.track >= 0) {
@@ -139,8 +142,8 @@ void AnimationController::ApplyPose() {
       rotation = glm::slerp(bone.fadeFromRotation, rotation, blend);
       position = glm::mix(bone.fadeFromPosition, position, blend);
     }
-    o->transform().SetLocalRotation(rotation);
-    o->transform().SetLocalPosition(position);
+    t->SetLocalRotation(rotation);
+    t->SetLocalPosition(position);
   }
 }
 

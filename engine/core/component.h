@@ -24,7 +24,7 @@ class Component : public Tracked {
   ~Component() override = default;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   World& world() const;
 
   bool enabled() const { return enabled_; }
@@ -56,6 +56,7 @@ class Component : public Tracked {
   friend class World;
 
   SceneObject* object_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, which lives as long as it does
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

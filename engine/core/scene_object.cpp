@@ -88,13 +88,13 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   if (parent_) {
-    if (watchedBelow_ > 0) CountWatchedAbove(-watchedBelow_);
-    transform_.KeepStampWhileDetached();
+    if (int watched = transform_->watchedBelow_; watched > 0) CountWatchedAbove(-watched);
+    transform_->KeepStampWhileDetached();
     auto& list = parent_->children_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     auto owned = std::move(*it);
     list.erase(it);
-    parent_ = nullptr;
+    LinkParent(nullptr);
     return owned;
   }
   return scene_->RemoveRoot(this);
@@ -109,14 +109,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsDescendantOf(*this)))
     throw std::invalid_argument("cannot parent " + name_ + " under its own descendant");
-  Vec3 pos = transform_.position();
-  Quat rot = transform_.rotation();
-  Vec3 scale = transform_.lossyScale();
+  Vec3 pos = transform_->position();
+  Quat rot = transform_->rotation();
+  Vec3 scale = transform_->lossyScale();
   bool wasActive = activeInHierarchy();
 
   auto owned = Detach();
   if (parent) {
-    parent_ = parent;
+    LinkParent(parent);
     SetSceneRecursive(parent->scene_);
     parent->children_.push_back(std::move(owned));
   } else {
@@ -125,19 +125,19 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   RefreshDestroying();
   JoinedParent();
   if (keepWorldPose) {
-    Transform* p = transform_.parent();
+    Transform* p = transform_->parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
-    transform_.localScale_ = scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+    transform_->localScale_ = scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
                              glm::sign(parentScale);
-    transform_.SetPosition(pos);
-    transform_.SetRotation(rot);
+    transform_->SetPosition(pos);
+    transform_->SetRotation(rot);
   }
   if (wasActive != activeInHierarchy()) RefreshActivation();
 }
 
 void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   if (scene_ || child->scene_) throw std::logic_error("AppendChild is for trees outside scenes");
-  child->parent_ = this;
+  child->LinkParent(this);
   child->RefreshDestroying();
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));
@@ -183,6 +183,7 @@ std::string SceneObject::PathFrom(const SceneObject& root) const {
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  raw->transform_ = transform_.get();
   components_.push_back(std::move(component));
   if (activeInHierarchy() && scene_) {
     if (!raw->created_) {
@@ -234,29 +235,30 @@ void SceneObject::RefreshActivation() {
 void SceneObject::MarkTransformChanged() {
   // Told means: every watched object below has been told, and has not cleared its note since.
   // Clearing a note (or watching anew) forgets it on the object and its ancestors.
-  if (watchedBelow_ == 0 || told_) return;
-  told_ = true;
+  Transform& t = *transform_;
+  if (t.watchedBelow_ == 0 || t.told_) return;
+  t.told_ = true;
   NoteChange();
   for (auto& ch : children_)
-    if (ch->watchedBelow_ > 0 && !ch->told_) ch->MarkTransformChanged();
+    if (ch->transform_->watchedBelow_ > 0 && !ch->transform_->told_) ch->MarkTransformChanged();
 }
 
 void SceneObject::JoinedParent() {
-  if (watchedBelow_ > 0) CountWatchedAbove(watchedBelow_);
-  transform_.KeepStampUnder(parent_ ? &parent_->transform_ : nullptr);
+  if (int watched = transform_->watchedBelow_; watched > 0) CountWatchedAbove(watched);
+  transform_->KeepStampUnder(parent_ ? parent_->transform_.get() : nullptr);
   MarkTransformChanged();
 }
 
 void SceneObject::CountWatchedAbove(int delta) {
-  for (SceneObject* o = parent_; o; o = o->parent_) {
-    o->watchedBelow_ += delta;
-    if (delta > 0) o->told_ = false;
+  for (Transform* t = transform_->parent_; t; t = t->parent_) {
+    t->watchedBelow_ += delta;
+    if (delta > 0) t->told_ = false;
   }
 }
 
 void SceneObject::ForgetToldAbove() {
   // A told object's watched descendants are all told: the first one that is not ends the walk.
-  for (SceneObject* o = this; o && o->told_; o = o->parent_) o->told_ = false;
+  for (Transform* t = transform_.get(); t && t->told_; t = t->parent_) t->told_ = false;
 }
 
 void SceneObject::ClearChangeNote() {
@@ -270,8 +272,8 @@ void SceneObject::Watch(ChangeListener& listener) {
   listener_ = &listener;
   if (watchCount_++ == 0) {
     // The new listener hears of the next move.
-    ++watchedBelow_;
-    told_ = false;
+    ++transform_->watchedBelow_;
+    transform_->told_ = false;
     CountWatchedAbove(1);
   }
 }
@@ -280,7 +282,7 @@ void SceneObject::Unwatch() {
   if (watchCount_ > 0 && --watchCount_ == 0) {
     listener_ = nullptr;
     changeNoted_ = false;
-    --watchedBelow_;
+    --transform_->watchedBelow_;
     CountWatchedAbove(-1);
   }
 }

@@ -46,8 +46,8 @@ class SceneObject : public Tracked {
   bool activeInHierarchy() const;
   void SetActive(bool active);
 
-  Transform& transform() { return transform_; }
-  const Transform& transform() const { return transform_; }
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
 
   Scene* scene() const { return scene_; }
   World& world() const;
@@ -168,19 +168,24 @@ class SceneObject : public Tracked {
   // gains a watched object has one that was not told).
   void CountWatchedAbove(int delta);
   void ForgetToldAbove();
+  // The one place parent_ is set: the transform keeps its parent's transform beside it.
+  void LinkParent(SceneObject* parent) {
+    parent_ = parent;
+    transform_->parent_ = parent ? parent->transform_.get() : nullptr;
+  }
   // destroying_ of this subtree, after a Destroy or a move to another parent.
   void RefreshDestroying();
 
-  // What a move's walk through the hierarchy and a world pose's read touch come first.
+  // What a move's walk through the hierarchy touches comes first.
+  // The transform is destroyed last: the children, destroyed before it, still find their
+  // parent's.
+  std::unique_ptr<Transform> transform_ = std::make_unique<Transform>(*this);
   std::vector<std::unique_ptr<SceneObject>> children_;
   SceneObject* parent_ = nullptr;
-  int watchedBelow_ = 0;  // watched objects in this subtree, this one included
-  bool told_ = false;     // every watched object of this subtree has been told of a move
   bool changeNoted_ = false;
   bool activeSelf_ = true;
   bool destroying_ = false;  // destroyPending_ here or on an ancestor
   ChangeListener* listener_ = nullptr;
-  Transform transform_{*this};
   bool destroyPending_ = false;
   int layer_ = 0;
   Scene* scene_ = nullptr;

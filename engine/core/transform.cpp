@@ -3,17 +3,33 @@
 #include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <new>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine {
 
-Transform* Transform::parent() const {
-  SceneObject* p = owner_.parent();
-  return p ? &p->transform() : nullptr;
-}
-
 namespace {
+
+// Under the address sanitizer every transform comes from the heap, so that it sees misuse.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Never destroyed: transforms of objects that outlive main's end give their slots back to it.
+SlotPool& Pool() {
+  static SlotPool* pool = new SlotPool(sizeof(Transform), alignof(Transform), 1024);
+  return *pool;
+}
 
 // Bit for bit: 0 and -0 differ, the same NaN does not. Setting what is already there changes
 // nothing, so nothing below is marked changed.
@@ -33,10 +49,20 @@ bool Same(const T& a, const T& b) {
 
 }  // namespace
 
+void* Transform::operator new(size_t size) {
+  if (!kPooled) return ::operator new(size, std::align_val_t(alignof(Transform)));
+  return Pool().Take();
+}
+
+void Transform::operator delete(void* p) {
+  if (!kPooled) return ::operator delete(p, std::align_val_t(alignof(Transform)));
+  Pool().Give(p);
+}
+
 void Transform::MarkChanged() {
   ++own_;
   ++changes_;
-  owner_.MarkTransformChanged();
+  if (watchedBelow_ > 0 && !told_) owner_.MarkTransformChanged();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

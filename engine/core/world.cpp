@@ -83,7 +83,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
   SceneObject* raw = tree.get();
   if (parent) {
-    raw->parent_ = parent;
+    raw->LinkParent(parent);
     raw->SetSceneRecursive(parent->scene_);
     raw->RefreshDestroying();
     parent->children_.push_back(std::move(tree));

@@ -128,6 +128,10 @@ void AnimationController::ApplyPose() {
       bone.live = o ? &o->transform() : nullptr;
     }
   }
+  // The bones' transforms lie far from this component and from each other's skeletons: asked for
+  // all at once, their cache lines come in while the clip is sampled.
+  for (const Bone& bone : bones_)
+    if (bone.live) __builtin_prefetch(bone.live, 1);
   for (const Bone& bone : bones_) {
     Transform* t = bone.live;
     if (!t) continue;

@@ -11,9 +11,9 @@ namespace engine {
 
 class SceneObject;
 
-// Transforms are read and written every frame by the ten thousand: each lies in its own cache
-// lines, what a change and a read of the world stamp touch in the first, and all of them side by
-// side in a pool of their own.
+// Transforms are read and written every frame by the ten thousand: each lies in cache lines of
+// its own, grouped by what a change and a read touch, and all of them side by side in a pool of
+// their own.
 class alignas(64) Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -99,26 +99,27 @@ class alignas(64) Transform {
   // Changes of any transform's local pose or parent, in this process.
   static inline uint64_t changes_ = 1;
 
-  // What a change and a read of the world stamp touch: the first cache line.
-  uint64_t own_ = 0;                 // changes of this transform's local pose or parent
-  mutable uint64_t stamp_ = 0;       // worldStamp(), as of changes_ == stampAt_
-  mutable uint64_t stampAt_ = 0;
-  Transform* parent_ = nullptr;      // the parent object's, kept by SceneObject::LinkParent
-  mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at
-  mutable uint64_t rotationAt_ = ~uint64_t{0};
+  // A change of the local pose touches the first cache line only; a read of the world stamp or
+  // of a world rotation already made, the second; a world matrix, the third.
+  uint64_t own_ = 0;  // changes of this transform's local pose or parent
   // SceneObject's: watched objects in this subtree, this one included, and whether all of them
   // have been told of a move (SceneObject::MarkTransformChanged).
   int watchedBelow_ = 0;
   bool told_ = false;
-  // The second: the local pose and the world rotation made from it.
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  mutable Quat worldRotation_{1, 0, 0, 0};
   SceneObject& owner_;
-  // Then the world matrix, and what is rarely read.
-  mutable Mat4 localToWorld_{1};
+
+  alignas(64) mutable uint64_t stamp_ = 0;  // worldStamp(), as of changes_ == stampAt_
+  mutable uint64_t stampAt_ = 0;
+  Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject::LinkParent
+  mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at
+  mutable uint64_t rotationAt_ = ~uint64_t{0};
   mutable uint64_t scaleAt_ = ~uint64_t{0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+
+  alignas(64) mutable Mat4 localToWorld_{1};
   mutable Vec3 worldScale_{1, 1, 1};
 };
 

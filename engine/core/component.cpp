@@ -11,6 +11,10 @@ namespace engine {
 
 World& Component::world() const { return object_->world(); }
 
+Component::~Component() {
+  if (updateList_) updateList_->ForgetUpdatable(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

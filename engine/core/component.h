@@ -21,7 +21,7 @@ class Collider;
 class Component : public Tracked {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const { return *transform_; }
@@ -57,6 +57,8 @@ class Component : public Tracked {
 
   SceneObject* object_ = nullptr;
   Transform* transform_ = nullptr;  // the object's, which lives as long as it does
+  World* updateList_ = nullptr;  // the World whose update list holds it, at updateSlot_
+  size_t updateSlot_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

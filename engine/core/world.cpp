@@ -35,6 +35,8 @@ World::~World() {
   for (auto& scene : loaded_)
     while (!scene->roots().empty()) DestroyNow(scene->roots().back().get());
   while (!persistent_->roots().empty()) DestroyNow(persistent_->roots().back().get());
+  for (Component* c : updatables_)
+    if (c) c->updateList_ = nullptr;
   loaded_.clear();
   persistent_.reset();
   foundSystems_.clear();
@@ -137,7 +139,9 @@ void World::ComponentBecameLive(Component& c) {
   // Each component enters the update list once, at its first enabling.
   if (!c.listed_) {
     c.listed_ = true;
-    updatables_.emplace_back(&c);
+    c.updateList_ = this;
+    c.updateSlot_ = updatables_.size();
+    updatables_.push_back(&c);
   }
 }
 
@@ -252,16 +256,17 @@ void World::RunUpdates() {
   size_t count = updatables_.size();  // components added during updates wait for the next frame
   bool dropped = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updatables_[i].get();
+    Component* c = updatables_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     RunHook(*c, "OnUpdate", [&] { c->OnUpdate(); });
-    if (!c->updates_) {
+    // The hook may have destroyed the component (a scene replaced): then its entry is empty.
+    if (updatables_[i] == c && !c->updates_) {
       // A type without an update of its own leaves the list; the others keep their order.
-      updatables_[i].Reset(nullptr);
+      ForgetUpdatable(*c);
       dropped = true;
     }
   }
-  if (dropped) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+  if (dropped) SweepUpdatables();
 }
 
 void World::DestroyNow(SceneObject* object) {
@@ -309,7 +314,17 @@ void World::RemoveDestroyed() {
     for (auto& ref : queue)
       if (SceneObject* o = ref.get()) DestroyNow(o);
   }
-  if (swept) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+  if (swept) SweepUpdatables();
+}
+
+void World::SweepUpdatables() {
+  size_t kept = 0;
+  for (Component* c : updatables_) {
+    if (!c) continue;
+    c->updateSlot_ = kept;
+    updatables_[kept++] = c;
+  }
+  updatables_.resize(kept);
 }
 
 }  // namespace engine

@@ -345,6 +345,48 @@ TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
                                                "c"}));
 }
 
+// Components go away from the middle of the update list: destroyed at a frame's end, or at once
+// by an update that replaces the scenes. Those gone are not visited, the others keep their order,
+// and components added afterwards take their turn.
+TEST(World, UpdatesSkipComponentsGoneDuringTheFrame) {
+  struct Ordered : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    bool replace = false;
+    void OnUpdate() override {
+      journal->push_back(id);
+      if (replace) world().ReplaceScenes("next");
+    }
+  };
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  auto add = [&](const std::string& id) {
+    auto* u = w.CreateObject(id)->Add<Ordered>();
+    u->journal = &journal;
+    u->id = id;
+    return u;
+  };
+  add("a");
+  Ordered* b = add("b");
+  Ordered* c = add("c");
+  add("d");
+  stage.Tick();
+  w.Destroy(b);
+  w.Destroy(&c->object());
+  stage.Tick(2);  // not visited from the moment they are destroyed, removed at the frame's end
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d", "a", "d", "a", "d"}));
+  journal.clear();
+  add("e")->replace = true;
+  add("f");
+  stage.Tick();  // e replaces the scenes: f, after it, is gone before its turn
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "d", "e"}));
+  journal.clear();
+  add("g");
+  stage.Tick(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"g", "g"}));
+}
+
 // A component switched off before its start keeps its place among those waiting: switched on
 // again, it starts before those that were first enabled after it.
 TEST(World, ComponentsSwitchedOffBeforeTheirStartKeepTheirPlace) {

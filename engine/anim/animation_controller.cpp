@@ -128,10 +128,10 @@ void AnimationController::ApplyPose() {
       bone.live = o ? &o->transform() : nullptr;
     }
   }
-  // The bones' transforms lie far from this component and from each other's skeletons: asked for
-  // all at once, their cache lines come in while the clip is sampled.
+  // The bones' transforms lie far from this component and from other skeletons: asked for all at
+  // once, their cache lines come in while the clip is sampled.
   for (const Bone& bone : bones_)
-    if (bone.live) __builtin_prefetch(bone.live, 1);
+    if (bone.live) bone.live->Prefetch();
   for (const Bone& bone : bones_) {
     Transform* t = bone.live;
     if (!t) continue;
@@ -149,6 +149,14 @@ void AnimationController::ApplyPose() {
     t->SetLocalRotation(rotation);
     t->SetLocalPosition(position);
   }
+  // The bones' world poses are read next by the physics and the renderer, each walking the
+  // skeletons in its own order: made now, while the bones' cache lines are here, those reads
+  // find them made.
+  for (const Bone& bone : bones_)
+    if (bone.live) {
+      bone.live->localToWorld();
+      bone.live->rotation();
+    }
 }
 
 }  // namespace engine

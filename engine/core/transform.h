@@ -66,6 +66,14 @@ class alignas(64) Transform {
     return Vec3(worldToLocal() * Vec4(world, 1));
   }
 
+  // Asks for this transform's cache lines ahead of a change and a read of its world pose, so that
+  // a walk over many of them waits for memory once rather than at each.
+  void Prefetch() const {
+    __builtin_prefetch(&own_, 1);
+    __builtin_prefetch(&stamp_, 1);
+    __builtin_prefetch(&localToWorld_, 1);
+  }
+
   // Changes whenever the world pose may have changed: a change of this transform's local pose
   // or scale, an ancestor's, or a new parent. Systems compare it to notice moves made by code
   // (physics teleports bodies whose transform changed since the last step).

@@ -23,12 +23,6 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::OnUpdate() { updates_ = false; }
 
-bool Component::isActiveAndEnabled() const {
-  return live_ && !destroying();
-}
-
-bool Component::destroying() const { return destroyPending_ || object_->destroying(); }
-
 std::string DemangledTypeName(const std::type_info& type) {
   int status = 0;
   char* out = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

@@ -29,11 +29,11 @@ class Component : public Tracked {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return live_ && !destroying(); }
   bool created() const { return created_; }
   bool started() const { return started_; }
   // True from the moment Destroy is called on it or its object.
-  bool destroying() const;
+  bool destroying() const { return destroyPending_ || objectDestroying_; }
 
   // The C++ class name without namespaces; templates and logs know component types by it.
   std::string TypeName() const;
@@ -66,6 +66,7 @@ class Component : public Tracked {
   bool listed_ = false;  // in the World's update list
   bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;
+  bool objectDestroying_ = false;  // the object's destroying(), kept here by the object
   bool parkedStart_ = false;  // waits for its start in the World's parked list, switched off
 };
 

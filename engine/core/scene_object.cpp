@@ -55,6 +55,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshDestroying() {
   destroying_ = destroyPending_ || (parent_ && parent_->destroying_);
+  for (auto& c : components_) c->objectDestroying_ = destroying_;
   for (auto& ch : children_) ch->RefreshDestroying();
 }
 
@@ -184,6 +185,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   raw->transform_ = transform_.get();
+  raw->objectDestroying_ = destroying_;
   components_.push_back(std::move(component));
   if (activeInHierarchy() && scene_) {
     if (!raw->created_) {

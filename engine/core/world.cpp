@@ -274,7 +274,10 @@ void World::DestroyNow(SceneObject* object) {
   ++removals_;
   std::vector<SceneObject*> all;
   CollectDepthFirst(*object, all);
-  for (SceneObject* o : all) o->destroyPending_ = o->destroying_ = true;
+  for (SceneObject* o : all) {
+    o->destroyPending_ = o->destroying_ = true;
+    for (auto& c : o->components_) c->objectDestroying_ = true;
+  }
   for (SceneObject* o : all)
     for (auto& c : o->components_)
       if (c->live_) {

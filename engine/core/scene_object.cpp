@@ -124,7 +124,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     scene_->AddRoot(std::move(owned));
   }
   RefreshDestroying();
-  JoinedParent();
   if (keepWorldPose) {
     Transform* p = transform_->parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
@@ -133,6 +132,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     transform_->SetPosition(pos);
     transform_->SetRotation(rot);
   }
+  JoinedParent();  // after the local pose was set anew, the scale too
   if (wasActive != activeInHierarchy()) RefreshActivation();
 }
 

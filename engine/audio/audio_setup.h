@@ -6,7 +6,8 @@ namespace engine {
 class ComponentRegistry;
 class World;
 
-// SdlMixerAudio when the World has a window and a device opens, SilentAudio otherwise.
+// DeviceAudio (the device, opened with the first sound) when the World has a window,
+// SilentAudio when headless.
 void InstallAudio(World& world);
 void RegisterAudioComponents(ComponentRegistry& registry);
 

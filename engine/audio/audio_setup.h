@@ -6,8 +6,8 @@ namespace engine {
 class ComponentRegistry;
 class World;
 
-// DeviceAudio (the device, opened with the first sound) when the World has a window,
-// SilentAudio when headless.
+// DeviceAudio when the World has a window (the device opens with the first sound; in a
+// browser at once, for the page to resume it at the first touch), SilentAudio when headless.
 void InstallAudio(World& world);
 void RegisterAudioComponents(ComponentRegistry& registry);
 

@@ -9,11 +9,14 @@ DeviceAudio::~DeviceAudio() = default;
 
 const char* DeviceAudio::name() const { return output_ ? output_->name() : "device"; }
 
+void DeviceAudio::Open() {
+  if (output_) return;
+  output_ = SdlMixerAudio::TryOpen();  // logs why when it cannot
+  if (!output_) output_ = std::make_unique<SilentAudio>(world_);
+}
+
 VoiceId DeviceAudio::Start(const SoundClip& clip, float volume, bool loop) {
-  if (!output_) {
-    output_ = SdlMixerAudio::TryOpen();  // logs why when it cannot
-    if (!output_) output_ = std::make_unique<SilentAudio>(world_);
-  }
+  Open();
   return output_->Start(clip, volume, loop);
 }
 

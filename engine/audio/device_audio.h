@@ -15,7 +15,9 @@ class DeviceAudio : public AudioBackend {
   explicit DeviceAudio(World& world) : world_(world) {}
   ~DeviceAudio() override;
 
-  // "device" until the first sound, then the name of what plays it.
+  // Opens the device now rather than with the first sound (once; a failure is said once).
+  void Open();
+  // "device" until it opens, then the name of what plays it.
   const char* name() const override;
   VoiceId Start(const SoundClip& clip, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
@@ -24,7 +26,7 @@ class DeviceAudio : public AudioBackend {
 
  private:
   World& world_;
-  std::unique_ptr<AudioBackend> output_;  // null until the first start
+  std::unique_ptr<AudioBackend> output_;  // null until Open
 };
 
 }  // namespace engine

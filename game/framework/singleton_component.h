@@ -21,6 +21,10 @@ class SingletonComponent : public engine::Component {
       _Instance = world.FindActive<T>();
       if (!_Instance) {
         engine::SceneObject* o = world.CreateObject(std::string(engine::TypeNameOf<T>()));
+        making_ = true;
+        struct Made {
+          ~Made() { making_ = false; }
+        } made;
         _Instance = o->Add<T>();
       }
     }
@@ -33,6 +37,10 @@ class SingletonComponent : public engine::Component {
   }
 
   void OnCreate() override {
+    // The one Instance() is making: the search it has just made found no other, and a second
+    // search of the whole scene would find this one.
+    if (making_ && !_Instance && enabled() && !destroying() && object().activeInHierarchy())
+      _Instance = static_cast<T*>(this);
     if (Instance() == this) return;
     world().Destroy(this);
     world().Destroy(&object());
@@ -41,6 +49,7 @@ class SingletonComponent : public engine::Component {
 
  private:
   static inline engine::Ref<T> _Instance;
+  static inline bool making_ = false;
 };
 
 }  // namespace game

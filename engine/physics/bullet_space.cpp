@@ -9,6 +9,7 @@
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_proxy.h"
+#include "engine/physics/pooled_dispatcher.h"
 #include "engine/physics/touch_rules.h"
 
 namespace engine {
@@ -208,8 +209,14 @@ BulletSpace::BulletSpace() {
   // user pointers, so one setting serves every world.
   gCompoundChildShapePairCallback = &PartsMayTouch;
   gCompoundCompoundChildShapePairCallback = &PartsMayTouch;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Contact pools for a small level; the dispatcher grows them to what the level needs (Bullet's
+  // own 4096 of each would touch 4 MiB at every start).
+  constexpr int kFirstContactPool = 64;
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kFirstContactPool;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+  dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<PairFilter>();

@@ -17,6 +17,7 @@ namespace {
 // Marks on a Bullet object's second user index (Bullet's default there is -1: none set).
 constexpr int kParkedMark = 1;  // parked: meets nothing, not simulated
 constexpr int kListedMark = 2;  // a body among those Bullet integrates
+constexpr int kForgottenMark = 4;  // taken out at the next flush
 
 bool HasMark(const btCollisionObject& o, int mark) {
   return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
@@ -201,7 +202,29 @@ class StepWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+struct DropForgottenPairs : btOverlapCallback {
+  bool processOverlap(btBroadphasePair& pair) override {
+    return HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject), kForgottenMark) ||
+           HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject), kForgottenMark);
+  }
+};
+
 }  // namespace
+
+// Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
+// all the objects it takes out, and has the walks for each one skipped.
+class BulletSpace::PairCache : public btHashedOverlappingPairCache {
+ public:
+  bool walksSkipped = false;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (!walksSkipped) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override {
+    if (!walksSkipped)
+      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+};
 
 BulletSpace::BulletSpace() {
   // Bullet reads these two hooks for every compound part; they only look at the shapes' own
@@ -211,7 +234,8 @@ BulletSpace::BulletSpace() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairs_ = std::make_unique<PairCache>();
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -222,13 +246,25 @@ BulletSpace::BulletSpace() {
   world_->setForceUpdateAllAabbs(false);
 }
 
-BulletSpace::~BulletSpace() = default;
+BulletSpace::~BulletSpace() {
+  FlushForgotten();
+  // Whatever is left goes with the world; its pairs go first, in one walk.
+  pairs_->walksSkipped = false;
+  btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
+  while (pairs.size() > 0) {
+    btBroadphasePair& last = pairs[pairs.size() - 1];
+    pairs_->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
+  }
+  pairs_->walksSkipped = true;
+  world_.reset();
+}
 
 void BulletSpace::Add(btRigidBody& body) {
   if (Parked(body)) {
     Unpark(body);
     ListForIntegration(body, !body.isStaticObject());
   } else {
+    FlushForgotten();
     world_->addRigidBody(&body);
     SetMark(body, kListedMark, !body.isStaticObject());
   }
@@ -243,10 +279,12 @@ void BulletSpace::Remove(btRigidBody& body) {
 }
 
 void BulletSpace::Add(btCollisionObject& object) {
-  if (Parked(object))
+  if (Parked(object)) {
     Unpark(object);
-  else
+  } else {
+    FlushForgotten();
     world_->addCollisionObject(&object);
+  }
   WakeAround(object);
 }
 
@@ -257,10 +295,28 @@ void BulletSpace::Remove(btCollisionObject& object) {
 }
 
 void BulletSpace::Forget(btCollisionObject& object) {
-  if (!object.getBroadphaseHandle()) return;
-  if (Contains(object)) WakeAround(object);
-  world_->removeCollisionObject(&object);  // a rigid body also leaves the integrated list
-  object.setUserIndex2(-1);
+  if (!object.getBroadphaseHandle() || HasMark(object, kForgottenMark)) return;
+  if (Contains(object)) {
+    WakeAround(object);
+    Park(object);  // meets nothing until it goes
+  }
+  if (btRigidBody* body = btRigidBody::upcast(&object)) ListForIntegration(*body, false);
+  SetMark(object, kForgottenMark, true);
+  forgotten_.push_back(&object);
+}
+
+void BulletSpace::FlushForgotten() {
+  if (forgotten_.empty()) return;
+  DropForgottenPairs drop;
+  pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
+  pairs_->walksSkipped = true;
+  // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
+  for (btCollisionObject* o : forgotten_) {
+    world_->btCollisionWorld::removeCollisionObject(o);  // off the integrated list already
+    o->setUserIndex2(-1);
+  }
+  pairs_->walksSkipped = false;
+  forgotten_.clear();
 }
 
 void BulletSpace::RenewPairs(btCollisionObject& object) {

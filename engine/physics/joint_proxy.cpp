@@ -66,8 +66,10 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
   a_ = &a;
   b_ = b;
   ++a.jointCount;
+  a.joints.push_back(this);
   if (b) {
     ++b->jointCount;
+    b->joints.push_back(this);
     Link(a, b);
     Link(*b, &a);
   }
@@ -104,7 +106,11 @@ void JointProxy::Destroy(BulletSpace& space) {
   Unlink(a_, b_);
   Unlink(b_, a_);
   --a_->jointCount;
-  if (b_) --b_->jointCount;
+  std::erase(a_->joints, this);
+  if (b_) {
+    --b_->jointCount;
+    std::erase(b_->joints, this);
+  }
   a_ = b_ = nullptr;
 }
 

@@ -248,6 +248,7 @@ bool BodyProxy::CanFollow() const {
 // interpolation poses, and the one of the step before as the owed one.
 void BodyProxy::StartFollowing() {
   following_ = true;
+  followedObject_ = &component.object();
   followedNow_ = 0;
   new (followed_[0].bytes) btTransform(rigid->getWorldTransform());
   new (followed_[1].bytes) btTransform(*std::launder(reinterpret_cast<btTransform*>(owedFrom_.bytes)));
@@ -263,7 +264,7 @@ const btTransform& BodyProxy::FollowedPose(int which) const {
 
 // During the update before the step to come: the transform changed since the step before.
 void BodyProxy::Follow() {
-  const Transform& t = component.transform();
+  const Transform& t = followedObject_->transform();
   followedNow_ ^= 1;
   new (followed_[followedNow_].bytes) btTransform(
       ToBt(t.position(), t.rotation()) *

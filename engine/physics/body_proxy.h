@@ -19,6 +19,7 @@ namespace engine {
 
 class ColliderProxy;
 class JointProxy;
+class SceneObject;
 
 // The physics world's count of steps taken, and the length of the last one.
 struct StepClock {
@@ -107,6 +108,8 @@ class BodyProxy {
   // which it was parked; Follow at a step in which its transform changed; Stop before any other
   // use of the Bullet body, which then holds what the steps would have left in it.
   bool following() const { return following_; }
+  // Its object, while it follows (read at each step without going through the component).
+  SceneObject* followedObject() const { return followedObject_; }
   bool CanFollow() const;
   void StartFollowing();
   void Follow();
@@ -133,6 +136,7 @@ class BodyProxy {
 
   const StepClock& clock_;
   bool following_ = false;
+  SceneObject* followedObject_ = nullptr;
   int followedNow_ = 0;         // which of followed_ is the pose now; the other, the one before
   uint64_t followedStep_ = 0;   // the step of the last change
   uint64_t copiedStep_ = 0;     // the step whose velocity the component holds

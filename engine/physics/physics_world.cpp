@@ -361,12 +361,13 @@ void PhysicsWorld::FollowTransforms() {
     std::erase_if(followers_, [](const BodyProxy* b) { return !b->following(); });
   }
   for (BodyProxy* b : followers_) {
-    unsigned stamp = b->component.transform().changeStamp();
+    const SceneObject& o = *b->followedObject();
+    unsigned stamp = o.transform().changeStamp();
     if (stamp == b->stamp) continue;
     b->stamp = stamp;
     b->Follow();
     // Its place in the tree is read again at the next update.
-    if (b->parentObject != b->component.object().parent()) treeDirty_ = true;
+    if (b->parentObject != o.parent()) treeDirty_ = true;
   }
 }
 

@@ -202,7 +202,10 @@ void BodyProxy::NoteCodeMove(unsigned stamp) {
 }
 
 void BodyProxy::OweKinematicVelocity(float dt) {
-  if (dt == 0 || following_) return;  // as Bullet: no step, no velocity
+  // As Bullet: no step, no velocity; nothing for a sleeping or a dynamic body.
+  if (dt == 0 || following_ || rigid->getActivationState() == ISLAND_SLEEPING ||
+      !rigid->isKinematicObject())
+    return;
   new (owedFrom_.bytes) btTransform(rigid->getInterpolationWorldTransform());
   rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
   owedStep_ = dt;

@@ -64,6 +64,7 @@ class BodyProxy {
   bool queued = false;      // listed for the update before a ray cast
   bool jumped = false;      // set by code other than along a path since the last step
   uint8_t listed = 0;       // in the physics world's list of bodies that take part in a step
+  uint8_t followListed = 0;  // in its list of followers
 
   bool JointedTo(const BodyProxy& other) const;
   // Registered again after a time parked (out of the simulation, its Bullet body kept): a new

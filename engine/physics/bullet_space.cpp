@@ -182,25 +182,37 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
   return enter <= exit ? exit : 0;
 }
 
-// Bullet's world, but a parked kinematic body only keeps its two poses at each step: its
-// velocity is worked out when asked for (BodyProxy::SettleVelocity).
+// Bullet's world, but the walks of a step over every object skip the parked ones without
+// looking at them (a living figure's bones are most of the objects of a crowded level), by a
+// mark per place in Bullet's list kept beside it. Parked objects are not simulated: Bullet would
+// pass them over anyway. (The physics world owes a parked kinematic body its velocity itself.)
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  std::vector<uint8_t> parkedAt;  // index for index with m_collisionObjects
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (parkedAt[i]) continue;
+      btCollisionObject* o = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+
  protected:
   void saveKinematicState(btScalar timeStep) override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (parkedAt[i]) continue;
       btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
       if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
         continue;
-      if (HasMark(*body, kParkedMark) && body->getUserIndex() == ColliderProxy::kBodyObject)
-        static_cast<BodyProxy*>(body->getUserPointer())->OweKinematicVelocity(timeStep);
-      else
-        body->saveKinematicState(timeStep);
+      body->saveKinematicState(timeStep);
     }
   }
 };
+
+StepWorld& Stepper(btDiscreteDynamicsWorld& world) { return static_cast<StepWorld&>(world); }
 
 struct DropForgottenPairs : btOverlapCallback {
   bool processOverlap(btBroadphasePair& pair) override {
@@ -266,6 +278,7 @@ void BulletSpace::Add(btRigidBody& body) {
   } else {
     FlushForgotten();
     world_->addRigidBody(&body);
+    Stepper(*world_).parkedAt.push_back(0);
     SetMark(body, kListedMark, !body.isStaticObject());
   }
   WakeAround(body);
@@ -284,6 +297,7 @@ void BulletSpace::Add(btCollisionObject& object) {
   } else {
     FlushForgotten();
     world_->addCollisionObject(&object);
+    Stepper(*world_).parkedAt.push_back(0);
   }
   WakeAround(object);
 }
@@ -311,9 +325,13 @@ void BulletSpace::FlushForgotten() {
   pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
   pairs_->walksSkipped = true;
   // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
+  std::vector<uint8_t>& parkedAt = Stepper(*world_).parkedAt;
   for (btCollisionObject* o : forgotten_) {
+    int at = o->getWorldArrayIndex();
     world_->btCollisionWorld::removeCollisionObject(o);  // off the integrated list already
     o->setUserIndex2(-1);
+    parkedAt[at] = parkedAt.back();  // the last object took its place
+    parkedAt.pop_back();
   }
   pairs_->walksSkipped = false;
   forgotten_.clear();
@@ -330,6 +348,7 @@ void BulletSpace::Park(btCollisionObject& object) {
   object.setUserIndex3(object.getActivationState());
   object.forceActivationState(DISABLE_SIMULATION);
   SetMark(object, kParkedMark, true);
+  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 1;
   // Its own point of the grid, so that parked objects do not overlap one another either.
   unsigned slot = parkingSlot_++ % (256 * 256);
   btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
@@ -339,6 +358,7 @@ void BulletSpace::Park(btCollisionObject& object) {
 
 void BulletSpace::Unpark(btCollisionObject& object) {
   SetMark(object, kParkedMark, false);
+  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 0;
   // Unless a state was forced on it meanwhile, it sleeps or wakes as it did.
   if (object.getActivationState() == DISABLE_SIMULATION)
     object.forceActivationState(object.getUserIndex3());

@@ -135,10 +135,7 @@ size_t PhysicsWorld::colliderCount() const {
   return std::count_if(colliders_.begin(), colliders_.end(), [](auto& c) { return !c->parked; });
 }
 
-size_t PhysicsWorld::followerCount() const {
-  return std::count_if(followers_.begin(), followers_.end(),
-                       [](const BodyProxy* b) { return b->following(); });
-}
+size_t PhysicsWorld::followerCount() { return followers_.Members().size(); }
 
 void PhysicsWorld::NoteSettingsChanged(RigidBody& body) {
   if (body.proxy_) Wake(*body.proxy_);
@@ -337,30 +334,34 @@ void PhysicsWorld::SyncFromScene(float dt) {
 // Bodies parked in this step that nothing changes become followers, with their parts and the
 // joints between two of them.
 void PhysicsWorld::StartFollowing() {
-  size_t first = followers_.size();
+  size_t kept = 0;
   for (BodyProxy* b : mayFollow_) {
     if (!b->CanFollow()) continue;
     b->StartFollowing();
-    followers_.push_back(b);
+    followers_.Insert(b);
     writeOrder_.Erase(b);
     for (ColliderProxy* c : b->solids) seenColliders_.Erase(c);
     for (ColliderProxy* c : b->triggers) seenColliders_.Erase(c);
+    mayFollow_[kept++] = b;
   }
-  mayFollow_.clear();
-  for (size_t i = first; i < followers_.size(); ++i)
-    for (JointProxy* j : followers_[i]->joints)
+  for (size_t i = 0; i < kept; ++i)
+    for (JointProxy* j : mayFollow_[i]->joints)
       if (j->bodyB() && j->bodyA()->following() && j->bodyB()->following() &&
           j->BuiltBetweenUnseen())
         seenJoints_.Erase(j);
+  mayFollow_.clear();
 }
 
 // Their poses for the step to come, where their transforms changed.
 void PhysicsWorld::FollowTransforms() {
-  if (followersWoken_) {
-    followersWoken_ = false;
-    std::erase_if(followers_, [](const BodyProxy* b) { return !b->following(); });
-  }
-  for (BodyProxy* b : followers_) {
+  // Bound by memory, not by work: each follower's proxy and object are fetched ahead of use.
+  const std::vector<BodyProxy*>& followers = followers_.Members();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < followers.size(); ++i) {
+    if (i + 2 * kAhead < followers.size()) __builtin_prefetch(followers[i + 2 * kAhead]);
+    if (i + kAhead < followers.size())
+      __builtin_prefetch(&followers[i + kAhead]->followedObject()->transform());
+    BodyProxy* b = followers[i];
     const SceneObject& o = *b->followedObject();
     unsigned stamp = o.transform().changeStamp();
     if (stamp == b->stamp) continue;
@@ -374,7 +375,7 @@ void PhysicsWorld::FollowTransforms() {
 void PhysicsWorld::Wake(BodyProxy& b) {
   if (!b.following()) return;
   b.StopFollowing();
-  followersWoken_ = true;
+  followers_.Erase(&b);
   writeOrder_.Insert(&b);
   for (ColliderProxy* c : b.solids) seenColliders_.Insert(c);
   for (ColliderProxy* c : b.triggers) seenColliders_.Insert(c);
@@ -382,7 +383,7 @@ void PhysicsWorld::Wake(BodyProxy& b) {
 }
 
 void PhysicsWorld::WakeAll() {
-  for (BodyProxy* b : followers_) Wake(*b);
+  for (BodyProxy* b : followers_.Members()) Wake(*b);  // each only marked to leave
 }
 
 void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
@@ -541,8 +542,7 @@ void PhysicsWorld::DropForgottenProxies() {
   writeOrder_.Members();
   seenColliders_.Members();
   seenJoints_.Members();
-  std::erase_if(followers_, [](const BodyProxy* b) { return !b->following(); });
-  followersWoken_ = false;
+  followers_.Members();
   std::erase_if(newBodies_, [](const BodyProxy* b) { return b->forgotten; });
   std::erase_if(newColliders_, [](const ColliderProxy* c) { return c->forgotten; });
   DropForgotten(joints_);
@@ -853,7 +853,9 @@ void PhysicsWorld::WriteBack() {
     b->written = false;
     RigidBody& rb = b->component;
     rb.pendingForce_ = Vec3(0);
-    // A parked kinematic body (one that follows its transform unseen): copied when asked for.
+    // A parked kinematic body (one that follows its transform unseen) keeps the poses Bullet
+    // works out its velocity from; the velocity is worked out, and copied, when asked for.
+    if (!b->colliding && BulletSpace::Parked(*b->rigid)) b->OweKinematicVelocity(clock_.dt);
     if (b->VelocityOwed()) {
       b->OweVelocityCopy();
       continue;

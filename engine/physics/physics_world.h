@@ -103,7 +103,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   size_t bodyCount() const;
   size_t colliderCount() const;
   // Bodies that collide with nothing and cost a step only a look at their transform.
-  size_t followerCount() const;
+  size_t followerCount();
 
   // Called by the components' setters: a body that a step no longer looks at is looked at
   // again.
@@ -179,8 +179,8 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   OrderedSubset<BodyProxy, WriteOrder> writeOrder_{&BodyProxy::listed};
   OrderedSubset<ColliderProxy, BySeq> seenColliders_{&ColliderProxy::listed};
   OrderedSubset<JointProxy, BySeq> seenJoints_{&JointProxy::listed};
-  std::vector<BodyProxy*> followers_;  // in no order; woken ones dropped at the next step
-  bool followersWoken_ = false;
+  // In the order of first registration: a figure's bones one after the other, parents first.
+  OrderedSubset<BodyProxy, BySeq> followers_{&BodyProxy::followListed};
   std::vector<BodyProxy*> mayFollow_;  // parked kinematic ones met in this step
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update

@@ -32,6 +32,23 @@ Vec3 ReadPlacement(const Json& j) {
 // The templates being built, outermost first: a template that places one of them is a cycle.
 using TemplateStack = std::vector<std::string>;
 
+// Where a value stands in its file: a chain of member names and list positions up to the root,
+// spelled out as a JSON pointer ("/objects/3/components/0") only for an error line.
+struct At {
+  const At* up = nullptr;
+  std::string_view key;  // a member's name, unless `listed`
+  size_t index = 0;      // a list position, when `listed`
+  bool listed = false;
+
+  At Member(std::string_view name) const { return At{this, name, 0, false}; }
+  At Item(size_t i) const { return At{this, {}, i, true}; }
+  std::string Text() const {
+    if (!up) return "";
+    std::string parent = up->Text();
+    return listed ? jv::Pointer(parent, index) : jv::Pointer(parent, key);
+  }
+};
+
 class Builder {
  public:
   Builder(World& world, std::string where, TemplateStack& stack)
@@ -43,7 +60,7 @@ class Builder {
 
   // The object at `at` (a JSON pointer in the file), or nullptr after one error line when the
   // node is not an object, nests too deep or places a template that cannot be built.
-  std::unique_ptr<SceneObject> Build(const Json& node, int depth, const std::string& at) {
+  std::unique_ptr<SceneObject> Build(const Json& node, int depth, const At& at) {
     if (!node.is_object()) {
       Error(at, jv::Text(node) + " is not an object; it is left out");
       return nullptr;
@@ -57,10 +74,8 @@ class Builder {
     Read(node, "name", at, [&](const Json& v) { name = jv::String(v); });
     auto o = std::make_unique<SceneObject>(name);
     ApplyCommon(*o, node, at);
-    EachOf(node, "components", at, [&](const Json& c, const std::string& cat) {
-      AddComponent(*o, c, cat);
-    });
-    EachOf(node, "children", at, [&](const Json& child, const std::string& cat) {
+    EachOf(node, "components", at, [&](const Json& c, const At& cat) { AddComponent(*o, c, cat); });
+    EachOf(node, "children", at, [&](const Json& child, const At& cat) {
       if (auto built = Build(child, depth + 1, cat)) o->AppendChild(std::move(built));
     });
     return o;
@@ -69,40 +84,40 @@ class Builder {
   RefResolver& refs() { return refs_; }
 
  private:
-  void Error(const std::string& at, const std::string& message) const {
-    Log::Error(jv::Where(where_, at, message));
+  void Error(const At& at, const std::string& message) const { Error(at.Text(), message); }
+  void Error(const std::string& pointer, const std::string& message) const {
+    Log::Error(jv::Where(where_, pointer, message));
   }
 
   // Reads node[key] when present; a refused value is one error line and is skipped.
   template <typename F>
-  bool Read(const Json& node, const char* key, const std::string& at, F read) const {
+  bool Read(const Json& node, const char* key, const At& at, F read) const {
     if (!node.contains(key)) return false;
-    std::string here = jv::Pointer(at, key);
     try {
       read(node[key]);
       return true;
     } catch (const JsonValueError& e) {
-      Error(here + e.below(), std::string(e.what()) + "; it is ignored");
+      Error(at.Member(key).Text() + e.below(), std::string(e.what()) + "; it is ignored");
       return false;
     }
   }
 
   template <typename F>
-  void EachOf(const Json& node, const char* key, const std::string& at, F each) const {
+  void EachOf(const Json& node, const char* key, const At& at, F each) const {
     if (!node.contains(key)) return;
     const Json& list = node[key];
-    std::string here = jv::Pointer(at, key);
+    At here = at.Member(key);
     if (!list.is_array()) {
       Error(here, jv::Text(list) + " is not a list; it is ignored");
       return;
     }
-    for (size_t i = 0; i < list.size(); ++i) each(list[i], jv::Pointer(here, i));
+    for (size_t i = 0; i < list.size(); ++i) each(list[i], here.Item(i));
   }
 
-  std::unique_ptr<SceneObject> BuildNested(const Json& node, int depth, const std::string& at) {
+  std::unique_ptr<SceneObject> BuildNested(const Json& node, int depth, const At& at) {
     std::string path;
     if (!Read(node, "template", at, [&](const Json& v) { path = jv::String(v); })) return nullptr;
-    std::string here = jv::Pointer(at, "template");
+    At here = at.Member("template");
     if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
       std::string chain;
       for (const std::string& p : stack_) chain += p + " > ";
@@ -116,7 +131,7 @@ class Builder {
     }
     stack_.push_back(path);
     Builder inner(world_, FileName(*asset), stack_);
-    auto o = inner.Build(*asset->json, depth + 1, "");
+    auto o = inner.Build(*asset->json, depth + 1, At{});
     stack_.pop_back();
     if (!o) return nullptr;
     SceneObject* root = o.get();
@@ -126,7 +141,7 @@ class Builder {
     return o;
   }
 
-  void ApplyCommon(SceneObject& o, const Json& node, const std::string& at) {
+  void ApplyCommon(SceneObject& o, const Json& node, const At& at) {
     Read(node, "tag", at, [&](const Json& v) {
       std::string tag = jv::String(v);
       if (!world_.settings().HasTag(tag)) throw JsonValueError(v, "is not a tag of the settings");
@@ -146,14 +161,14 @@ class Builder {
     Read(node, "transform", at, [&](const Json& t) { jv::Object(t); });
     if (!node.contains("transform") || !node["transform"].is_object()) return;
     const Json& t = node["transform"];
-    std::string tat = jv::Pointer(at, "transform");
+    At tat = at.Member("transform");
     Transform& tr = o.transform();
     Read(t, "position", tat, [&](const Json& v) { tr.SetLocalPosition(ReadPlacement(v)); });
     Read(t, "rotation", tat, [&](const Json& v) { tr.SetLocalEulerAngles(ReadPlacement(v)); });
     Read(t, "scale", tat, [&](const Json& v) { tr.SetLocalScale(ReadPlacement(v)); });
   }
 
-  void AddComponent(SceneObject& o, const Json& c, const std::string& at) {
+  void AddComponent(SceneObject& o, const Json& c, const At& at) {
     if (!c.is_object()) {
       Error(at, jv::Text(c) + " is not a component; it is left out");
       return;
@@ -166,14 +181,14 @@ class Builder {
     if (!Read(c, "type", at, [&](const Json& v) { type = jv::String(v); })) return;
     const ComponentType* t = registry_.Find(type);
     if (!t) {
-      Error(jv::Pointer(at, "type"),
+      Error(at.Member("type"),
             "unknown component type \"" + type + "\" on " + o.name() + "; it is left out");
       return;
     }
     auto component = t->make();
     for (auto& [key, value] : c.items()) {
       if (key == "type") continue;
-      std::string here = jv::Pointer(at, key);
+      At here = at.Member(key);
       if (key == "enabled") {
         Read(c, "enabled", at, [&](const Json& v) { component->SetEnabled(jv::Bool(v)); });
         continue;
@@ -188,8 +203,8 @@ class Builder {
       try {
         field->read(*component, value, refs_);
       } catch (const JsonValueError& e) {
-        Error(here + e.below(), std::string(e.what()) + "; " + type + "." + key + " on " +
-                                    o.name() + " keeps its default");
+        Error(here.Text() + e.below(), std::string(e.what()) + "; " + type + "." + key + " on " +
+                                           o.name() + " keeps its default");
       } catch (const std::exception& e) {
         Error(here, std::string(e.what()) + "; " + type + "." + key + " on " + o.name() +
                         " keeps its default");
@@ -249,7 +264,7 @@ SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) 
   TemplateStack stack{templ.path};
   std::string where = FileName(templ);
   Builder builder(world, where, stack);
-  auto tree = builder.Build(ObjectPart(*templ.json), 0, "");
+  auto tree = builder.Build(ObjectPart(*templ.json), 0, At{});
   // A template whose root cannot be built still gives an object, as a missing one gives nothing
   // worse than an empty place.
   if (!tree) tree = std::make_unique<SceneObject>(templ.name);
@@ -265,7 +280,8 @@ SceneObject* Instantiate(World& world, const SceneObject& original, SceneObject*
   ComponentRegistry& registry = ComponentRegistry::Of(world);
   for (auto& [dst, src] : pairs) {
     const Component& original = *src;
-    for (auto& f : registry.Find(std::type_index(typeid(original)))->fields) f.copy(*dst, *src, map);
+    for (auto& f : registry.Find(std::type_index(typeid(original)))->fields)
+      f.copy(*dst, *src, map);
   }
   return world.Adopt(std::move(tree), parent);
 }
@@ -281,12 +297,15 @@ bool LoadScene(World& world, std::string_view path) {
   std::string where = FileName(*asset);
   Builder builder(world, where, stack);
   std::vector<std::unique_ptr<SceneObject>> roots;
-  const Json& objects = asset->json->contains("objects") ? (*asset->json)["objects"] : Json::array();
+  const Json& objects =
+      asset->json->contains("objects") ? (*asset->json)["objects"] : Json::array();
   if (!objects.is_array())
-    Log::Error(jv::Where(where, "/objects", jv::Text(objects) + " is not a list; the scene is empty"));
+    Log::Error(
+        jv::Where(where, "/objects", jv::Text(objects) + " is not a list; the scene is empty"));
+  const At file;
+  const At list = file.Member("objects");
   for (size_t i = 0; objects.is_array() && i < objects.size(); ++i)
-    if (auto built = builder.Build(objects[i], 0, jv::Pointer("/objects", i)))
-      roots.push_back(std::move(built));
+    if (auto built = builder.Build(objects[i], 0, list.Item(i))) roots.push_back(std::move(built));
   builder.refs().ResolveAll(
       [&roots](std::string_view p) -> SceneObject* {
         while (p.starts_with('/')) p.remove_prefix(1);

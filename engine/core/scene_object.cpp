@@ -54,7 +54,11 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshDestroying() {
-  destroying_ = destroyPending_ || (parent_ && parent_->destroying_);
+  bool destroying = destroyPending_ || (parent_ && parent_->destroying_);
+  // Each flag below follows from the one above it: a subtree whose root keeps its flag keeps
+  // them all (a tree built bottom up is not walked again at each level).
+  if (destroying == destroying_) return;
+  destroying_ = destroying;
   for (auto& ch : children_) ch->RefreshDestroying();
 }
 

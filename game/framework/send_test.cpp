@@ -15,7 +15,9 @@
 namespace game {
 namespace {
 
-struct Listener {
+// Tracked: the bus outlives each test, and drops a test's handlers once their listeners are gone.
+struct Listener : engine::Tracked {
+  Listener(std::vector<std::string>* j, std::string name) : journal(j), id(std::move(name)) {}
   std::vector<std::string>* journal;
   std::string id;
   void OnRestart(Args& a) {

@@ -1,5 +1,5 @@
 // Singletons and component singletons: created on first use, duplicates removed.
-#include "game/framework/singleton_component.h"
+#include "game/framework/singleton.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/framework/co_delegator.h"
 #include "game/framework/framework_components.h"
 #include "game/framework/launch.h"
-#include "game/framework/singleton.h"
+#include "game/framework/singleton_component.h"
 #include "game/framework/util.h"
 
 namespace game {
@@ -60,13 +60,65 @@ TEST(SingletonComponent, ADestroyedInstanceIsReplaced) {
   EXPECT_TRUE(engine::Ref<CoDelegator>(second));
 }
 
+TEST(SingletonComponent, OnlyAnEnabledInstanceOnAnActiveObjectIsFound) {
+  engine::Stage stage;
+  // One under a switched-off object is no instance: a new one is made beside it.
+  engine::SceneObject* off = stage.world().CreateObject("off");
+  off->SetActive(false);
+  engine::SceneObject* holder = stage.world().CreateObject("holder", off);
+  holder->Add<CoDelegator>();
+  CoDelegator* made = CoDelegator::Instance();
+  EXPECT_EQ(made->object().name(), "CoDelegator");
+  EXPECT_EQ(CoDelegator::Existing(), made);
+  // Switched on, it is the duplicate and goes.
+  engine::Ref<engine::SceneObject> ref(holder);
+  off->SetActive(true);
+  stage.Tick();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(CoDelegator::Instance(), made);
+
+  // Once the instance is gone, one that stands deep in another tree is found, not made anew,
+  // with a switched-off one elsewhere.
+  stage.world().Destroy(&made->object());
+  stage.Tick();
+  engine::SceneObject* spare = stage.world().CreateObject("spare");
+  spare->SetActive(false);
+  spare->Add<CoDelegator>();
+  engine::SceneObject* deep = stage.world().CreateObject("deep", off);
+  CoDelegator* placed = stage.world().CreateObject("keeper", deep)->Add<CoDelegator>();
+  EXPECT_EQ(CoDelegator::Instance(), placed);
+  EXPECT_EQ(stage.world().activeScene().roots().size(), 2u);
+}
+
+// Asks for the task host as it is created.
+struct HostSeeker : engine::Component {
+  void OnCreate() override { found = CoDelegator::Instance(); }
+  CoDelegator* found = nullptr;
+};
+
+TEST(SingletonComponent, AnInstanceNotCreatedYetIsFoundByAnEarlierObjectsHook) {
+  engine::Stage stage;
+  auto seeker = std::make_unique<engine::SceneObject>("seeker");
+  HostSeeker* asks = seeker->Add<HostSeeker>();
+  auto host = std::make_unique<engine::SceneObject>("host");
+  CoDelegator* placed = host->Add<CoDelegator>();
+  std::vector<std::unique_ptr<engine::SceneObject>> roots;
+  roots.push_back(std::move(seeker));
+  roots.push_back(std::move(host));
+  stage.world().Adopt(std::move(roots));
+  EXPECT_EQ(asks->found, placed);
+  EXPECT_EQ(CoDelegator::Instance(), placed);
+  EXPECT_EQ(stage.world().activeScene().roots().size(), 2u);
+}
+
 TEST(Launch, BootObjectKeepsItsHostAndASecondLaunchIsNotRemoved) {
   engine::TempAssets files;
   files.Write("scenes/Boot.json", R"({"kind": "scene", "objects": [
       {"name": "Boot", "components": [{"type": "CoDelegator"}, {"type": "Launch"}]}]})");
-  engine::Stage stage(engine::Stage::Options{
-      .assetsDir = files.dir(),
-      .setup = [](engine::World& w) { RegisterFrameworkComponents(engine::ComponentRegistry::Of(w)); }});
+  engine::Stage stage(
+      engine::Stage::Options{.assetsDir = files.dir(), .setup = [](engine::World& w) {
+                               RegisterFrameworkComponents(engine::ComponentRegistry::Of(w));
+                             }});
   ASSERT_TRUE(engine::LoadScene(stage.world(), "scenes/Boot"));
   engine::SceneObject* boot = stage.world().FindObject("Boot");
   ASSERT_NE(boot, nullptr);

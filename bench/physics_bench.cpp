@@ -151,7 +151,7 @@ void BM_LivingFiguresStep(benchmark::State& state) {
   }
   state.counters["figures"] = static_cast<double>(figures.size());
 }
-BENCHMARK(BM_LivingFiguresStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LivingFiguresStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The whole world of figures going at once (a level unloaded): their objects, then the physics.
 void BM_TearDownFigures(benchmark::State& state) {
@@ -165,7 +165,7 @@ void BM_TearDownFigures(benchmark::State& state) {
     stage.reset();
   }
 }
-BENCHMARK(BM_TearDownFigures)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TearDownFigures)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A 20 x 20 x 5 grid of crates dropped onto the floor; lifted back up every two seconds of
 // simulation so that they keep falling, landing and piling rather than sleeping.

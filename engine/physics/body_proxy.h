@@ -46,8 +46,7 @@ class BodyProxy {
   std::vector<ColliderProxy*> solids;    // in the compound, index for index
   std::vector<ColliderProxy*> triggers;  // follow the body
   std::vector<const BodyProxy*> jointed;  // sorted: a set of the bodies tied to this one
-  int jointCount = 0;                     // built joints with this body on either side
-  std::vector<JointProxy*> joints;        // those joints
+  std::vector<JointProxy*> joints;        // built joints with this body on either side
   BodyProxy* parentBody = nullptr;     // nearest body on an ancestor object
   const void* parentObject = nullptr;  // the object's parent when the tree was last read
   int depth = 0;                       // of the object in its hierarchy

@@ -309,6 +309,9 @@ void PhysicsWorld::SyncFromScene(float dt) {
   RefreshLayerRows();
   DropForgottenProxies();
   for (BodyProxy* b : writeOrder_.Members()) NoteBodyMove(*b);
+  // Once each (a body taken away and back since the last update is listed twice).
+  std::sort(newBodies_.begin(), newBodies_.end());
+  newBodies_.erase(std::unique(newBodies_.begin(), newBodies_.end()), newBodies_.end());
   for (BodyProxy* b : newBodies_)
     if (!b->parked && !writeOrder_.Has(*b)) NoteBodyMove(*b);
   if (treeDirty_)

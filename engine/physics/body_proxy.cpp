@@ -251,28 +251,35 @@ bool BodyProxy::CanFollow() const {
 // interpolation poses, and the one of the step before as the owed one.
 void BodyProxy::StartFollowing() {
   following_ = true;
-  followedObject_ = &component.object();
-  followedNow_ = 0;
-  new (followed_[0].bytes) btTransform(rigid->getWorldTransform());
-  new (followed_[1].bytes) btTransform(*std::launder(reinterpret_cast<btTransform*>(owedFrom_.bytes)));
-  followedStep_ = clock_.steps;
-  copiedStep_ = velocityCopyOwed_ ? clock_.steps - 1 : clock_.steps;
+  FollowState& f = follow_;
+  f.object = &component.object();
+  f.stamp = stamp;
+  f.now = 0;
+  new (f.poses[0].bytes) btTransform(rigid->getWorldTransform());
+  new (f.poses[1].bytes) btTransform(*std::launder(reinterpret_cast<btTransform*>(owedFrom_.bytes)));
+  f.step = clock_.steps;
+  f.copiedStep = velocityCopyOwed_ ? clock_.steps - 1 : clock_.steps;
   velocityOwed_ = velocityCopyOwed_ = false;
-  new (centre_.bytes) btTransform(ToBt(comPosition, comRotation));
+  new (f.centre.bytes) btTransform(ToBt(comPosition, comRotation));
 }
 
 const btTransform& BodyProxy::FollowedPose(int which) const {
-  return *std::launder(reinterpret_cast<const btTransform*>(followed_[which].bytes));
+  return *std::launder(reinterpret_cast<const btTransform*>(follow_.poses[which].bytes));
 }
 
-// During the update before the step to come: the transform changed since the step before.
-void BodyProxy::Follow() {
-  const Transform& t = followedObject_->transform();
-  followedNow_ ^= 1;
-  new (followed_[followedNow_].bytes) btTransform(
+// During the update before the step to come.
+bool BodyProxy::FollowIfChanged() {
+  FollowState& f = follow_;
+  const Transform& t = f.object->transform();
+  unsigned now = t.changeStamp();
+  if (now == f.stamp) return false;
+  f.stamp = now;
+  f.now ^= 1;
+  new (f.poses[f.now].bytes) btTransform(
       ToBt(t.position(), t.rotation()) *
-      *std::launder(reinterpret_cast<const btTransform*>(centre_.bytes)));
-  followedStep_ = clock_.steps + 1;
+      *std::launder(reinterpret_cast<const btTransform*>(f.centre.bytes)));
+  f.step = clock_.steps + 1;
+  return true;
 }
 
 // What the steps since StartFollowing would have left in the Bullet body: its pose of the last
@@ -280,25 +287,26 @@ void BodyProxy::Follow() {
 void BodyProxy::StopFollowing() {
   if (!following_) return;
   following_ = false;
-  const btTransform& now = FollowedPose(followedNow_);
+  const FollowState& f = follow_;
+  stamp = f.stamp;
+  const btTransform& now = FollowedPose(f.now);
   rigid->setWorldTransform(now);
   rigid->setInterpolationWorldTransform(now);
-  new (owedFrom_.bytes)
-      btTransform(followedStep_ == clock_.steps ? FollowedPose(followedNow_ ^ 1) : now);
+  new (owedFrom_.bytes) btTransform(f.step == clock_.steps ? FollowedPose(f.now ^ 1) : now);
   owedStep_ = clock_.dt;
   velocityOwed_ = true;
-  velocityCopyOwed_ = copiedStep_ != clock_.steps;
+  velocityCopyOwed_ = f.copiedStep != clock_.steps;
 }
 
 // Bullet's own sum, on the poses of the last step and the one before (the same pose twice when
 // the transform did not change in the last step).
 void BodyProxy::SettleFollowed() {
-  if (copiedStep_ == clock_.steps) return;
-  copiedStep_ = clock_.steps;
-  const btTransform& now = FollowedPose(followedNow_);
+  FollowState& f = follow_;
+  if (f.copiedStep == clock_.steps) return;
+  f.copiedStep = clock_.steps;
+  const btTransform& now = FollowedPose(f.now);
   rigid->setWorldTransform(now);
-  rigid->setInterpolationWorldTransform(followedStep_ == clock_.steps ? FollowedPose(followedNow_ ^ 1)
-                                                                       : now);
+  rigid->setInterpolationWorldTransform(f.step == clock_.steps ? FollowedPose(f.now ^ 1) : now);
   rigid->saveKinematicState(clock_.dt);
   component.velocity_ = ToVec3(rigid->getLinearVelocity());
   component.angularVelocity_ = ToVec3(rigid->getAngularVelocity());

@@ -108,11 +108,14 @@ class BodyProxy {
   // which it was parked; Follow at a step in which its transform changed; Stop before any other
   // use of the Bullet body, which then holds what the steps would have left in it.
   bool following() const { return following_; }
-  // Its object, while it follows (read at each step without going through the component).
-  SceneObject* followedObject() const { return followedObject_; }
+  // At each step, while it follows: its pose now, if its transform changed since the last step.
+  // Only the proxy's first line and its object are read otherwise.
+  bool FollowIfChanged();
+  SceneObject* followedObject() const { return follow_.object; }
+  // Where FollowIfChanged starts reading, and the object it reads: for fetching ahead.
+  const void* followHead() const { return &follow_; }
   bool CanFollow() const;
   void StartFollowing();
-  void Follow();
   void StopFollowing();
 
   btTransform SceneBodyPose() const;
@@ -136,12 +139,17 @@ class BodyProxy {
 
   const StepClock& clock_;
   bool following_ = false;
-  SceneObject* followedObject_ = nullptr;
-  int followedNow_ = 0;         // which of followed_ is the pose now; the other, the one before
-  uint64_t followedStep_ = 0;   // the step of the last change
-  uint64_t copiedStep_ = 0;     // the step whose velocity the component holds
-  OwedPose followed_[2] = {};
-  OwedPose centre_ = {};        // comPosition and comRotation, as a Bullet transform
+  // What a step reads of a follower, together: one line unless its transform changed.
+  struct alignas(64) FollowState {
+    SceneObject* object = nullptr;
+    unsigned stamp = 0;     // the transform's change stamp at the last step (`stamp` meanwhile)
+    int now = 0;            // which of poses is the pose now; the other, the one before
+    uint64_t step = 0;      // the step of the last change
+    uint64_t copiedStep = 0;  // the step whose velocity the component holds
+    OwedPose poses[2] = {};
+    OwedPose centre = {};   // comPosition and comRotation, as a Bullet transform
+  };
+  FollowState follow_;
 
   std::vector<float> masses_;  // kept for reuse by RebuildShape
   Vec3 unitInertia_{0.1f};  // principal inertia per unit of mass

@@ -361,17 +361,14 @@ void PhysicsWorld::FollowTransforms() {
   const std::vector<BodyProxy*>& followers = followers_.Members();
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < followers.size(); ++i) {
-    if (i + 2 * kAhead < followers.size()) __builtin_prefetch(followers[i + 2 * kAhead]);
+    if (i + 2 * kAhead < followers.size())
+      __builtin_prefetch(followers[i + 2 * kAhead]->followHead());
     if (i + kAhead < followers.size())
       __builtin_prefetch(&followers[i + kAhead]->followedObject()->transform());
     BodyProxy* b = followers[i];
-    const SceneObject& o = *b->followedObject();
-    unsigned stamp = o.transform().changeStamp();
-    if (stamp == b->stamp) continue;
-    b->stamp = stamp;
-    b->Follow();
+    if (!b->FollowIfChanged()) continue;
     // Its place in the tree is read again at the next update.
-    if (b->parentObject != o.parent()) treeDirty_ = true;
+    if (b->parentObject != b->followedObject()->parent()) treeDirty_ = true;
   }
 }
 

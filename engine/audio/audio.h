@@ -3,7 +3,8 @@
 //   SoundClip      a WAV or OGG asset with its length, read once from the asset's bytes
 //   AudioSource    a component that plays one clip (looping or not) and sounds on top of it
 //   AudioBackend   the seam to the sound output, one per World:
-//     SdlMixerAudio  SDL2_mixer on the machine's audio device
+//     DeviceAudio    the machine's audio device, opened with the first sound
+//     SdlMixerAudio  SDL2_mixer on that device
 //     SilentAudio    no output, but honest state: a sound "plays" for its clip's length
 //   InstallAudio   picks the backend for a World; RegisterAudioComponents for templates
 

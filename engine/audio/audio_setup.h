@@ -6,7 +6,8 @@ namespace engine {
 class ComponentRegistry;
 class World;
 
-// SdlMixerAudio when the World has a window and a device opens, SilentAudio otherwise.
+// DeviceAudio when the World has a window (the device opens with the first sound; in a
+// browser at once, for the page to resume it at the first touch), SilentAudio when headless.
 void InstallAudio(World& world);
 void RegisterAudioComponents(ComponentRegistry& registry);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_proxy.h"
+#include "engine/physics/pooled_dispatcher.h"
 #include "engine/physics/touch_rules.h"
 
 namespace engine {
@@ -243,8 +244,14 @@ BulletSpace::BulletSpace() {
   // user pointers, so one setting serves every world.
   gCompoundChildShapePairCallback = &PartsMayTouch;
   gCompoundCompoundChildShapePairCallback = &PartsMayTouch;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Contact pools for a small level; the dispatcher grows them to what the level needs (Bullet's
+  // own 4096 of each would touch 4 MiB at every start).
+  constexpr int kFirstContactPool = 64;
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kFirstContactPool;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+  dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
   pairs_ = std::make_unique<PairCache>();
   broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_state.h"
@@ -15,6 +16,7 @@
 #include "engine/render/line_pass.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/overlay_pass.h"
+#include "engine/render/particle_pass.h"
 #include "engine/render/render_error.h"
 #include "engine/render/shadow_map.h"
 
@@ -57,13 +59,26 @@ struct GlesRenderer::Gpu {
   MeshPass meshes;
   LinePass lines;
   OverlayPass overlay;
+  std::unique_ptr<ParticlePass> particles;  // null when its shaders fail: the rest still draws
 };
 
 GlesRenderer::GlesRenderer(World& world, std::unique_ptr<Window> window, Options options)
     : Renderer(world), window_(std::move(window)), options_(options) {
   RequireEs3();
   gpu_ = std::make_unique<Gpu>(options_.shadowMapSize);
+  try {
+    gpu_->particles = std::make_unique<ParticlePass>();
+  } catch (const RenderError& e) {
+    Log::Error(std::string("particles are not drawn: ") + e.what());
+  }
+  // Every program is linked now, before the first frame. The driver's compiler (on Mesa, its
+  // library of built-in functions: 6 MiB) is let go, and the first frame's pipeline builds
+  // reuse its memory instead of adding to it. A program linked later still links: the driver
+  // brings its compiler back.
+  glReleaseShaderCompiler();
 }
+
+ParticlePass* GlesRenderer::particlePass() { return gpu_->particles.get(); }
 
 GlesRenderer::~GlesRenderer() {
   gpu_.reset();  // GPU objects go while the window's context still exists

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class ParticlePass;
 class Window;
 
 class GlesRenderer : public Renderer {
@@ -28,6 +29,9 @@ class GlesRenderer : public Renderer {
   // Waits until the GPU has finished every command so far (benchmarks time whole frames).
   void Finish();
   void SetPacing(bool on) { options_.pace = on; }
+  // The particles' pass, linked with the other programs; null when its shaders failed (said
+  // once, when the renderer was made).
+  ParticlePass* particlePass();
 
  protected:
   void DrawScene(RenderStats& stats) override;

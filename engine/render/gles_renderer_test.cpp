@@ -194,5 +194,29 @@ TEST_F(GlesTest, AShaderThatDoesNotCompileIsOneLineThatSaysWhich) {
   }
 }
 
+// The renderer lets the driver's compiler go once its own programs are linked; a program made
+// after that still compiles, links and draws.
+TEST_F(GlesTest, AProgramMadeAfterTheRendererStartedStillLinksAndDraws) {
+  const char* vertex =
+      "#version 300 es\nvoid main() { gl_Position = vec4(vec2(gl_VertexID % 2, gl_VertexID / 2)"
+      " * 4.0 - 1.0, 0.0, 1.0); }\n";
+  const char* fragment =
+      "#version 300 es\nprecision mediump float;\nout vec4 o;\nvoid main() { o = vec4(0, 1, 1, 1); "
+      "}\n";
+  std::unique_ptr<GlProgram> program;
+  ASSERT_NO_THROW(program = std::make_unique<GlProgram>("late", vertex, fragment));
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glDisable(GL_DEPTH_TEST);
+  program->Use();
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  uint8_t pixel[4] = {};
+  glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vao);
+  EXPECT_EQ(Vec3(pixel[0], pixel[1], pixel[2]), Vec3(0, 255, 255));
+}
+
 }  // namespace
 }  // namespace engine

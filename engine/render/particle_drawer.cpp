@@ -1,13 +1,11 @@
 #include "engine/render/particle_drawer.h"
 
-#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles_renderer.h"
 #include "engine/render/particle_pass.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_error.h"
 
 namespace engine {
 
@@ -24,31 +22,23 @@ ParticleDrawer::~ParticleDrawer() = default;
 
 void ParticleDrawer::Render(World&) {
   lastFrame_ = {};
-  if (broken_ || systems_.empty()) return;
+  if (systems_.empty()) return;
   auto* gpu = dynamic_cast<GlesRenderer*>(world_.System<Renderer>());
   Camera* camera = gpu ? gpu->mainCamera() : nullptr;
-  if (!camera) return;
-  if (!pass_) {
-    try {
-      pass_ = std::make_unique<ParticlePass>();
-    } catch (const RenderError& e) {
-      Log::Error(std::string("particles are not drawn: ") + e.what());
-      broken_ = true;
-      return;
-    }
-  }
+  ParticlePass* pass = gpu ? gpu->particlePass() : nullptr;
+  if (!camera || !pass) return;
   const Transform& eye = camera->transform();
   Vec3 right = eye.right(), up = eye.up();
-  pass_->Begin(camera->projectionMatrix() * camera->viewMatrix());
+  pass->Begin(camera->projectionMatrix() * camera->viewMatrix());
   for (ParticleSystem* system : systems_) {
     if (system->particles().empty()) continue;
     quads_.clear();
     AppendParticleQuads(*system, right, up, quads_);
-    pass_->Draw(quads_);
+    pass->Draw(quads_);
     ++lastFrame_.batches;
     lastFrame_.quads += static_cast<int>(system->particles().size());
   }
-  pass_->End();
+  pass->End();
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 // batch per system; with any other renderer nothing is built, so headless runs pay only for
 // the simulation.
 
-#include <memory>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -14,7 +13,6 @@
 
 namespace engine {
 
-class ParticlePass;
 class ParticleSystem;
 class World;
 
@@ -44,8 +42,6 @@ class ParticleDrawer : public WorldSystem {
   World& world_;
   std::vector<ParticleSystem*> systems_;
   Random random_;
-  std::unique_ptr<ParticlePass> pass_;  // made at the first frame drawn on a GPU
-  bool broken_ = false;  // the pass could not be made: said once, then nothing is drawn
   ParticleQuads quads_;
   ParticleDrawStats lastFrame_;
 };

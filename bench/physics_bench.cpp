@@ -1,8 +1,12 @@
 // One fixed physics step: a scene the size of a level (50 bodies, moved and stepped as the game
 // moves them) and a crowd of 2,000 crates falling onto a floor; and a ray cast through the crowd.
+// Living figures (11 animated bones each that collide with nothing, 10 joints) stepped by the
+// hundred and the thousand, and a world of them torn down: both should grow linearly.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/physics.h"
@@ -104,6 +108,64 @@ void BM_LevelStep(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());
 }
 BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
+
+// A living figure: a kinematic root that collides, and a chain of 11 kinematic bones with
+// trigger capsules and joints that collide with nothing and follow their animation.
+SceneObject* Figure(World& w, float x) {
+  SceneObject* figure = Solid(w, "figure", {x, 1, 0}, {0.8f, 2, 0.8f});
+  AddBody(figure, true);
+  SceneObject* parent = figure;
+  for (int b = 0; b < 11; ++b) {
+    SceneObject* bone = Solid(w, "bone", {0, b == 0 ? -0.6f : 0.15f, 0}, {0.1f, 0.15f, 0.1f}, parent);
+    bone->Get<Collider>()->isTrigger = true;
+    RigidBody* body = AddBody(bone, true);
+    if (parent != figure) bone->Add<RagdollJoint>()->connectedBody = parent->Get<RigidBody>();
+    body->SetColliding(false);
+    parent = bone;
+  }
+  return figure;
+}
+
+void Animate(std::vector<SceneObject*>& figures, int frame) {
+  for (SceneObject* f : figures) {
+    f->transform().SetEulerAngles({0, 3.0f * frame, 0});
+    for (SceneObject* o = f; o->childCount() > 0;) {
+      o = o->child(0);
+      o->transform().SetLocalEulerAngles({5.0f * std::sin(frame * 0.1f), 0, 0});
+    }
+  }
+}
+
+void BM_LivingFiguresStep(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<SceneObject*> figures;
+  for (int i = 0; i < state.range(0); ++i) figures.push_back(Figure(w, 1.5f * i));
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
+  const float dt = w.settings().fixedStep;
+  int frame = 0;
+  for (int i = 0; i < 3; ++i) physics.FixedStep(w, dt);
+  for (auto _ : state) {
+    Animate(figures, frame++);
+    physics.FixedStep(w, dt);
+  }
+  state.counters["figures"] = static_cast<double>(figures.size());
+}
+BENCHMARK(BM_LivingFiguresStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The whole world of figures going at once (a level unloaded): their objects, then the physics.
+void BM_TearDownFigures(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto stage = std::make_unique<Stage>();
+    World& w = stage->world();
+    for (int i = 0; i < state.range(0); ++i) Figure(w, 1.5f * i);
+    stage->Tick(2);
+    state.ResumeTiming();
+    stage.reset();
+  }
+}
+BENCHMARK(BM_TearDownFigures)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A 20 x 20 x 5 grid of crates dropped onto the floor; lifted back up every two seconds of
 // simulation so that they keep falling, landing and piling rather than sleeping.

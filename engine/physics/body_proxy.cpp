@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_space.h"
 #include "engine/physics/collider_proxy.h"
 
 namespace engine {
@@ -34,7 +35,8 @@ Vec3 Unlocked(bool x, bool y, bool z) {
 
 }  // namespace
 
-BodyProxy::BodyProxy(RigidBody& body, uint64_t id) : component(body), id(id), seq(id) {
+BodyProxy::BodyProxy(RigidBody& body, uint64_t id, const StepClock& clock)
+    : component(body), id(id), seq(id), clock_(clock) {
   compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(
       1, nullptr, compound.get(), btVector3(kBareInertia, kBareInertia, kBareInertia));
@@ -63,6 +65,7 @@ void BodyProxy::EmptyCompound() {
 void BodyProxy::Renew(uint64_t newId) {
   id = newId;
   velocityOwed_ = velocityCopyOwed_ = false;
+  following_ = false;
   // As a body made new would be: at rest, awake, with every property applied afresh.
   rigid->setLinearVelocity(btVector3(0, 0, 0));
   rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -199,7 +202,10 @@ void BodyProxy::NoteCodeMove(unsigned stamp) {
 }
 
 void BodyProxy::OweKinematicVelocity(float dt) {
-  if (dt == 0) return;  // as Bullet: no step, no velocity
+  // As Bullet: no step, no velocity; nothing for a sleeping or a dynamic body.
+  if (dt == 0 || following_ || rigid->getActivationState() == ISLAND_SLEEPING ||
+      !rigid->isKinematicObject())
+    return;
   new (owedFrom_.bytes) btTransform(rigid->getInterpolationWorldTransform());
   rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
   owedStep_ = dt;
@@ -207,6 +213,10 @@ void BodyProxy::OweKinematicVelocity(float dt) {
 }
 
 void BodyProxy::Settle() {
+  if (following_) {
+    SettleFollowed();
+    return;
+  }
   if (velocityOwed_) {
     velocityOwed_ = false;
     // Bullet's own sum on the poses of the owed step (the interpolation pose is the later one;
@@ -223,6 +233,83 @@ void BodyProxy::Settle() {
     component.velocity_ = ToVec3(rigid->getLinearVelocity());
     component.angularVelocity_ = ToVec3(rigid->getAngularVelocity());
   }
+}
+
+bool BodyProxy::CanFollow() const {
+  if (parked || following_ || colliding || component.colliding() || !kinematic ||
+      !component.isKinematic || shapeDirty || needsReinsert || !velocityOwed_ ||
+      !BulletSpace::Parked(*rigid) || parentObject != component.object().parent())
+    return false;
+  auto unchanged = [](const ColliderProxy* c) {
+    return !c->needsPlacing && c->collider.isTrigger == c->trigger;
+  };
+  return std::all_of(solids.begin(), solids.end(), unchanged) &&
+         std::all_of(triggers.begin(), triggers.end(), unchanged);
+}
+
+// After the step just taken: the Bullet body holds the pose of this step as its world and
+// interpolation poses, and the one of the step before as the owed one.
+void BodyProxy::StartFollowing() {
+  following_ = true;
+  FollowState& f = follow_;
+  f.object = &component.object();
+  f.stamp = stamp;
+  f.now = 0;
+  new (f.poses[0].bytes) btTransform(rigid->getWorldTransform());
+  new (f.poses[1].bytes) btTransform(*std::launder(reinterpret_cast<btTransform*>(owedFrom_.bytes)));
+  f.step = clock_.steps;
+  f.copiedStep = velocityCopyOwed_ ? clock_.steps - 1 : clock_.steps;
+  velocityOwed_ = velocityCopyOwed_ = false;
+  new (f.centre.bytes) btTransform(ToBt(comPosition, comRotation));
+}
+
+const btTransform& BodyProxy::FollowedPose(int which) const {
+  return *std::launder(reinterpret_cast<const btTransform*>(follow_.poses[which].bytes));
+}
+
+// During the update before the step to come.
+bool BodyProxy::FollowIfChanged() {
+  FollowState& f = follow_;
+  const Transform& t = f.object->transform();
+  unsigned now = t.changeStamp();
+  if (now == f.stamp) return false;
+  f.stamp = now;
+  f.now ^= 1;
+  new (f.poses[f.now].bytes) btTransform(
+      ToBt(t.position(), t.rotation()) *
+      *std::launder(reinterpret_cast<const btTransform*>(f.centre.bytes)));
+  f.step = clock_.steps + 1;
+  return true;
+}
+
+// What the steps since StartFollowing would have left in the Bullet body: its pose of the last
+// step, world and interpolation alike, and the velocity of that step owed.
+void BodyProxy::StopFollowing() {
+  if (!following_) return;
+  following_ = false;
+  const FollowState& f = follow_;
+  stamp = f.stamp;
+  const btTransform& now = FollowedPose(f.now);
+  rigid->setWorldTransform(now);
+  rigid->setInterpolationWorldTransform(now);
+  new (owedFrom_.bytes) btTransform(f.step == clock_.steps ? FollowedPose(f.now ^ 1) : now);
+  owedStep_ = clock_.dt;
+  velocityOwed_ = true;
+  velocityCopyOwed_ = f.copiedStep != clock_.steps;
+}
+
+// Bullet's own sum, on the poses of the last step and the one before (the same pose twice when
+// the transform did not change in the last step).
+void BodyProxy::SettleFollowed() {
+  FollowState& f = follow_;
+  if (f.copiedStep == clock_.steps) return;
+  f.copiedStep = clock_.steps;
+  const btTransform& now = FollowedPose(f.now);
+  rigid->setWorldTransform(now);
+  rigid->setInterpolationWorldTransform(f.step == clock_.steps ? FollowedPose(f.now ^ 1) : now);
+  rigid->saveKinematicState(clock_.dt);
+  component.velocity_ = ToVec3(rigid->getLinearVelocity());
+  component.angularVelocity_ = ToVec3(rigid->getAngularVelocity());
 }
 
 btTransform BodyProxy::SceneBodyPose() const {

@@ -18,10 +18,18 @@ class btTransform;
 namespace engine {
 
 class ColliderProxy;
+class JointProxy;
+class SceneObject;
+
+// The physics world's count of steps taken, and the length of the last one.
+struct StepClock {
+  uint64_t steps = 0;
+  float dt = 0;
+};
 
 class BodyProxy {
  public:
-  BodyProxy(RigidBody& body, uint64_t id);
+  BodyProxy(RigidBody& body, uint64_t id, const StepClock& clock);
   ~BodyProxy();
   BodyProxy(const BodyProxy&) = delete;
   BodyProxy& operator=(const BodyProxy&) = delete;
@@ -38,7 +46,7 @@ class BodyProxy {
   std::vector<ColliderProxy*> solids;    // in the compound, index for index
   std::vector<ColliderProxy*> triggers;  // follow the body
   std::vector<const BodyProxy*> jointed;  // sorted: a set of the bodies tied to this one
-  int jointCount = 0;                     // built joints with this body on either side
+  std::vector<JointProxy*> joints;        // built joints with this body on either side
   BodyProxy* parentBody = nullptr;     // nearest body on an ancestor object
   const void* parentObject = nullptr;  // the object's parent when the tree was last read
   int depth = 0;                       // of the object in its hierarchy
@@ -54,6 +62,8 @@ class BodyProxy {
   bool written = false;     // its pose was written to the transform after the last step
   bool queued = false;      // listed for the update before a ray cast
   bool jumped = false;      // set by code other than along a path since the last step
+  uint8_t listed = 0;       // in the physics world's list of bodies that take part in a step
+  uint8_t followListed = 0;  // in its list of followers
 
   bool JointedTo(const BodyProxy& other) const;
   // Registered again after a time parked (out of the simulation, its Bullet body kept): a new
@@ -87,9 +97,26 @@ class BodyProxy {
   void OweVelocityCopy() { velocityCopyOwed_ = true; }
   bool VelocityOwed() const { return velocityOwed_; }
   void SettleVelocity() {
-    if (velocityOwed_ || velocityCopyOwed_) Settle();
+    if (velocityOwed_ || velocityCopyOwed_ || following_) Settle();
   }
   void ForgiveVelocityCopy() { velocityCopyOwed_ = false; }
+
+  // Following: a parked kinematic body (one that collides with nothing, its parts unchanged)
+  // that no step looks at any more. All it keeps of its motion is its pose at the last step in
+  // which its transform changed and the one before; the velocity Bullet would have worked out
+  // from its poses at the last two steps comes from them when asked for. Start after a step in
+  // which it was parked; Follow at a step in which its transform changed; Stop before any other
+  // use of the Bullet body, which then holds what the steps would have left in it.
+  bool following() const { return following_; }
+  // At each step, while it follows: its pose now, if its transform changed since the last step.
+  // Only the proxy's first line and its object are read otherwise.
+  bool FollowIfChanged();
+  SceneObject* followedObject() const { return follow_.object; }
+  // Where FollowIfChanged starts reading, and the object it reads: for fetching ahead.
+  const void* followHead() const { return &follow_; }
+  bool CanFollow() const;
+  void StartFollowing();
+  void StopFollowing();
 
   btTransform SceneBodyPose() const;
   // The object's world pose that puts the body's centre of mass where Bullet has it.
@@ -100,6 +127,8 @@ class BodyProxy {
  private:
   void EmptyCompound();
   void Settle();
+  void SettleFollowed();
+  const btTransform& FollowedPose(int which) const;
 
   bool velocityOwed_ = false;
   bool velocityCopyOwed_ = false;
@@ -107,6 +136,20 @@ class BodyProxy {
   // The pose at the step before the owed one, kept in the proxy (a block of its own would be
   // one more cache miss per body and step).
   OwedPose owedFrom_ = {};
+
+  const StepClock& clock_;
+  bool following_ = false;
+  // What a step reads of a follower, together: one line unless its transform changed.
+  struct alignas(64) FollowState {
+    SceneObject* object = nullptr;
+    unsigned stamp = 0;     // the transform's change stamp at the last step (`stamp` meanwhile)
+    int now = 0;            // which of poses is the pose now; the other, the one before
+    uint64_t step = 0;      // the step of the last change
+    uint64_t copiedStep = 0;  // the step whose velocity the component holds
+    OwedPose poses[2] = {};
+    OwedPose centre = {};   // comPosition and comRotation, as a Bullet transform
+  };
+  FollowState follow_;
 
   std::vector<float> masses_;  // kept for reuse by RebuildShape
   Vec3 unitInertia_{0.1f};  // principal inertia per unit of mass

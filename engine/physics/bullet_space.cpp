@@ -18,6 +18,7 @@ namespace {
 // Marks on a Bullet object's second user index (Bullet's default there is -1: none set).
 constexpr int kParkedMark = 1;  // parked: meets nothing, not simulated
 constexpr int kListedMark = 2;  // a body among those Bullet integrates
+constexpr int kForgottenMark = 4;  // taken out at the next flush
 
 bool HasMark(const btCollisionObject& o, int mark) {
   return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
@@ -182,27 +183,61 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
   return enter <= exit ? exit : 0;
 }
 
-// Bullet's world, but a parked kinematic body only keeps its two poses at each step: its
-// velocity is worked out when asked for (BodyProxy::SettleVelocity).
+// Bullet's world, but the walks of a step over every object skip the parked ones without
+// looking at them (a living figure's bones are most of the objects of a crowded level), by a
+// mark per place in Bullet's list kept beside it. Parked objects are not simulated: Bullet would
+// pass them over anyway. (The physics world owes a parked kinematic body its velocity itself.)
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  std::vector<uint8_t> parkedAt;  // index for index with m_collisionObjects
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (parkedAt[i]) continue;
+      btCollisionObject* o = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+
  protected:
   void saveKinematicState(btScalar timeStep) override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (parkedAt[i]) continue;
       btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
       if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
         continue;
-      if (HasMark(*body, kParkedMark) && body->getUserIndex() == ColliderProxy::kBodyObject)
-        static_cast<BodyProxy*>(body->getUserPointer())->OweKinematicVelocity(timeStep);
-      else
-        body->saveKinematicState(timeStep);
+      body->saveKinematicState(timeStep);
     }
   }
 };
 
+StepWorld& Stepper(btDiscreteDynamicsWorld& world) { return static_cast<StepWorld&>(world); }
+
+struct DropForgottenPairs : btOverlapCallback {
+  bool processOverlap(btBroadphasePair& pair) override {
+    return HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject), kForgottenMark) ||
+           HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject), kForgottenMark);
+  }
+};
+
 }  // namespace
+
+// Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
+// all the objects it takes out, and has the walks for each one skipped.
+class BulletSpace::PairCache : public btHashedOverlappingPairCache {
+ public:
+  bool walksSkipped = false;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (!walksSkipped) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override {
+    if (!walksSkipped)
+      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+};
 
 BulletSpace::BulletSpace() {
   // Bullet reads these two hooks for every compound part; they only look at the shapes' own
@@ -218,7 +253,8 @@ BulletSpace::BulletSpace() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairs_ = std::make_unique<PairCache>();
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -229,14 +265,27 @@ BulletSpace::BulletSpace() {
   world_->setForceUpdateAllAabbs(false);
 }
 
-BulletSpace::~BulletSpace() = default;
+BulletSpace::~BulletSpace() {
+  FlushForgotten();
+  // Whatever is left goes with the world; its pairs go first, in one walk.
+  pairs_->walksSkipped = false;
+  btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
+  while (pairs.size() > 0) {
+    btBroadphasePair& last = pairs[pairs.size() - 1];
+    pairs_->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
+  }
+  pairs_->walksSkipped = true;
+  world_.reset();
+}
 
 void BulletSpace::Add(btRigidBody& body) {
   if (Parked(body)) {
     Unpark(body);
     ListForIntegration(body, !body.isStaticObject());
   } else {
+    FlushForgotten();
     world_->addRigidBody(&body);
+    Stepper(*world_).parkedAt.push_back(0);
     SetMark(body, kListedMark, !body.isStaticObject());
   }
   WakeAround(body);
@@ -250,10 +299,13 @@ void BulletSpace::Remove(btRigidBody& body) {
 }
 
 void BulletSpace::Add(btCollisionObject& object) {
-  if (Parked(object))
+  if (Parked(object)) {
     Unpark(object);
-  else
+  } else {
+    FlushForgotten();
     world_->addCollisionObject(&object);
+    Stepper(*world_).parkedAt.push_back(0);
+  }
   WakeAround(object);
 }
 
@@ -264,10 +316,32 @@ void BulletSpace::Remove(btCollisionObject& object) {
 }
 
 void BulletSpace::Forget(btCollisionObject& object) {
-  if (!object.getBroadphaseHandle()) return;
-  if (Contains(object)) WakeAround(object);
-  world_->removeCollisionObject(&object);  // a rigid body also leaves the integrated list
-  object.setUserIndex2(-1);
+  if (!object.getBroadphaseHandle() || HasMark(object, kForgottenMark)) return;
+  if (Contains(object)) {
+    WakeAround(object);
+    Park(object);  // meets nothing until it goes
+  }
+  if (btRigidBody* body = btRigidBody::upcast(&object)) ListForIntegration(*body, false);
+  SetMark(object, kForgottenMark, true);
+  forgotten_.push_back(&object);
+}
+
+void BulletSpace::FlushForgotten() {
+  if (forgotten_.empty()) return;
+  DropForgottenPairs drop;
+  pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
+  pairs_->walksSkipped = true;
+  // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
+  std::vector<uint8_t>& parkedAt = Stepper(*world_).parkedAt;
+  for (btCollisionObject* o : forgotten_) {
+    int at = o->getWorldArrayIndex();
+    world_->btCollisionWorld::removeCollisionObject(o);  // off the integrated list already
+    o->setUserIndex2(-1);
+    parkedAt[at] = parkedAt.back();  // the last object took its place
+    parkedAt.pop_back();
+  }
+  pairs_->walksSkipped = false;
+  forgotten_.clear();
 }
 
 void BulletSpace::RenewPairs(btCollisionObject& object) {
@@ -281,6 +355,7 @@ void BulletSpace::Park(btCollisionObject& object) {
   object.setUserIndex3(object.getActivationState());
   object.forceActivationState(DISABLE_SIMULATION);
   SetMark(object, kParkedMark, true);
+  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 1;
   // Its own point of the grid, so that parked objects do not overlap one another either.
   unsigned slot = parkingSlot_++ % (256 * 256);
   btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
@@ -290,6 +365,7 @@ void BulletSpace::Park(btCollisionObject& object) {
 
 void BulletSpace::Unpark(btCollisionObject& object) {
   SetMark(object, kParkedMark, false);
+  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 0;
   // Unless a state was forced on it meanwhile, it sleeps or wakes as it did.
   if (object.getActivationState() == DISABLE_SIMULATION)
     object.forceActivationState(object.getUserIndex3());

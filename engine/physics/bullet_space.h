@@ -42,7 +42,11 @@ class BulletSpace {
   void Remove(btRigidBody& body);
   void Add(btCollisionObject& object);
   void Remove(btCollisionObject& object);
+  // Taken out at the next FlushForgotten (before anything is added, so that Bullet's lists keep
+  // the order they would have had): the object must stay alive until then.
   void Forget(btCollisionObject& object);
+  // Takes out every object forgotten since the last flush, in one walk over Bullet's pairs.
+  void FlushForgotten();
   // Drops the object's pairs, which form anew (with the algorithms for its present shape) when
   // it is next added. Parking keeps them: they lapse by themselves, as they meet nothing.
   void RenewPairs(btCollisionObject& object);
@@ -96,7 +100,10 @@ class BulletSpace {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  class PairCache;
+  std::unique_ptr<PairCache> pairs_;  // before the broadphase, which uses it to the end
   std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::vector<btCollisionObject*> forgotten_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -12,6 +12,7 @@ void Collider::Describe(Fields<Collider>& f) { f.Add("isTrigger", &Collider::isT
 void Collider::SetTrigger(bool trigger) {
   if (isTrigger == trigger) return;
   isTrigger = trigger;
+  if (proxy_) PhysicsWorld::Of(world()).NoteSettingsChanged(*this);
   object().NoteChange();
 }
 

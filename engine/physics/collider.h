@@ -33,7 +33,8 @@ class Collider : public Component {
   static void Describe(Fields<Collider>& f);
 
   // Ray casts see a change made here at once; a field written directly counts from the next
-  // physics step.
+  // physics step (on a part of a body that collides with nothing, from when the body collides
+  // again).
   void SetTrigger(bool trigger);
   virtual ColliderShape shape() const = 0;
   // The body this collider is part of as of the last physics update, or null.

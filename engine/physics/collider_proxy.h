@@ -49,6 +49,7 @@ class ColliderProxy {
   unsigned stamp = 0;  // the transform's change stamp when last synced
   bool moved = false;  // the stamp had changed at the last sync
   bool queued = false;  // listed for the update before a ray cast
+  uint8_t listed = 0;   // among the colliders a step looks at
 
   ScaledShape scaled;
   ColliderShape source;  // the collider's shape when `scaled` was made

@@ -65,9 +65,9 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
   if (!captured_ || capturedWith_ != with) Capture(a, b);
   a_ = &a;
   b_ = b;
-  ++a.jointCount;
+  a.joints.push_back(this);
   if (b) {
-    ++b->jointCount;
+    b->joints.push_back(this);
     Link(a, b);
     Link(*b, &a);
   }
@@ -103,8 +103,8 @@ void JointProxy::Destroy(BulletSpace& space) {
   inSpace_ = false;
   Unlink(a_, b_);
   Unlink(b_, a_);
-  --a_->jointCount;
-  if (b_) --b_->jointCount;
+  std::erase(a_->joints, this);
+  if (b_) std::erase(b_->joints, this);
   a_ = b_ = nullptr;
 }
 

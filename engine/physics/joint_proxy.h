@@ -31,8 +31,11 @@ class JointProxy {
   const uint64_t seq;  // the first registration's id: its place in the physics world's lists
   bool parked = false;     // its component is disabled; its Bullet objects are kept
   bool forgotten = false;  // its component is gone; dropped at the next update
+  uint8_t listed = 0;      // among the joints a step looks at
 
   bool built() const { return a_ != nullptr; }
+  BodyProxy* bodyA() const { return a_; }
+  BodyProxy* bodyB() const { return b_; }
   bool simulated() const { return inSpace_; }
   bool Joins(const BodyProxy& body) const { return built() && (a_ == &body || b_ == &body); }
   bool BuiltFor(const BodyProxy* a, const BodyProxy* b, bool simulate) const {

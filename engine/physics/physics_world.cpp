@@ -41,12 +41,12 @@ void DropForgotten(std::vector<std::unique_ptr<T>>& list) {
   std::erase_if(list, [](const std::unique_ptr<T>& p) { return p->forgotten; });
 }
 
+}  // namespace
+
 // Parents before children; within a depth, in the order of first registration.
-bool WriteOrderLess(const BodyProxy* x, const BodyProxy* y) {
+bool PhysicsWorld::WriteOrder::operator()(const BodyProxy* x, const BodyProxy* y) const {
   return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq;
 }
-
-}  // namespace
 
 // One side of a begun pair.
 struct PhysicsWorld::Delivery {
@@ -120,6 +120,7 @@ PhysicsWorld::~PhysicsWorld() {
     b->component.proxy_ = nullptr;
     b->component.object().Unwatch();
   }
+  space_->FlushForgotten();  // all at once, in one walk over Bullet's pairs
   // Compounds refer to the colliders' shapes: bodies go first.
   joints_.clear();
   bodies_.clear();
@@ -132,6 +133,16 @@ size_t PhysicsWorld::bodyCount() const {
 
 size_t PhysicsWorld::colliderCount() const {
   return std::count_if(colliders_.begin(), colliders_.end(), [](auto& c) { return !c->parked; });
+}
+
+size_t PhysicsWorld::followerCount() { return followers_.Members().size(); }
+
+void PhysicsWorld::NoteSettingsChanged(RigidBody& body) {
+  if (body.proxy_) Wake(*body.proxy_);
+}
+
+void PhysicsWorld::NoteSettingsChanged(Collider& collider) {
+  if (collider.proxy_ && collider.proxy_->body) Wake(*collider.proxy_->body);
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -150,44 +161,39 @@ void PhysicsWorld::Add(RigidBody& body) {
     parked->Renew(nextId_++);
     body.proxy_ = parked;
   } else {
-    auto proxy = std::make_unique<BodyProxy>(body, nextId_++);
+    auto proxy = std::make_unique<BodyProxy>(body, nextId_++, clock_);
     body.proxy_ = proxy.get();
     bodies_.push_back(std::move(proxy));
   }
   body.object().Watch(*this);
   // A body on an object without children changes no other body's place in the tree: it is
   // placed on its own at the next update. Otherwise the whole tree is read again.
-  if (body.object().childCount() == 0)
-    newBodies_.push_back(body.proxy_);
-  else
-    treeDirty_ = true;
+  newBodies_.push_back(body.proxy_);
+  if (body.object().childCount() > 0) treeDirty_ = true;
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
   BodyProxy* b = body.proxy_;
   if (!b) return;
+  Wake(*b);
   b->SettleVelocity();  // the component keeps the velocity it had
   DropJointsOf(*b);
   if (BulletSpace::Contains(*b->rigid)) space_->Remove(*b->rigid);
   // Its colliders look for their new place (an ancestor's body, or none) at the next update.
   while (!b->solids.empty()) {
-    newColliders_.push_back(b->solids.front());
+    NoteNewCollider(*b->solids.front());
     Unplace(*b->solids.front());
   }
   while (!b->triggers.empty()) {
-    newColliders_.push_back(b->triggers.front());
+    NoteNewCollider(*b->triggers.front());
     Unplace(*b->triggers.front());
   }
   // Bodies below look for their new parent body at the next update (until then they point at
   // this proxy, which stays, parked). Only an object with children has bodies below.
   if (body.object().childCount() > 0) treeDirty_ = true;
-  auto at = std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess);
-  if (at != writeOrder_.end() && *at == b)
-    writeOrder_.erase(at);
-  else
-    EraseOne(writeOrder_, b);  // placed at a depth it no longer has
-  std::erase(changedBodies_, b);
-  std::erase(newBodies_, b);
+  // In constant time, so that removing many (a level unloaded) is linear: the lists of new and
+  // changed ones skip parked proxies.
+  writeOrder_.Erase(b);
   body.proxy_ = nullptr;
   body.object().Unwatch();
   // Parked with its Bullet body, which lets go of its parts' shapes, for the next enable.
@@ -226,7 +232,12 @@ void PhysicsWorld::Add(Collider& collider) {
     colliders_.push_back(std::move(proxy));
   }
   collider.object().Watch(*this);
-  newColliders_.push_back(collider.proxy_);
+  NoteNewCollider(*collider.proxy_);
+}
+
+void PhysicsWorld::NoteNewCollider(ColliderProxy& c) {
+  newColliders_.push_back(&c);
+  seenColliders_.Insert(&c);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -236,8 +247,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   Unplace(*c);
   // The body's compound still holds this collider's shape: rebuild it before the shape goes.
   if (body) Reinsert(*body, 0);
-  std::erase(changedColliders_, c);
-  std::erase(newColliders_, c);
+  seenColliders_.Erase(c);
   collider.proxy_ = nullptr;
   collider.object().Unwatch();
   collider.parked_ = c;
@@ -265,12 +275,14 @@ void PhysicsWorld::Add(RagdollJoint& joint) {
     joint.proxy_ = proxy.get();
     joints_.push_back(std::move(proxy));
   }
+  seenJoints_.Insert(joint.proxy_);
 }
 
 void PhysicsWorld::Remove(RagdollJoint& joint) {
   JointProxy* j = joint.proxy_;
   if (!j) return;
   j->Destroy(*space_);
+  seenJoints_.Erase(j);
   joint.proxy_ = nullptr;
   joint.parked_ = j;  // keeps its rest pose and its constraint's room
   j->parked = true;
@@ -285,9 +297,7 @@ void PhysicsWorld::Forget(RagdollJoint& joint) {
 }
 
 void PhysicsWorld::DropJointsOf(BodyProxy& body) {
-  if (body.jointCount == 0) return;
-  for (auto& j : joints_)
-    if (!j->parked && j->Joins(body)) j->Destroy(*space_);
+  while (!body.joints.empty()) body.joints.back()->Destroy(*space_);  // each takes itself off
 }
 
 // Scene → simulation ---------------------------------------------------------------------------
@@ -298,20 +308,82 @@ void PhysicsWorld::SyncFromScene(float dt) {
   ForgetChanged();
   RefreshLayerRows();
   DropForgottenProxies();
-  for (auto& b : bodies_)
-    if (!b->parked) NoteBodyMove(*b);
+  for (BodyProxy* b : writeOrder_.Members()) NoteBodyMove(*b);
+  // Once each (a body taken away and back since the last update is listed twice).
+  std::sort(newBodies_.begin(), newBodies_.end());
+  newBodies_.erase(std::unique(newBodies_.begin(), newBodies_.end()), newBodies_.end());
+  for (BodyProxy* b : newBodies_)
+    if (!b->parked && !writeOrder_.Has(*b)) NoteBodyMove(*b);
   if (treeDirty_)
     RefreshBodyTree();
   else
     PlaceNewBodies();
   newBodies_.clear();
-  newColliders_.clear();  // every collider is looked at below
-  for (auto& c : colliders_)
-    if (!c->parked) SyncCollider(*c);
+  newColliders_.clear();  // every collider that may have changed is looked at below
+  if (treeDirty_) {
+    // Parts may belong to other bodies now, the followers' too.
+    for (auto& c : colliders_)
+      if (!c->parked) SyncCollider(*c);
+  } else {
+    for (ColliderProxy* c : seenColliders_.Members()) SyncCollider(*c);
+  }
   treeDirty_ = false;
-  for (BodyProxy* b : writeOrder_) SyncBody(*b, dt);
+  for (BodyProxy* b : writeOrder_.Members()) SyncBody(*b, dt);
   if (step) SyncJoints();
   PlaceOwnObjects();
+  if (step) FollowTransforms();  // last: nothing else may wake a follower in this update
+}
+
+// Bodies parked in this step that nothing changes become followers, with their parts and the
+// joints between two of them.
+void PhysicsWorld::StartFollowing() {
+  size_t kept = 0;
+  for (BodyProxy* b : mayFollow_) {
+    if (!b->CanFollow()) continue;
+    b->StartFollowing();
+    followers_.Insert(b);
+    writeOrder_.Erase(b);
+    for (ColliderProxy* c : b->solids) seenColliders_.Erase(c);
+    for (ColliderProxy* c : b->triggers) seenColliders_.Erase(c);
+    mayFollow_[kept++] = b;
+  }
+  for (size_t i = 0; i < kept; ++i)
+    for (JointProxy* j : mayFollow_[i]->joints)
+      if (j->bodyB() && j->bodyA()->following() && j->bodyB()->following() &&
+          j->BuiltBetweenUnseen())
+        seenJoints_.Erase(j);
+  mayFollow_.clear();
+}
+
+// Their poses for the step to come, where their transforms changed.
+void PhysicsWorld::FollowTransforms() {
+  // Bound by memory, not by work: each follower's proxy and object are fetched ahead of use.
+  const std::vector<BodyProxy*>& followers = followers_.Members();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < followers.size(); ++i) {
+    if (i + 2 * kAhead < followers.size())
+      __builtin_prefetch(followers[i + 2 * kAhead]->followHead());
+    if (i + kAhead < followers.size())
+      __builtin_prefetch(&followers[i + kAhead]->followedObject()->transform());
+    BodyProxy* b = followers[i];
+    if (!b->FollowIfChanged()) continue;
+    // Its place in the tree is read again at the next update.
+    if (b->parentObject != b->followedObject()->parent()) treeDirty_ = true;
+  }
+}
+
+void PhysicsWorld::Wake(BodyProxy& b) {
+  if (!b.following()) return;
+  b.StopFollowing();
+  followers_.Erase(&b);
+  writeOrder_.Insert(&b);
+  for (ColliderProxy* c : b.solids) seenColliders_.Insert(c);
+  for (ColliderProxy* c : b.triggers) seenColliders_.Insert(c);
+  for (JointProxy* j : b.joints) seenJoints_.Insert(j);
+}
+
+void PhysicsWorld::WakeAll() {
+  for (BodyProxy* b : followers_.Members()) Wake(*b);  // each only marked to leave
 }
 
 void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
@@ -379,10 +451,12 @@ void PhysicsWorld::SyncChanged() {
     }
   }
   changed_.clear();
-  for (BodyProxy* b : newBodies_) queueBody(b);
+  for (BodyProxy* b : newBodies_)
+    if (!b->parked) queueBody(b);
   PlaceNewBodies();
   newBodies_.clear();
   for (ColliderProxy* c : newColliders_) {
+    if (c->parked) continue;
     queueCollider(c);
     queueBody(c->body);
   }
@@ -412,6 +486,8 @@ void PhysicsWorld::SyncChanged() {
     c->queued = false;
   }
   for (BodyProxy* b : changedBodies_) b->queued = false;
+  changedBodies_.clear();
+  changedColliders_.clear();
 }
 
 static_assert(Settings::kLayerCount == 32);
@@ -423,44 +499,52 @@ bool PhysicsWorld::LayerRowsChanged() const {
 void PhysicsWorld::RefreshLayerRows() {
   if (!LayerRowsChanged()) return;
   // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
+  WakeAll();
   for (auto& b : bodies_) b->needsReinsert = true;  // parked ones too: applied when taken again
   layerRows_ = world_.settings().collisionRows();
 }
 
 void PhysicsWorld::PlaceNewBodies() {
   for (BodyProxy* b : newBodies_) {
+    if (b->parked || writeOrder_.Has(*b)) continue;  // gone again, or listed twice
     const SceneObject& o = b->component.object();
     b->parentBody = FindBodyFor(o.parent());
     b->parentObject = o.parent();
     b->depth = Depth(o);
     // Where a full refresh would put it: after every body as deep or shallower.
-    writeOrder_.insert(std::lower_bound(writeOrder_.begin(), writeOrder_.end(), b, WriteOrderLess),
-                       b);
+    writeOrder_.Insert(b);
     // Colliders already on its object become its parts.
     for (auto& component : o.components())
       if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
         collider->proxy_->needsPlacing = true;
-        newColliders_.push_back(collider->proxy_);
+        NoteNewCollider(*collider->proxy_);
       }
   }
 }
 
 void PhysicsWorld::RefreshBodyTree() {
-  writeOrder_.clear();
+  writeOrder_.Clear();
   for (auto& b : bodies_) {
     if (b->parked) continue;
     const SceneObject& o = b->component.object();
     b->parentBody = FindBodyFor(o.parent());
     b->parentObject = o.parent();
     b->depth = Depth(o);
-    writeOrder_.push_back(b.get());
+    if (!b->following()) writeOrder_.Insert(b.get());  // sorted as it is read, without a buffer
   }
-  std::sort(writeOrder_.begin(), writeOrder_.end(), WriteOrderLess);  // needs no buffer
 }
 
 void PhysicsWorld::DropForgottenProxies() {
   if (!dropForgotten_) return;
   dropForgotten_ = false;
+  space_->FlushForgotten();
+  // No list may point at what goes.
+  writeOrder_.Members();
+  seenColliders_.Members();
+  seenJoints_.Members();
+  followers_.Members();
+  std::erase_if(newBodies_, [](const BodyProxy* b) { return b->forgotten; });
+  std::erase_if(newColliders_, [](const ColliderProxy* c) { return c->forgotten; });
   DropForgotten(joints_);
   DropForgotten(bodies_);  // before the colliders: compounds refer to their shapes
   DropForgotten(colliders_);
@@ -541,6 +625,7 @@ void PhysicsWorld::Unplace(ColliderProxy& c) {
   if (c.objectInUse) space_->Remove(*c.object);  // parked, kept for reuse
   c.objectInUse = false;
   if (c.body) {
+    Wake(*c.body);
     EraseOne(c.trigger ? c.body->triggers : c.body->solids, &c);
     if (!c.trigger) c.body->shapeDirty = true;
   }
@@ -551,6 +636,7 @@ void PhysicsWorld::Unplace(ColliderProxy& c) {
 
 void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger) {
   Unplace(c);
+  if (body) Wake(*body);
   c.needsPlacing = false;
   c.body = body;
   c.trigger = trigger;
@@ -573,8 +659,10 @@ void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger
 }
 
 void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
+  Wake(b);
   if (!b.component.colliding_) {
     FollowUnseen(b, dt);
+    if (dt > 0 && b.kinematic) mayFollow_.push_back(&b);  // checked after the step
     return;
   }
   b.SettleVelocity();  // it may start from the velocity it followed with
@@ -633,6 +721,7 @@ void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
 }
 
 void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
+  Wake(b);
   b.SettleVelocity();  // before its poses are set anew
   DropJointsOf(b);  // remade by SyncJoints from the saved rest pose
   if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
@@ -683,7 +772,7 @@ void PhysicsWorld::PushVelocities(BodyProxy& b) {
 }
 
 void PhysicsWorld::SyncJoints() {
-  for (auto& j : joints_) {
+  for (JointProxy* j : seenJoints_.Members()) {
     if (j->parked) continue;
     // A joint between bodies that collide with nothing stays as it is built (bodies that go
     // take their joints apart; a new connected body shows in the check).
@@ -711,7 +800,7 @@ void PhysicsWorld::SyncJoints() {
 }
 
 void PhysicsWorld::PlaceOwnObjects() {
-  for (auto& c : colliders_)
+  for (ColliderProxy* c : seenColliders_.Members())
     if (!c->parked) PlaceOwnObject(*c);
 }
 
@@ -737,9 +826,12 @@ void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {
 
 void PhysicsWorld::FixedStep(World&, float dt) {
   SyncFromScene(dt);
-  BeginPaths(colliders_, bodies_);
+  BeginPaths(seenColliders_.Members(), writeOrder_.Members());
   space_->Step(dt);
+  ++clock_.steps;
+  clock_.dt = dt;
   WriteBack();
+  StartFollowing();
   FindBegins();
   DeliverBegins(begun_);
 }
@@ -748,7 +840,7 @@ void PhysicsWorld::FindBegins() {
   std::vector<TouchingPair>& found = found_;
   found.clear();
   space_->CollectTouching(found);
-  SweepAlongPaths(colliders_, *space_, found);
+  SweepAlongPaths(seenColliders_.Members(), *space_, found);
   // Flags may have changed since Bullet made its pairs; the rule is the one of this moment.
   std::erase_if(found, [](const TouchingPair& p) { return !MayTouch(p.a->side(), p.b->side()); });
   const std::vector<TouchingPair>& begun = tracker_->Update(found);
@@ -757,11 +849,13 @@ void PhysicsWorld::FindBegins() {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (BodyProxy* b : writeOrder_) {
+  for (BodyProxy* b : writeOrder_.Members()) {
     b->written = false;
     RigidBody& rb = b->component;
     rb.pendingForce_ = Vec3(0);
-    // A parked kinematic body (one that follows its transform unseen): copied when asked for.
+    // A parked kinematic body (one that follows its transform unseen) keeps the poses Bullet
+    // works out its velocity from; the velocity is worked out, and copied, when asked for.
+    if (!b->colliding && BulletSpace::Parked(*b->rigid)) b->OweKinematicVelocity(clock_.dt);
     if (b->VelocityOwed()) {
       b->OweVelocityCopy();
       continue;

@@ -8,6 +8,10 @@
 //   3. writes dynamic bodies' poses back to their transforms;
 //   4. delivers OnCollision and OnTrigger for every pair of colliders that began touching, in the
 //      order in which they met along their paths in the step (step_paths.h).
+// A step costs what takes part in it: a kinematic body that collides with nothing (a living
+// figure's bone) stops being looked at after its first step so, with its parts and its joints,
+// and only its transform's change stamp is read at each step (BodyProxy's following), until a
+// setter (SetColliding, SetKinematic, Collider::SetTrigger) or a change to its parts wakes it.
 // Ray casts and sweeps see the scene as it is at the moment of the call: the objects whose
 // transform, layer or flags (set through the components' setters) changed since the last update
 // are brought up to date first, and nothing else.
@@ -23,7 +27,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world_system.h"
+#include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_space.h"
+#include "engine/physics/collider_proxy.h"
+#include "engine/physics/joint_proxy.h"
+#include "engine/physics/ordered_subset.h"
 #include "engine/physics/raycast_hit.h"
 
 class btCollisionObject;
@@ -94,6 +102,13 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   // Registered (enabled) ones.
   size_t bodyCount() const;
   size_t colliderCount() const;
+  // Bodies that collide with nothing and cost a step only a look at their transform.
+  size_t followerCount();
+
+  // Called by the components' setters: a body that a step no longer looks at is looked at
+  // again.
+  void NoteSettingsChanged(RigidBody& body);
+  void NoteSettingsChanged(Collider& collider);
 
  private:
   // Step 1; `dt` is zero outside a step.
@@ -110,12 +125,17 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void RefreshBodyTree();
   void DropForgottenProxies();
   void PlaceNewBodies();
+  void NoteNewCollider(ColliderProxy& c);
   void SyncCollider(ColliderProxy& c);
   void SyncColliderShape(ColliderProxy& c, bool moved);
   void SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger);
   void Unplace(ColliderProxy& c);
   void SyncBody(BodyProxy& b, float dt);
   void FollowUnseen(BodyProxy& b, float dt);
+  void StartFollowing();
+  void FollowTransforms();
+  void Wake(BodyProxy& b);
+  void WakeAll();
   void ShowTriggers(BodyProxy& b, bool shown);
   static bool Unseen(const ColliderProxy& c);
   static bool Unseen(const SceneObject& o);
@@ -144,7 +164,24 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   bool dropForgotten_ = false;  // parked proxies of destroyed components are in the lists
-  std::vector<BodyProxy*> writeOrder_;    // parents before children
+  StepClock clock_;
+  // What a step looks at: registered bodies that do not follow, parents before children (within
+  // a depth, in the order of first registration); colliders and joints in that order.
+  struct WriteOrder {
+    bool operator()(const BodyProxy* x, const BodyProxy* y) const;
+  };
+  struct BySeq {
+    template <typename T>
+    bool operator()(const T* x, const T* y) const {
+      return x->seq < y->seq;
+    }
+  };
+  OrderedSubset<BodyProxy, WriteOrder> writeOrder_{&BodyProxy::listed};
+  OrderedSubset<ColliderProxy, BySeq> seenColliders_{&ColliderProxy::listed};
+  OrderedSubset<JointProxy, BySeq> seenJoints_{&JointProxy::listed};
+  // In the order of first registration: a figure's bones one after the other, parents first.
+  OrderedSubset<BodyProxy, BySeq> followers_{&BodyProxy::followListed};
+  std::vector<BodyProxy*> mayFollow_;  // parked kinematic ones met in this step
   std::array<uint32_t, 32> layerRows_{};  // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update
   std::vector<BodyProxy*> changedBodies_;   // kept for reuse by SyncChanged

@@ -11,12 +11,14 @@ namespace engine {
 void RigidBody::SetKinematic(bool kinematic) {
   if (isKinematic == kinematic) return;
   isKinematic = kinematic;
+  if (proxy_) PhysicsWorld::Of(world()).NoteSettingsChanged(*this);
   object().NoteChange();
 }
 
 void RigidBody::SetColliding(bool colliding) {
   if (colliding_ == colliding) return;
   colliding_ = colliding;
+  if (proxy_) PhysicsWorld::Of(world()).NoteSettingsChanged(*this);
   // While it collided with nothing its object kept its change note (see PhysicsWorld).
   object().ClearChangeNote();
   object().NoteChange();

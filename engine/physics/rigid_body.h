@@ -57,7 +57,8 @@ class RigidBody : public Component {
   void MovePosition(const Vec3& position);
 
   // Ray casts see a change made here at once; a field written directly counts from the next
-  // physics step.
+  // physics step, except on a body that collides with nothing (which a step stops looking at):
+  // there only the setter is noticed before the body collides again.
   void SetKinematic(bool kinematic);
   // A body that collides with nothing (an animated figure's bones while a cheaper shape stands
   // in for them): its colliders meet nothing and no ray or sweep sees them, and it follows its

@@ -39,8 +39,8 @@ float MeetTime(const TouchingPair& p) {
 
 }  // namespace
 
-void BeginPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                const std::vector<std::unique_ptr<BodyProxy>>& bodies) {
+void BeginPaths(const std::vector<ColliderProxy*>& colliders,
+                const std::vector<BodyProxy*>& bodies) {
   for (const auto& c : colliders) {
     if (!c->objectInUse && !c->body) continue;  // not in the simulation yet
     if (c->body && !c->body->colliding) {  // meets nothing; starts a new path when it does again
@@ -59,7 +59,7 @@ void BeginPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
   for (const auto& b : bodies) b->jumped = false;
 }
 
-void SweepAlongPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+void SweepAlongPaths(const std::vector<ColliderProxy*>& colliders,
                      const BulletSpace& space, std::vector<TouchingPair>& found) {
   for (const auto& c : colliders) {
     if (!c->trigger || !c->objectInUse || !c->onPath || !BulletSpace::Contains(*c->object)) continue;

@@ -21,11 +21,12 @@ class BodyProxy;
 class BulletSpace;
 class ColliderProxy;
 
-// Starts the step's paths, once the scene is synced and before the simulation steps.
-void BeginPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                const std::vector<std::unique_ptr<BodyProxy>>& bodies);
+// Starts the step's paths, once the scene is synced and before the simulation steps: those of
+// the colliders and bodies the step looks at (the others meet nothing).
+void BeginPaths(const std::vector<ColliderProxy*>& colliders,
+                const std::vector<BodyProxy*>& bodies);
 // Adds to `found` the colliders each moved trigger passed through along its path.
-void SweepAlongPaths(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+void SweepAlongPaths(const std::vector<ColliderProxy*>& colliders,
                      const BulletSpace& space, std::vector<TouchingPair>& found);
 // Sorts the begun pairs by when they met along their paths; `timed` is room kept between steps.
 void OrderByImpact(std::vector<TouchingPair>& begun,

@@ -252,7 +252,8 @@ bool BodyProxy::CanFollow() const {
 void BodyProxy::StartFollowing() {
   following_ = true;
   FollowState& f = follow_;
-  f.object = &component.object();
+  f.transform = &component.transform();
+  f.parent = f.transform->parent();
   f.stamp = stamp;
   f.now = 0;
   new (f.poses[0].bytes) btTransform(rigid->getWorldTransform());
@@ -260,7 +261,8 @@ void BodyProxy::StartFollowing() {
   f.step = clock_.steps;
   f.copiedStep = velocityCopyOwed_ ? clock_.steps - 1 : clock_.steps;
   velocityOwed_ = velocityCopyOwed_ = false;
-  new (f.centre.bytes) btTransform(ToBt(comPosition, comRotation));
+  f.comPosition = comPosition;
+  f.comRotation = comRotation;
 }
 
 const btTransform& BodyProxy::FollowedPose(int which) const {
@@ -270,15 +272,16 @@ const btTransform& BodyProxy::FollowedPose(int which) const {
 // During the update before the step to come.
 bool BodyProxy::FollowIfChanged() {
   FollowState& f = follow_;
-  const Transform& t = f.object->transform();
+  const Transform& t = *f.transform;
   unsigned now = t.changeStamp();
   if (now == f.stamp) return false;
   f.stamp = now;
   f.now ^= 1;
-  new (f.poses[f.now].bytes) btTransform(
-      ToBt(t.position(), t.rotation()) *
-      *std::launder(reinterpret_cast<const btTransform*>(f.centre.bytes)));
+  new (f.poses[f.now].bytes)
+      btTransform(ToBt(t.position(), t.rotation()) * ToBt(f.comPosition, f.comRotation));
   f.step = clock_.steps + 1;
+  if (t.parent() == f.parent) return false;
+  f.parent = t.parent();
   return true;
 }
 

@@ -4,11 +4,13 @@
 // it. A body with one solid collider takes that collider's shape as it is, which lets Bullet use
 // its direct shape-to-shape tests; any other number of them makes a compound shape.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 
 class btCompoundShape;
@@ -109,11 +111,16 @@ class BodyProxy {
   // use of the Bullet body, which then holds what the steps would have left in it.
   bool following() const { return following_; }
   // At each step, while it follows: its pose now, if its transform changed since the last step.
-  // Only the proxy's first line and its object are read otherwise.
+  // Only the follow state's first line is read otherwise, and one line of poses written
+  // otherwise. Returns whether the object has another parent than when last seen.
   bool FollowIfChanged();
-  SceneObject* followedObject() const { return follow_.object; }
-  // Where FollowIfChanged starts reading, and the object it reads: for fetching ahead.
+  // Ahead of FollowIfChanged: its first line, then (once that is in) what it reads and writes.
   const void* followHead() const { return &follow_; }
+  void PrefetchFollowed() const {
+    const FollowState& f = follow_;
+    f.transform->Prefetch();
+    __builtin_prefetch(f.poses[f.now ^ 1].bytes, 1);
+  }
   bool CanFollow() const;
   void StartFollowing();
   void StopFollowing();
@@ -139,16 +146,20 @@ class BodyProxy {
 
   const StepClock& clock_;
   bool following_ = false;
-  // What a step reads of a follower, together: one line unless its transform changed.
+  // What a step reads of a follower, together: one line unless its transform changed, and then
+  // one line of poses more.
   struct alignas(64) FollowState {
-    SceneObject* object = nullptr;
+    const Transform* transform = nullptr;
+    const Transform* parent = nullptr;  // its parent when last seen
     unsigned stamp = 0;     // the transform's change stamp at the last step (`stamp` meanwhile)
     int now = 0;            // which of poses is the pose now; the other, the one before
     uint64_t step = 0;      // the step of the last change
+    Vec3 comPosition{0};    // the body's centre of mass as of StartFollowing
+    Quat comRotation{1, 0, 0, 0};
+    alignas(64) OwedPose poses[2] = {};
     uint64_t copiedStep = 0;  // the step whose velocity the component holds
-    OwedPose poses[2] = {};
-    OwedPose centre = {};   // comPosition and comRotation, as a Bullet transform
   };
+  static_assert(offsetof(FollowState, poses) == 64, "a follower's step reads one line");
   FollowState follow_;
 
   std::vector<float> masses_;  // kept for reuse by RebuildShape

@@ -357,18 +357,16 @@ void PhysicsWorld::StartFollowing() {
 
 // Their poses for the step to come, where their transforms changed.
 void PhysicsWorld::FollowTransforms() {
-  // Bound by memory, not by work: each follower's proxy and object are fetched ahead of use.
+  // Bound by memory, not by work: each follower's state, then its transform and the pose it
+  // writes, are fetched ahead of use.
   const std::vector<BodyProxy*>& followers = followers_.Members();
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < followers.size(); ++i) {
     if (i + 2 * kAhead < followers.size())
       __builtin_prefetch(followers[i + 2 * kAhead]->followHead());
-    if (i + kAhead < followers.size())
-      __builtin_prefetch(&followers[i + kAhead]->followedObject()->transform());
-    BodyProxy* b = followers[i];
-    if (!b->FollowIfChanged()) continue;
-    // Its place in the tree is read again at the next update.
-    if (b->parentObject != b->followedObject()->parent()) treeDirty_ = true;
+    if (i + kAhead < followers.size()) followers[i + kAhead]->PrefetchFollowed();
+    // A new parent: its place in the tree is read again at the next update.
+    if (followers[i]->FollowIfChanged()) treeDirty_ = true;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_proxy.h"
+#include "engine/physics/parked_island_manager.h"
 #include "engine/physics/pooled_dispatcher.h"
 #include "engine/physics/touch_rules.h"
 
@@ -189,9 +190,17 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
 // pass them over anyway. (The physics world owes a parked kinematic body its velocity itself.)
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+            btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = &islands_;
+    m_ownsIslandManager = false;
+  }
 
-  std::vector<uint8_t> parkedAt;  // index for index with m_collisionObjects
+  // Index for index with m_collisionObjects: a ParkState (any but kInPlay is parked).
+  std::vector<uint8_t> parkedAt;
 
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -211,6 +220,9 @@ class StepWorld : public btDiscreteDynamicsWorld {
       body->saveKinematicState(timeStep);
     }
   }
+
+ private:
+  ParkedIslandManager islands_{parkedAt};
 };
 
 StepWorld& Stepper(btDiscreteDynamicsWorld& world) { return static_cast<StepWorld&>(world); }
@@ -391,7 +403,10 @@ bool BulletSpace::Contains(const btCollisionObject& object) {
 }
 
 void BulletSpace::KeepParked(btCollisionObject& object) {
-  if (!Parked(object) || object.getActivationState() == DISABLE_SIMULATION) return;
+  if (!Parked(object)) return;
+  // Static or kinematic no more, maybe: the islands' search looks at it again.
+  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = kParked;
+  if (object.getActivationState() == DISABLE_SIMULATION) return;
   object.setUserIndex3(object.getActivationState());
   object.forceActivationState(DISABLE_SIMULATION);
 }

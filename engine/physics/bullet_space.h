@@ -57,8 +57,9 @@ class BulletSpace {
   static bool Parked(const btCollisionObject& object);
   // After an activation state was forced on a parked object: it takes that state when it is
   // added again, and stays out of the simulation until then. (Bullet still works out a parked
-  // kinematic body's velocity from the poses it is given at each step.)
-  static void KeepParked(btCollisionObject& object);
+  // kinematic body's velocity from the poses it is given at each step.) Also after a parked
+  // body turned kinematic or dynamic: the step's search for islands looks at it again.
+  void KeepParked(btCollisionObject& object);
   // After a pose set by hand: refreshes the object's bounds, and wakes what a static object
   // moved into.
   void Moved(btCollisionObject& object);

@@ -695,7 +695,7 @@ void PhysicsWorld::FollowUnseen(BodyProxy& b, float dt) {
   if (turned) {
     b.SettleVelocity();  // before a dynamic body's interpolation pose follows its transform
     b.ApplyProperties(world_.settings().gravity, dt);
-    BulletSpace::KeepParked(*b.rigid);
+    space_->KeepParked(*b.rigid);
   }
   // Bullet derives a kinematic body's velocity from the poses it is given at each step, parked
   // or not; nothing else of the simulation sees it.

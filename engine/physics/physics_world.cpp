@@ -390,7 +390,23 @@ void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
   b.moved = stamp != b.stamp;
   b.stamp = stamp;
   if (b.moved) b.NoteCodeMove(stamp);
-  if (b.moved && b.parentObject != b.component.object().parent()) treeDirty_ = true;
+  if (b.moved && b.parentObject != b.component.object().parent()) ReadNewPlace(b);
+}
+
+void PhysicsWorld::ReadNewPlace(BodyProxy& b) {
+  const SceneObject& o = b.component.object();
+  if (treeDirty_ || b.parked || o.childCount() > 0) {
+    treeDirty_ = true;
+    return;
+  }
+  // What RefreshBodyTree would find for it; the write order sorts it in again.
+  b.parentBody = FindBodyFor(o.parent());
+  b.parentObject = o.parent();
+  b.depth = Depth(o);
+  if (writeOrder_.Has(b)) {
+    writeOrder_.Erase(&b);
+    writeOrder_.Insert(&b);
+  }
 }
 
 void PhysicsWorld::ObjectChanged(SceneObject& object) { changed_.emplace_back(&object); }
@@ -409,14 +425,14 @@ void PhysicsWorld::ForgetChanged() {
 }
 
 void PhysicsWorld::SyncChanged() {
-  bool reparented = false;
   for (auto& ref : changed_) {
     SceneObject* o = ref.get();
     if (!o) continue;
-    if (RigidBody* body = o->Get<RigidBody>(); body && body->proxy_)
-      reparented = reparented || body->proxy_->parentObject != o->parent();
+    if (RigidBody* body = o->Get<RigidBody>();
+        body && body->proxy_ && body->proxy_->parentObject != o->parent())
+      ReadNewPlace(*body->proxy_);
   }
-  if (treeDirty_ || reparented || LayerRowsChanged()) {
+  if (treeDirty_ || LayerRowsChanged()) {
     SyncFromScene(0);
     return;
   }

@@ -123,6 +123,10 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void PlaceOwnObject(ColliderProxy& c);
   void RefreshLayerRows();
   void RefreshBodyTree();
+  // A body whose object has a new parent: its place in the tree read again, on its own where
+  // its object has no children (so no other body's place changes); otherwise the whole tree is
+  // read again at the next update.
+  void ReadNewPlace(BodyProxy& b);
   void DropForgottenProxies();
   void PlaceNewBodies();
   void NoteNewCollider(ColliderProxy& c);

@@ -438,5 +438,31 @@ TEST(PhysicsWorldTest, NonPositiveMassAndSizeAreLoggedAndSurvived) {
   EXPECT_LT(odd->transform().position().y, 1);
 }
 
+// A body moved under another one is written back after its new parent, whether a ray cast or
+// the step reads the move: both keep the world velocities the simulation gives them.
+TEST(PhysicsWorldTest, ABodyMovedUnderAnotherIsWrittenAfterIt) {
+  for (bool rayFirst : {false, true}) {
+    SCOPED_TRACE(rayFirst ? "read by a ray cast" : "read by the step");
+    Stage stage;
+    World& w = stage.world();
+    // The rider comes first, so that it would be written first as long as both are roots.
+    SceneObject* rider = Box(w, "rider", {4, 0, 0}, {1, 1, 1}, Body::Dynamic);
+    SceneObject* carrier = Box(w, "carrier", {0, 0, 0}, {1, 1, 1}, Body::Dynamic);
+    for (SceneObject* o : {rider, carrier}) BodyOf(o).useGravity = false;
+    stage.Tick(2);
+    rider->SetParent(carrier, true);
+    if (rayFirst) Physics(w).Raycast({0, 0, -5}, {0, 0, 1});
+    BodyOf(carrier).SetVelocity({0, 2, 0});
+    BodyOf(rider).SetVelocity({0, 0, 1});
+    stage.Tick(30);
+    float rose = carrier->transform().position().y;  // 2 m/s for the time the steps took
+    ASSERT_GT(rose, 0.5f);
+    Vec3 at = rider->transform().position();
+    EXPECT_NEAR(at.x, 4, 1e-4f);
+    EXPECT_NEAR(at.y, 0, 1e-4f);
+    EXPECT_NEAR(at.z, rose / 2, 1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/math.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 namespace {
@@ -65,6 +66,25 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
   float dist = glm::length(delta);
   if (dist <= maxDistance || dist < 1e-9f) return target;
   return current + delta / dist * maxDistance;
+}
+
+Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s) {
+  // In the product each entry is one term plus terms that are zeros of some sign. A non-zero
+  // term is the sum; the zeros decide only where the term is zero too (and turn into NaNs where
+  // something is infinite): those cases take the product.
+  glm::mat3 r = glm::mat3_cast(q);
+  Mat4 m;
+  bool plain = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  for (int j = 0; j < 3; ++j) {
+    Vec3 column = r[j] * s[j];
+    for (int i = 0; i < 3; ++i) plain = plain && column[i] != 0 && std::isfinite(column[i]);
+    // The zeros below the rotation: +0 times the scale, summed.
+    m[j] = Vec4(column, std::copysign(0.0f, s[j]));
+  }
+  if (!plain)
+    return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+  m[3] = Vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1);  // a zero of the move is +0 there
+  return m;
 }
 
 }  // namespace engine

@@ -26,5 +26,10 @@ Quat LookRotation(const Vec3& direction, const Vec3& up = kUp);
 // Signed shortest difference b - a in degrees, in (-180, 180].
 float DeltaAngle(float a, float b);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
+// The matrix that scales, then rotates, then moves: bit for bit the product
+// glm::translate(p) * glm::mat4_cast(q) * glm::scale(s), the signs of its zeros included, built
+// from the rotation's nine terms where those are all non-zero (and everything finite), and by the
+// product itself otherwise.
+Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s);
 
 }  // namespace engine

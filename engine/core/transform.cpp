@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <glm/gtc/matrix_transform.hpp>
 #include <new>
 
 #include "engine/core/scene_object.h"
@@ -92,8 +91,7 @@ uint64_t Transform::ComputeStamp() const {
 }
 
 const Mat4& Transform::ComputeLocalToWorld(uint64_t s) const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
+  Mat4 local = TranslateRotateScale(localPosition_, localRotation_, localScale_);
   Transform* p = parent();
   localToWorld_ = p ? p->localToWorld() * local : local;
   matrixAt_ = s;

@@ -1,0 +1,67 @@
+// The built matrix of a placement: the same bits as the product of its three matrices.
+
+#include "engine/core/math.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+#include <random>
+
+namespace engine {
+namespace {
+
+Mat4 Product(const Vec3& p, const Quat& q, const Vec3& s) {
+  return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+}
+
+void ExpectSameBits(const Vec3& p, const Quat& q, const Vec3& s) {
+  Mat4 built = TranslateRotateScale(p, q, s);
+  Mat4 product = Product(p, q, s);
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      uint32_t a, b;
+      std::memcpy(&a, &built[j][i], 4);
+      std::memcpy(&b, &product[j][i], 4);
+      EXPECT_EQ(a, b) << "entry [" << j << "][" << i << "] of p (" << p.x << ", " << p.y << ", "
+                      << p.z << "), q (" << q.w << ", " << q.x << ", " << q.y << ", " << q.z
+                      << "), s (" << s.x << ", " << s.y << ", " << s.z << ")";
+    }
+}
+
+TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteIncluded) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Quat turned = glm::normalize(Quat(0.8f, 0.3f, -0.4f, 0.33f));
+  struct Case {
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, Quat(1, 0, 0, 0), {1, 1, 1}},            // identity: zeros everywhere
+      {{-0.0f, 2, -0.0f}, turned, {1, 1, 1}},              // negative zeros in the move
+      {{1, -2, 3}, turned, {-1, 2, -0.5f}},                // mirrored
+      {{1, -2, 3}, turned, {0, 1, -0.0f}},                 // flattened
+      {{1, 2, 3}, QuatFromEuler({0, 90, 0}), {1, 1, 1}},   // a turn with exact zeros
+      {{1, 2, 3}, Quat(-1, 0, 0, 0), {-2, -2, -2}},        // the other identity, all mirrored
+      {{1, 2, 3}, turned, {1e-30f, 1e-30f, 1e-30f}},       // terms that vanish
+      {{inf, 0, 0}, turned, {1, 1, 1}},
+      {{0, nan, 0}, turned, {1, 1, 1}},
+      {{0, 0, 0}, turned, {inf, 1, 1}},
+      {{0, 0, 0}, turned, {1, -1e38f, 1e38f}},              // terms that overflow
+  };
+  for (const Case& c : cases) ExpectSameBits(c.p, c.q, c.s);
+
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> any(-3, 3);
+  for (int n = 0; n < 2000; ++n) {
+    Quat q = glm::normalize(Quat(any(random), any(random), any(random), any(random)));
+    ExpectSameBits({any(random), any(random), any(random)}, q,
+                   {any(random), any(random), any(random)});
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -357,10 +357,21 @@ void BulletSpace::Park(btCollisionObject& object) {
   SetMark(object, kParkedMark, true);
   Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 1;
   // Its own point of the grid, so that parked objects do not overlap one another either.
-  unsigned slot = parkingSlot_++ % (256 * 256);
+  constexpr unsigned kGridPoints = 256 * 256;
+  bool firstOnItsPoint = parkingSlot_ < kGridPoints;
+  unsigned slot = parkingSlot_++ % kGridPoints;
   btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
                1e5f + 4.0f * static_cast<float>(slot / 256));
+  // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked
+  // object's would be refused by the pair filter anyway, and until the grid's points are used
+  // a second time nothing else stands on its point, so there is nothing to find: the tree is
+  // updated as always, and only the search (most of a park's cost in a crowded level) is left
+  // out. Once points come round again, another parked object may share one, and Bullet counts
+  // such meetings towards the pairs it checks next step: the search stays.
+  auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+  tree.m_deferedcollide = firstOnItsPoint;
   broadphase_->setAabb(handle, at, at, dispatcher_.get());
+  tree.m_deferedcollide = false;
 }
 
 void BulletSpace::Unpark(btCollisionObject& object) {

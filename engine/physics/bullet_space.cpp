@@ -192,6 +192,9 @@ class StepWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   std::vector<uint8_t> parkedAt;  // index for index with m_collisionObjects
+  // Index for index with m_collisionObjects too: a body's place in the list of bodies Bullet
+  // integrates, or -1 when it is not on it.
+  std::vector<int> integratedAt;
 
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -285,8 +288,11 @@ void BulletSpace::Add(btRigidBody& body) {
   } else {
     FlushForgotten();
     world_->addRigidBody(&body);
-    Stepper(*world_).parkedAt.push_back(0);
-    SetMark(body, kListedMark, !body.isStaticObject());
+    StepWorld& stepper = Stepper(*world_);
+    stepper.parkedAt.push_back(0);
+    bool listed = !body.isStaticObject();  // Bullet lists it itself, at the end
+    stepper.integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
+    SetMark(body, kListedMark, listed);
   }
   WakeAround(body);
 }
@@ -305,6 +311,7 @@ void BulletSpace::Add(btCollisionObject& object) {
     FlushForgotten();
     world_->addCollisionObject(&object);
     Stepper(*world_).parkedAt.push_back(0);
+    Stepper(*world_).integratedAt.push_back(-1);
   }
   WakeAround(object);
 }
@@ -333,12 +340,15 @@ void BulletSpace::FlushForgotten() {
   pairs_->walksSkipped = true;
   // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
   std::vector<uint8_t>& parkedAt = Stepper(*world_).parkedAt;
+  std::vector<int>& integratedAt = Stepper(*world_).integratedAt;
   for (btCollisionObject* o : forgotten_) {
     int at = o->getWorldArrayIndex();
     world_->btCollisionWorld::removeCollisionObject(o);  // off the integrated list already
     o->setUserIndex2(-1);
     parkedAt[at] = parkedAt.back();  // the last object took its place
     parkedAt.pop_back();
+    integratedAt[at] = integratedAt.back();
+    integratedAt.pop_back();
   }
   pairs_->walksSkipped = false;
   forgotten_.clear();
@@ -387,10 +397,20 @@ void BulletSpace::ListForIntegration(btRigidBody& body, bool listed) {
   if (HasMark(body, kListedMark) == listed) return;
   SetMark(body, kListedMark, listed);
   btAlignedObjectArray<btRigidBody*>& list = world_->getNonStaticRigidBodies();
-  if (listed)
+  std::vector<int>& integratedAt = Stepper(*world_).integratedAt;
+  int& at = integratedAt[body.getWorldArrayIndex()];
+  if (listed) {
+    at = list.size();
     list.push_back(&body);
-  else
-    list.remove(&body);
+    return;
+  }
+  // As Bullet takes a body off (its last one fills the hole), without its search of the list.
+  int last = list.size() - 1;
+  btRigidBody* moved = list[last];
+  list[at] = moved;
+  integratedAt[moved->getWorldArrayIndex()] = at;
+  list.pop_back();
+  at = -1;
 }
 
 void BulletSpace::Add(btTypedConstraint& joint) { world_->addConstraint(&joint, true); }

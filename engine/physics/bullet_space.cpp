@@ -216,6 +216,15 @@ class StepWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// The point of the parking grid that the n-th park takes: n with its 16 bits reversed, so that
+// points taken one after another lie far apart. Taken in rows, they would make a chain of
+// Bullet's broadphase tree that every later park walks down.
+unsigned ParkingPoint(unsigned n) {
+  unsigned r = 0;
+  for (int bit = 0; bit < 16; ++bit) r |= ((n >> bit) & 1u) << (15 - bit);
+  return r;
+}
+
 StepWorld& Stepper(btDiscreteDynamicsWorld& world) { return static_cast<StepWorld&>(world); }
 
 struct DropForgottenPairs : btOverlapCallback {
@@ -369,7 +378,7 @@ void BulletSpace::Park(btCollisionObject& object) {
   // Its own point of the grid, so that parked objects do not overlap one another either.
   constexpr unsigned kGridPoints = 256 * 256;
   bool firstOnItsPoint = parkingSlot_ < kGridPoints;
-  unsigned slot = parkingSlot_++ % kGridPoints;
+  unsigned slot = ParkingPoint(parkingSlot_++ % kGridPoints);
   btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
                1e5f + 4.0f * static_cast<float>(slot / 256));
   // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked

@@ -291,6 +291,7 @@ BulletSpace::~BulletSpace() {
 }
 
 void BulletSpace::Add(btRigidBody& body) {
+  justAdded_ = nullptr;
   if (Parked(body)) {
     Unpark(body);
     ListForIntegration(body, !body.isStaticObject());
@@ -304,16 +305,18 @@ void BulletSpace::Add(btRigidBody& body) {
     SetMark(body, kListedMark, listed);
   }
   WakeAround(body);
+  justAdded_ = &body;
 }
 
 void BulletSpace::Remove(btRigidBody& body) {
   if (!Contains(body)) return;
-  WakeAround(body);
+  if (!WokenSinceAdded(body)) WakeAround(body);
   ListForIntegration(body, false);
   Park(body);
 }
 
 void BulletSpace::Add(btCollisionObject& object) {
+  justAdded_ = nullptr;
   if (Parked(object)) {
     Unpark(object);
   } else {
@@ -323,18 +326,19 @@ void BulletSpace::Add(btCollisionObject& object) {
     Stepper(*world_).integratedAt.push_back(-1);
   }
   WakeAround(object);
+  justAdded_ = &object;
 }
 
 void BulletSpace::Remove(btCollisionObject& object) {
   if (!Contains(object)) return;
-  WakeAround(object);
+  if (!WokenSinceAdded(object)) WakeAround(object);
   Park(object);
 }
 
 void BulletSpace::Forget(btCollisionObject& object) {
   if (!object.getBroadphaseHandle() || HasMark(object, kForgottenMark)) return;
   if (Contains(object)) {
-    WakeAround(object);
+    if (!WokenSinceAdded(object)) WakeAround(object);
     Park(object);  // meets nothing until it goes
   }
   if (btRigidBody* body = btRigidBody::upcast(&object)) ListForIntegration(*body, false);
@@ -344,6 +348,7 @@ void BulletSpace::Forget(btCollisionObject& object) {
 
 void BulletSpace::FlushForgotten() {
   if (forgotten_.empty()) return;
+  justAdded_ = nullptr;
   DropForgottenPairs drop;
   pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
   pairs_->walksSkipped = true;
@@ -441,6 +446,7 @@ bool BulletSpace::Parked(const btCollisionObject& object) {
 }
 
 void BulletSpace::Moved(btCollisionObject& object) {
+  justAdded_ = nullptr;  // it may have moved into what the last object added woke
   if (!Contains(object)) return;
   // What rested on a static collider where it was, or lies where it now is, must take notice.
   // (Bullet marks kinematic bodies static too; those wake what they touch by themselves.)
@@ -448,6 +454,12 @@ void BulletSpace::Moved(btCollisionObject& object) {
   if (wake) WakeAround(object);
   world_->updateSingleAabb(&object);
   if (wake) WakeAround(object);
+}
+
+bool BulletSpace::WokenSinceAdded(const btCollisionObject& object) {
+  if (justAdded_ != &object) return false;
+  justAdded_ = nullptr;
+  return true;
 }
 
 void BulletSpace::WakeAround(const btCollisionObject& object) {
@@ -469,6 +481,7 @@ void BulletSpace::KeepEveryObjectInTheMovingTree() {
 }
 
 void BulletSpace::Step(float dt) {
+  justAdded_ = nullptr;  // the step puts bodies to sleep
   KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
   KeepEveryObjectInTheMovingTree();
@@ -518,6 +531,7 @@ void BulletSpace::AlongRay(const Vec3& from, const Vec3& to,
   if (boundsStale_) {
     world_->updateAabbs();
     boundsStale_ = false;
+    justAdded_ = nullptr;  // bodies' bounds moved
   }
   RayGather gather(out);
   btVector3 dir = ToBt(to - from);
@@ -553,6 +567,7 @@ void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
   if (boundsStale_) {
     world_->updateAabbs();
     boundsStale_ = false;
+    justAdded_ = nullptr;  // bodies' bounds moved
   }
   CastGather gather(accept, out);
   world_->convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);

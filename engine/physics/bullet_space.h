@@ -92,6 +92,10 @@ class BulletSpace {
 
  private:
   void WakeAround(const btCollisionObject& object);
+  // An object taken out right after it was added, with only other objects taken out between,
+  // has woken what it woke when added: the same bodies lie in its bounds, and nothing but a
+  // step puts a body to sleep. True once for the object added last.
+  bool WokenSinceAdded(const btCollisionObject& object);
   void KeepEveryObjectInTheMovingTree();
   void Park(btCollisionObject& object);
   void Unpark(btCollisionObject& object);
@@ -107,6 +111,7 @@ class BulletSpace {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  const btCollisionObject* justAdded_ = nullptr;  // the object added last, until anything moves
   unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step
 };

@@ -20,6 +20,8 @@ class FightRun {
   // One frame of the fight.
   void Frame();
   size_t objectCount();
+  // What the last frame cost, phase by phase.
+  const engine::FrameTimings& lastFrameTimings() { return stage_.world().lastFrameTimings(); }
   // The fingerprint of the whole scene (positions, rotations, activity): two runs of the same
   // fight that agree on it played the same game.
   uint64_t stateHash();

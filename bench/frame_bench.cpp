@@ -8,9 +8,11 @@
 // half of the 100·N frames, once the pools have grown to what the fight needs. Prints one
 // Markdown table row per case.
 //
-//   frame_bench [--only TEXT] [--scale K] [--hash]
+//   frame_bench [--only TEXT] [--scale K] [--hash] [--phases]
 //     --only TEXT  the cases whose name or scene holds TEXT
 //     --scale K    divides every N (quick runs)
+//     --phases     prints under each row the frame's phases (World::Tick's own clock), averaged
+//                  over frames N..100·N: where a change of the frame's cost went
 //     --hash       prints each case's final state hash under its row: a change that must not
 //                  alter the game compares them before and after; the play hash leaves the
 //                  object pool out, for a change that only fills the pool at another size
@@ -19,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +52,14 @@ double CpuSeconds() {
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-void Run(const Case& c, long scale, bool hash) {
+struct Options {
+  long scale = 1;
+  bool hash = false;
+  bool phases = false;
+};
+
+void Run(const Case& c, const Options& options) {
+  const long scale = options.scale;
   long n = std::max(1L, c.n / scale);
   double loadStart = CpuSeconds();
   bench::FightRun run(c.scene);
@@ -62,16 +72,29 @@ void Run(const Case& c, long scale, bool hash) {
   double start = CpuSeconds();
   for (long f = 0; f < n; ++f) run.Frame();
   double atN = CpuSeconds() - start;
-  for (long f = n; f < 50 * n; ++f) run.Frame();
+  std::array<double, engine::kFramePhaseCount> phases{};
+  auto frame = [&] {
+    run.Frame();
+    const engine::FrameTimings& t = run.lastFrameTimings();
+    for (size_t p = 0; p < phases.size(); ++p) phases[p] += t.seconds[p];
+  };
+  for (long f = n; f < 50 * n; ++f) frame();
   uint64_t allocsAt50N = bench::AllocationCount();
-  for (long f = 50 * n; f < 100 * n; ++f) run.Frame();
+  for (long f = 50 * n; f < 100 * n; ++f) frame();
   double at100N = CpuSeconds() - start;
   uint64_t allocs = bench::AllocationCount() - allocsAt50N;
   double perFrame = (at100N - atN) / (99.0 * n);
   std::printf("| %s | %zu | %.2f s | %ld | %.1f ms | %.1f ms | %.1f µs | %.2f |\n", c.name,
               run.objectCount(), loaded, n, atN * 1e3, at100N * 1e3, perFrame * 1e6,
               static_cast<double>(allocs) / (50.0 * n));
-  if (hash)
+  if (options.phases) {
+    std::printf("phases of %s (µs a frame):", c.name);
+    for (size_t p = 0; p < phases.size(); ++p)
+      std::printf(" %s %.1f", std::string(engine::FramePhaseName(static_cast<engine::FramePhase>(p))).c_str(),
+                  phases[p] / (99.0 * n) * 1e6);
+    std::printf("\n");
+  }
+  if (options.hash)
     std::printf("state hash of %s: %016llx (play, without the pool: %016llx)\n", c.name,
                 static_cast<unsigned long long>(run.stateHash()),
                 static_cast<unsigned long long>(run.playHash()));
@@ -82,13 +105,15 @@ void Run(const Case& c, long scale, bool hash) {
 
 int main(int argc, char** argv) {
   const char* only = nullptr;
-  long scale = 1;
-  bool hash = false;
+  Options options;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--hash") == 0) hash = true;
+    if (std::strcmp(argv[i], "--hash") == 0) options.hash = true;
+    if (std::strcmp(argv[i], "--phases") == 0) options.phases = true;
     if (i + 1 >= argc) continue;
-    if (std::strcmp(argv[i], "--only") == 0) only = argv[++i];
-    else if (std::strcmp(argv[i], "--scale") == 0) scale = std::max(1L, std::atol(argv[++i]));
+    if (std::strcmp(argv[i], "--only") == 0)
+      only = argv[++i];
+    else if (std::strcmp(argv[i], "--scale") == 0)
+      options.scale = std::max(1L, std::atol(argv[++i]));
   }
   std::printf(
       "| case | objects | load and boot (CPU) | N | frames 0..N | frames 0..100·N | "
@@ -99,7 +124,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     pid_t child = fork();
     if (child == 0) {
-      Run(c, scale, hash);
+      Run(c, options);
       std::fflush(stdout);
       _exit(0);
     }

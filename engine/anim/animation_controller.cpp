@@ -72,8 +72,8 @@ void AnimationController::Bind() {
       continue;
     }
     const Transform& t = bone->transform();
-    bones_.push_back({path, bone, bone, t.localPosition(), t.localRotation(), t.localPosition(),
-                      t.localRotation(), -1});
+    bones_.push_back({path, bone, &bone->transform(), t.localPosition(), t.localRotation(),
+                      t.localPosition(), t.localRotation(), -1});
   }
 }
 
@@ -123,11 +123,18 @@ void AnimationController::ApplyPose() {
   float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
   if (uint64_t removals = world().removals(); removals != removalsSeen_) {
     removalsSeen_ = removals;
-    for (Bone& bone : bones_) bone.live = bone.object.get();
+    for (Bone& bone : bones_) {
+      SceneObject* o = bone.object.get();
+      bone.live = o ? &o->transform() : nullptr;
+    }
   }
+  // The bones' transforms lie far from this component and from other skeletons: asked for all at
+  // once, their cache lines come in while the clip is sampled.
+  for (const Bone& bone : bones_)
+    if (bone.live) bone.live->Prefetch();
   for (const Bone& bone : bones_) {
-    SceneObject* o = bone.live;
-    if (!o) continue;
+    Transform* t = bone.live;
+    if (!t) continue;
     Quat rotation = bone.restRotation;
     Vec3 position = bone.restPosition;
     if (bone.track >= 0) {
@@ -139,9 +146,17 @@ void AnimationController::ApplyPose() {
       rotation = glm::slerp(bone.fadeFromRotation, rotation, blend);
       position = glm::mix(bone.fadeFromPosition, position, blend);
     }
-    o->transform().SetLocalRotation(rotation);
-    o->transform().SetLocalPosition(position);
+    t->SetLocalRotation(rotation);
+    t->SetLocalPosition(position);
   }
+  // The bones' world poses are read next by the physics and the renderer, each walking the
+  // skeletons in its own order: made now, while the bones' cache lines are here, those reads
+  // find them made.
+  for (const Bone& bone : bones_)
+    if (bone.live) {
+      bone.live->localToWorld();
+      bone.live->rotation();
+    }
 }
 
 }  // namespace engine

@@ -46,7 +46,7 @@ class AnimationController : public Component {
   struct Bone {
     std::string path;  // as the clips name it
     Ref<SceneObject> object;
-    SceneObject* live = nullptr;  // object, as of the World's removal count removalsSeen_
+    Transform* live = nullptr;  // object's, as of the World's removal count removalsSeen_
     Vec3 restPosition;
     Quat restRotation;
     Vec3 fadeFromPosition;

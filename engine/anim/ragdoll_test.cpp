@@ -68,6 +68,26 @@ TEST_F(RagdollTest, AliveTheBodiesFollowTheAnimationAndStayUp) {
   EXPECT_GT(At(kHead).y, 1.3f);
 }
 
+// The actor carried away while its animation plays: every body, deep in the skeleton, starts its
+// fall from where the bone hangs now.
+TEST_F(RagdollTest, ABodyDeepInTheSkeletonFallsFromWhereItsActorCarriedIt) {
+  stage_.Tick(10);
+  SceneObject *actor = man_->parent();
+  for (int i = 1; i <= 20; ++i) {
+    actor->transform().SetPosition({0.5f * i, 0, 0});
+    stage_.Tick(1);
+  }
+  stage_.Tick(5);  // standing again, so that the bodies keep no speed of the carry
+  Vec3 head = At(kHead);
+  ASSERT_NEAR(At(kPelvis).x, 10, 0.5f);
+  Release();  // each body is pushed straight up
+  stage_.Tick(3);
+  Vec3 now = At(kHead);
+  EXPECT_LT(glm::distance(Vec2(now.x, now.z), Vec2(head.x, head.z)), 0.2f)
+      << "the head started from elsewhere";
+  EXPECT_NEAR(At(kLowerArm).x, At(kPelvis).x, 1.0f);
+}
+
 TEST_F(RagdollTest, ReleasedItFallsAndComesToRestOnTheGroundInOnePiece) {
   stage_.Tick(10);
   Release();

@@ -9,9 +9,11 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-
 World& Component::world() const { return object_->world(); }
+
+Component::~Component() {
+  if (updateList_) updateList_->ForgetUpdatable(*this);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -20,12 +22,6 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::OnUpdate() { updates_ = false; }
-
-bool Component::isActiveAndEnabled() const {
-  return live_ && !destroying();
-}
-
-bool Component::destroying() const { return destroyPending_ || object_->destroying(); }
 
 std::string DemangledTypeName(const std::type_info& type) {
   int status = 0;

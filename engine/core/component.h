@@ -21,19 +21,19 @@ class Collider;
 class Component : public Tracked {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   World& world() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return live_ && !destroying(); }
   bool created() const { return created_; }
   bool started() const { return started_; }
   // True from the moment Destroy is called on it or its object.
-  bool destroying() const;
+  bool destroying() const { return destroyPending_ || objectDestroying_; }
 
   // The C++ class name without namespaces; templates and logs know component types by it.
   std::string TypeName() const;
@@ -56,6 +56,9 @@ class Component : public Tracked {
   friend class World;
 
   SceneObject* object_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, which lives as long as it does
+  World* updateList_ = nullptr;  // the World whose update list holds it, at updateSlot_
+  size_t updateSlot_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -63,6 +66,7 @@ class Component : public Tracked {
   bool listed_ = false;  // in the World's update list
   bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;
+  bool objectDestroying_ = false;  // the object's destroying(), kept here by the object
   bool parkedStart_ = false;  // waits for its start in the World's parked list, switched off
 };
 

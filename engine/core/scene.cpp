@@ -18,7 +18,7 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
-  object->parent_ = nullptr;
+  object->LinkParent(nullptr);
   object->SetSceneRecursive(this);
   object->RefreshDestroying();
   if (index < 0 || index >= static_cast<int>(roots_.size()))

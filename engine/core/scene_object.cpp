@@ -59,6 +59,7 @@ void SceneObject::RefreshDestroying() {
   // them all (a tree built bottom up is not walked again at each level).
   if (destroying == destroying_) return;
   destroying_ = destroying;
+  for (auto& c : components_) c->objectDestroying_ = destroying_;
   for (auto& ch : children_) ch->RefreshDestroying();
 }
 
@@ -92,11 +93,13 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   if (parent_) {
+    if (int watched = transform_->watchedBelow_; watched > 0) CountWatchedAbove(-watched);
+    transform_->KeepStampWhileDetached();
     auto& list = parent_->children_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     auto owned = std::move(*it);
     list.erase(it);
-    parent_ = nullptr;
+    LinkParent(nullptr);
     return owned;
   }
   return scene_->RemoveRoot(this);
@@ -111,14 +114,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsDescendantOf(*this)))
     throw std::invalid_argument("cannot parent " + name_ + " under its own descendant");
-  Vec3 pos = transform_.position();
-  Quat rot = transform_.rotation();
-  Vec3 scale = transform_.lossyScale();
+  Vec3 pos = transform_->position();
+  Quat rot = transform_->rotation();
+  Vec3 scale = transform_->lossyScale();
   bool wasActive = activeInHierarchy();
 
   auto owned = Detach();
   if (parent) {
-    parent_ = parent;
+    LinkParent(parent);
     SetSceneRecursive(parent->scene_);
     parent->children_.push_back(std::move(owned));
   } else {
@@ -126,23 +129,24 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   }
   RefreshDestroying();
   if (keepWorldPose) {
-    Transform* p = transform_.parent();
+    Transform* p = transform_->parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
-    transform_.localScale_ = scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+    transform_->localScale_ = scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
                              glm::sign(parentScale);
-    transform_.SetPosition(pos);
-    transform_.SetRotation(rot);
+    transform_->SetPosition(pos);
+    transform_->SetRotation(rot);
   }
-  MarkScaleChanged();
+  JoinedParent();  // after the local pose was set anew, the scale too
   if (wasActive != activeInHierarchy()) RefreshActivation();
 }
 
 void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
   if (scene_ || child->scene_) throw std::logic_error("AppendChild is for trees outside scenes");
-  child->parent_ = this;
+  child->LinkParent(this);
   child->RefreshDestroying();
-  child->MarkScaleChanged();
+  SceneObject* raw = child.get();
   children_.push_back(std::move(child));
+  raw->JoinedParent();
 }
 
 SceneObject* SceneObject::FindActiveNamed(std::string_view name) const {
@@ -184,6 +188,8 @@ std::string SceneObject::PathFrom(const SceneObject& root) const {
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  raw->transform_ = transform_.get();
+  raw->objectDestroying_ = destroying_;
   components_.push_back(std::move(component));
   if (activeInHierarchy() && scene_) {
     if (!raw->created_) {
@@ -232,46 +238,58 @@ void SceneObject::RefreshActivation() {
   }
 }
 
-void SceneObject::MarkScaleChanged() {
-  MarkScaleDirty();
+void SceneObject::MarkTransformChanged() {
+  // Told means: every watched object below has been told, and has not cleared its note since.
+  // Clearing a note (or watching anew) forgets it on the object and its ancestors.
+  Transform& t = *transform_;
+  if (t.watchedBelow_ == 0 || t.told_) return;
+  t.told_ = true;
+  NoteChange();
+  for (auto& ch : children_)
+    if (ch->transform_->watchedBelow_ > 0 && !ch->transform_->told_) ch->MarkTransformChanged();
+}
+
+void SceneObject::JoinedParent() {
+  if (int watched = transform_->watchedBelow_; watched > 0) CountWatchedAbove(watched);
+  transform_->KeepStampUnder(parent_ ? parent_->transform_.get() : nullptr);
   MarkTransformChanged();
 }
 
-void SceneObject::MarkScaleDirty() {
-  // A fresh scale here means fresh scales above: a dirty one means dirty ones all the way down.
-  if (transform_.scaleDirty_) return;
-  transform_.scaleDirty_ = true;
-  for (auto& ch : children_) ch->MarkScaleDirty();
+void SceneObject::CountWatchedAbove(int delta) {
+  for (Transform* t = transform_->parent_; t; t = t->parent_) {
+    t->watchedBelow_ += delta;
+    if (delta > 0) t->told_ = false;
+  }
 }
 
-void SceneObject::MarkTransformChanged() {
-  // Marked and unseen means: every world position and rotation below is out of date, every stamp
-  // below has counted a change nobody has read yet and every listener below has been told.
-  // Looking at an object's world position or rotation, stamp or change note clears the mark on
-  // it and its ancestors. World scales do not follow positions and rotations: they are marked
-  // apart, by the rare changes of a scale or a parent.
-  if (transform_.unseen_) return;
-  transform_.dirty_ = transform_.rotationDirty_ = true;
-  transform_.unseen_ = true;
-  ++transform_.changeStamp_;
-  NoteChange();
-  for (auto& ch : children_)
-    if (!ch->transform_.unseen_) ch->MarkTransformChanged();
+void SceneObject::ForgetToldAbove() {
+  // A told object's watched descendants are all told: the first one that is not ends the walk.
+  for (Transform* t = transform_.get(); t && t->told_; t = t->parent_) t->told_ = false;
+}
+
+void SceneObject::ClearChangeNote() {
+  changeNoted_ = false;
+  ForgetToldAbove();
 }
 
 void SceneObject::Watch(ChangeListener& listener) {
   if (listener_ && listener_ != &listener)
     throw std::logic_error("scene object '" + name_ + "' is watched by another listener");
   listener_ = &listener;
-  ++watchCount_;
-  transform_.Seen();  // the new listener hears of the next move
+  if (watchCount_++ == 0) {
+    // The new listener hears of the next move.
+    ++transform_->watchedBelow_;
+    transform_->told_ = false;
+    CountWatchedAbove(1);
+  }
 }
 
 void SceneObject::Unwatch() {
   if (watchCount_ > 0 && --watchCount_ == 0) {
     listener_ = nullptr;
     changeNoted_ = false;
-    transform_.Seen();
+    --transform_->watchedBelow_;
+    CountWatchedAbove(-1);
   }
 }
 

@@ -46,8 +46,8 @@ class SceneObject : public Tracked {
   bool activeInHierarchy() const;
   void SetActive(bool active);
 
-  Transform& transform() { return transform_; }
-  const Transform& transform() const { return transform_; }
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
 
   Scene* scene() const { return scene_; }
   World& world() const;
@@ -126,10 +126,7 @@ class SceneObject : public Tracked {
   void Unwatch();
   // Tells the listener, if any, that something it watches changed (once until cleared).
   void NoteChange();
-  void ClearChangeNote() {
-    changeNoted_ = false;
-    transform_.Seen();
-  }
+  void ClearChangeNote();
 
  private:
   friend class Scene;
@@ -159,26 +156,38 @@ class SceneObject : public Tracked {
   void SetSceneRecursive(Scene* scene);
   // Brings every component's hook state in line with the current activation.
   void RefreshActivation();
-  // Tells this subtree that its world pose changed: caches out of date, change stamps counted,
-  // the listener told. A subtree marked since anyone last looked at it is left as it is, so a
-  // bone chain moved bone by bone costs its length, not its length squared.
+  // Tells the listeners watching this subtree that its world pose changed. A subtree whose
+  // watched objects have all been told, and none has cleared its note since, is left as it is;
+  // so is one that nobody watches. World poses and stamps need no walk: they are found from the
+  // ancestors when read (Transform::worldStamp).
   void MarkTransformChanged();
-  // The same after a change of scale or parent, which also changes the world scale below.
-  void MarkScaleChanged();
-  void MarkScaleDirty();
+  // After this object joined a parent (or the scene's roots): its watchers counted above, its
+  // world stamp moved on, its watchers told.
+  void JoinedParent();
+  // watchedBelow_ of every ancestor, by `delta`; told ancestors forget it (a subtree that
+  // gains a watched object has one that was not told).
+  void CountWatchedAbove(int delta);
+  void ForgetToldAbove();
+  // The one place parent_ is set: the transform keeps its parent's transform beside it.
+  void LinkParent(SceneObject* parent) {
+    parent_ = parent;
+    transform_->parent_ = parent ? parent->transform_.get() : nullptr;
+  }
   // destroying_ of this subtree, after a Destroy or a move to another parent.
   void RefreshDestroying();
 
-  // What a transform change walks through comes first, in as few cache lines as may be.
+  // What a move's walk through the hierarchy touches comes first.
+  // The transform is destroyed last: the children, destroyed before it, still find their
+  // parent's.
+  std::unique_ptr<Transform> transform_ = std::make_unique<Transform>(*this);
   std::vector<std::unique_ptr<SceneObject>> children_;
-  ChangeListener* listener_ = nullptr;
+  SceneObject* parent_ = nullptr;
   bool changeNoted_ = false;
   bool activeSelf_ = true;
-  bool destroyPending_ = false;
   bool destroying_ = false;  // destroyPending_ here or on an ancestor
+  ChangeListener* listener_ = nullptr;
+  bool destroyPending_ = false;
   int layer_ = 0;
-  Transform transform_{*this};
-  SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   int watchCount_ = 0;
   std::string name_;

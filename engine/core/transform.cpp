@@ -3,17 +3,33 @@
 #include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <new>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine {
 
-Transform* Transform::parent() const {
-  SceneObject* p = owner_.parent();
-  return p ? &p->transform() : nullptr;
-}
-
 namespace {
+
+// Under the address sanitizer every transform comes from the heap, so that it sees misuse.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Never destroyed: transforms of objects that outlive main's end give their slots back to it.
+SlotPool& Pool() {
+  static SlotPool* pool = new SlotPool(sizeof(Transform), alignof(Transform), 1024);
+  return *pool;
+}
 
 // Bit for bit: 0 and -0 differ, the same NaN does not. Setting what is already there changes
 // nothing, so nothing below is marked changed.
@@ -33,7 +49,21 @@ bool Same(const T& a, const T& b) {
 
 }  // namespace
 
-void Transform::MarkChanged() { owner_.MarkTransformChanged(); }
+void* Transform::operator new(size_t size) {
+  if (!kPooled) return ::operator new(size, std::align_val_t(alignof(Transform)));
+  return Pool().Take();
+}
+
+void Transform::operator delete(void* p) {
+  if (!kPooled) return ::operator delete(p, std::align_val_t(alignof(Transform)));
+  Pool().Give(p);
+}
+
+void Transform::MarkChanged() {
+  ++own_;
+  ++changes_;
+  if (watchedBelow_ > 0 && !told_) owner_.MarkTransformChanged();
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   if (Same(p, localPosition_)) return;
@@ -51,31 +81,36 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::SetLocalScale(const Vec3& s) {
   if (Same(s, localScale_)) return;
   localScale_ = s;
-  owner_.MarkScaleChanged();
+  MarkChanged();
 }
 
-const Mat4& Transform::ComputeLocalToWorld() const {
-  Seen();
+uint64_t Transform::ComputeStamp() const {
+  const Transform* p = parent();
+  stamp_ = own_ + (p ? p->worldStamp() : 0);
+  stampAt_ = changes_;
+  return stamp_;
+}
+
+const Mat4& Transform::ComputeLocalToWorld(uint64_t s) const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);
   Transform* p = parent();
   localToWorld_ = p ? p->localToWorld() * local : local;
-  dirty_ = false;
+  matrixAt_ = s;
   return localToWorld_;
 }
 
-Quat Transform::ComputeRotation() const {
-  Seen();
+Quat Transform::ComputeRotation(uint64_t s) const {
   Transform* p = parent();
   worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-  rotationDirty_ = false;
+  rotationAt_ = s;
   return worldRotation_;
 }
 
-Vec3 Transform::ComputeScale() const {
+Vec3 Transform::ComputeScale(uint64_t s) const {
   Transform* p = parent();
   worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
-  scaleDirty_ = false;
+  scaleAt_ = s;
   return worldScale_;
 }
 

@@ -2,20 +2,28 @@
 // The placement of a scene object: local position, rotation and scale relative to its parent,
 // and the world pose derived from them. The hierarchy itself lives on SceneObject.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
 
 class SceneObject;
 
-class Transform {
+// Transforms are read and written every frame by the ten thousand: each lies in cache lines of
+// its own, grouped by what a change and a read touch, and all of them side by side in a pool of
+// their own.
+class alignas(64) Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
   SceneObject& object() const { return owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
 
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
@@ -27,9 +35,15 @@ class Transform {
   void SetLocalScale(const Vec3& s);
 
   Vec3 position() const { return Vec3(localToWorld()[3]); }
-  Quat rotation() const { return rotationDirty_ ? ComputeRotation() : worldRotation_; }
+  Quat rotation() const {
+    uint64_t s = worldStamp();
+    return s == rotationAt_ ? worldRotation_ : ComputeRotation(s);
+  }
   Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
-  Vec3 lossyScale() const { return scaleDirty_ ? ComputeScale() : worldScale_; }
+  Vec3 lossyScale() const {
+    uint64_t s = worldStamp();
+    return s == scaleAt_ ? worldScale_ : ComputeScale(s);
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -42,46 +56,79 @@ class Transform {
   // Turns forward toward the point, keeping `up` as the up hint.
   void LookAt(const Vec3& point, const Vec3& up = kUp);
 
-  const Mat4& localToWorld() const { return dirty_ ? ComputeLocalToWorld() : localToWorld_; }
+  const Mat4& localToWorld() const {
+    uint64_t s = worldStamp();
+    return s == matrixAt_ ? localToWorld_ : ComputeLocalToWorld(s);
+  }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 InverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocal() * Vec4(world, 1));
   }
 
-  // Counts every change of the local pose below any ancestor; systems compare it to notice moves
-  // made by code (physics teleports bodies whose transform changed since the last step).
-  unsigned changeStamp() const {
-    Seen();
-    return changeStamp_;
+  // Asks for this transform's cache lines ahead of a change and a read of its world pose, so that
+  // a walk over many of them waits for memory once rather than at each.
+  void Prefetch() const {
+    __builtin_prefetch(&own_, 1);
+    __builtin_prefetch(&stamp_, 1);
+    __builtin_prefetch(&localToWorld_, 1);
   }
+
+  // Changes whenever the world pose may have changed: a change of this transform's local pose
+  // or scale, an ancestor's, or a new parent. Systems compare it to notice moves made by code
+  // (physics teleports bodies whose transform changed since the last step).
+  unsigned changeStamp() const { return static_cast<unsigned>(worldStamp()); }
 
  private:
   friend class SceneObject;
+  // A change of the local pose or scale: counted here, and the watchers of this subtree told.
   void MarkChanged();
-  // The world pose from the parent's, after a change.
-  const Mat4& ComputeLocalToWorld() const;
-  Quat ComputeRotation() const;
-  Vec3 ComputeScale() const;
-  // Someone looked at this transform since it was last marked changed: its next change, or its
-  // ancestors', is marked again (SceneObject::MarkTransformChanged).
-  void Seen() const {
-    for (const Transform* t = this; t && t->unseen_; t = t->parent()) t->unseen_ = false;
+  // The sum of this transform's own change count and all its ancestors': it grows with every
+  // change above or here, so a cache made at one value is good while the value stays. The sum is
+  // kept until anything anywhere changes (changes_), so a walk over many transforms finds each
+  // ancestor's once, however deep the hierarchy.
+  uint64_t worldStamp() const { return stampAt_ == changes_ ? stamp_ : ComputeStamp(); }
+  uint64_t ComputeStamp() const;
+  // The world pose from the parent's, at world stamp `s`.
+  const Mat4& ComputeLocalToWorld(uint64_t s) const;
+  Quat ComputeRotation(uint64_t s) const;
+  Vec3 ComputeScale(uint64_t s) const;
+  // Moving to another parent: the world stamp goes on from where it was (detached, the object
+  // keeps it as its own; joined, the new ancestors' sum is taken off), one higher each time.
+  void KeepStampWhileDetached() {
+    own_ = worldStamp() + 1;
+    ++changes_;
+  }
+  void KeepStampUnder(const Transform* parent) {
+    own_ += 1 - (parent ? parent->worldStamp() : 0);
+    ++changes_;
   }
 
-  SceneObject& owner_;
-  // The world pose, computed on first use after a change of this transform or an ancestor's.
-  mutable bool dirty_ = true;
-  mutable bool rotationDirty_ = true;
-  mutable bool scaleDirty_ = true;
-  mutable bool unseen_ = false;  // marked changed, with its whole subtree, and not looked at since
-  unsigned changeStamp_ = 0;
+  // Changes of any transform's local pose or parent, in this process.
+  static inline uint64_t changes_ = 1;
+
+  // A change of the local pose touches the first cache line only; a read of the world stamp or
+  // of a world rotation already made, the second; a world matrix, the third.
+  uint64_t own_ = 0;  // changes of this transform's local pose or parent
+  // SceneObject's: watched objects in this subtree, this one included, and whether all of them
+  // have been told of a move (SceneObject::MarkTransformChanged).
+  int watchedBelow_ = 0;
+  bool told_ = false;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  SceneObject& owner_;
+
+  alignas(64) mutable uint64_t stamp_ = 0;  // worldStamp(), as of changes_ == stampAt_
+  mutable uint64_t stampAt_ = 0;
+  Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject::LinkParent
+  mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at
+  mutable uint64_t rotationAt_ = ~uint64_t{0};
+  mutable uint64_t scaleAt_ = ~uint64_t{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
+
+  alignas(64) mutable Mat4 localToWorld_{1};
   mutable Vec3 worldScale_{1, 1, 1};
-  mutable Mat4 localToWorld_{1};
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ World::~World() {
   for (auto& scene : loaded_)
     while (!scene->roots().empty()) DestroyNow(scene->roots().back().get());
   while (!persistent_->roots().empty()) DestroyNow(persistent_->roots().back().get());
+  for (Component* c : updatables_)
+    if (c) c->updateList_ = nullptr;
   loaded_.clear();
   persistent_.reset();
   foundSystems_.clear();
@@ -83,14 +85,14 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
   SceneObject* raw = tree.get();
   if (parent) {
-    raw->parent_ = parent;
+    raw->LinkParent(parent);
     raw->SetSceneRecursive(parent->scene_);
     raw->RefreshDestroying();
     parent->children_.push_back(std::move(tree));
   } else {
     activeScene().AddRoot(std::move(tree));
   }
-  raw->MarkScaleChanged();
+  raw->JoinedParent();
   raw->RefreshActivation();
   return raw;
 }
@@ -99,7 +101,7 @@ void World::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
   std::vector<Ref<SceneObject>> added;
   for (auto& r : roots) {
     added.emplace_back(r.get());
-    r->MarkScaleChanged();
+    r->JoinedParent();
     activeScene().AddRoot(std::move(r));
   }
   for (auto& r : added)
@@ -137,7 +139,9 @@ void World::ComponentBecameLive(Component& c) {
   // Each component enters the update list once, at its first enabling.
   if (!c.listed_) {
     c.listed_ = true;
-    updatables_.emplace_back(&c);
+    c.updateList_ = this;
+    c.updateSlot_ = updatables_.size();
+    updatables_.push_back(&c);
   }
 }
 
@@ -252,16 +256,17 @@ void World::RunUpdates() {
   size_t count = updatables_.size();  // components added during updates wait for the next frame
   bool dropped = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updatables_[i].get();
+    Component* c = updatables_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     RunHook(*c, "OnUpdate", [&] { c->OnUpdate(); });
-    if (!c->updates_) {
+    // The hook may have destroyed the component (a scene replaced): then its entry is empty.
+    if (updatables_[i] == c && !c->updates_) {
       // A type without an update of its own leaves the list; the others keep their order.
-      updatables_[i].Reset(nullptr);
+      ForgetUpdatable(*c);
       dropped = true;
     }
   }
-  if (dropped) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+  if (dropped) SweepUpdatables();
 }
 
 void World::DestroyNow(SceneObject* object) {
@@ -269,7 +274,10 @@ void World::DestroyNow(SceneObject* object) {
   ++removals_;
   std::vector<SceneObject*> all;
   CollectDepthFirst(*object, all);
-  for (SceneObject* o : all) o->destroyPending_ = o->destroying_ = true;
+  for (SceneObject* o : all) {
+    o->destroyPending_ = o->destroying_ = true;
+    for (auto& c : o->components_) c->objectDestroying_ = true;
+  }
   for (SceneObject* o : all)
     for (auto& c : o->components_)
       if (c->live_) {
@@ -309,7 +317,17 @@ void World::RemoveDestroyed() {
     for (auto& ref : queue)
       if (SceneObject* o = ref.get()) DestroyNow(o);
   }
-  if (swept) std::erase_if(updatables_, [](const Ref<Component>& r) { return !r; });
+  if (swept) SweepUpdatables();
+}
+
+void World::SweepUpdatables() {
+  size_t kept = 0;
+  for (Component* c : updatables_) {
+    if (!c) continue;
+    c->updateSlot_ = kept;
+    updatables_[kept++] = c;
+  }
+  updatables_.resize(kept);
 }
 
 }  // namespace engine

@@ -128,6 +128,11 @@ class World {
 
   // Component bookkeeping used by SceneObject.
   void ComponentBecameLive(Component& c);
+  // A component on the update list is going away: its entry is left empty.
+  void ForgetUpdatable(Component& c) {
+    updatables_[c.updateSlot_] = nullptr;
+    c.updateList_ = nullptr;
+  }
   // A cleared buffer for one activation walk, kept for reuse; walks nest when hooks activate
   // other objects, so each nesting level has its own. Pair with EndActivationWalk.
   std::vector<Ref<Component>>& BeginActivationWalk();
@@ -154,7 +159,10 @@ class World {
   mutable std::vector<FoundSystem> foundSystems_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> loaded_;
-  std::vector<Ref<Component>> updatables_;
+  // Visited every frame by the thousand: plain pointers, each component empties its own entry
+  // when it goes (Component::updateSlot_), and the empty entries are swept out between frames.
+  std::vector<Component*> updatables_;
+  void SweepUpdatables();
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startBuffer_;
   size_t parkedHead_ = 0;     // pendingStart_'s first entries, switched off before their start

@@ -157,8 +157,8 @@ struct ChangeCounter : ChangeListener {
   }
 };
 
-// A change marks the subtree below once until someone looks; every way of looking (a world pose,
-// a stamp, a change note) must make the next change above count again, at any depth.
+// Every change above an object reaches its world pose and stamp however it is looked at, and its
+// listener once per cleared note, at any depth.
 TEST(Transform, ChangesAreSeenAfterEveryKindOfLookAtAnyDepth) {
   Stage stage;
   World& w = stage.world();
@@ -225,6 +225,75 @@ TEST(Transform, ChangesAreSeenAfterEveryKindOfLookAtAnyDepth) {
   sibling->Unwatch();
 }
 
+// A watched bone twelve objects deep hears of moves of whatever it hangs under now: not of its
+// old ancestors' after a move to another tree, of a new parent's at once, of scale changes, and
+// nobody hears of anything once it is gone.
+TEST(Transform, WatchersHearOfTheirAncestorsWhereverTheyHang) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* rootA = w.CreateObject("a");
+  SceneObject* rootB = w.CreateObject("b");
+  rootB->transform().SetPosition({0, 0, 100});
+  std::vector<SceneObject*> chain{rootA};
+  for (int i = 0; i < 12; ++i) {
+    chain.push_back(w.CreateObject("bone" + std::to_string(i), chain.back()));
+    chain.back()->transform().SetLocalPosition({0, 1, 0});
+  }
+  SceneObject* leaf = chain.back();
+  SceneObject* middle = chain[6];
+  ChangeCounter counter;
+  leaf->Watch(counter);
+  counter.Take(leaf);
+
+  rootA->transform().SetPosition({5, 0, 0});
+  EXPECT_EQ(counter.Take(leaf), 1);
+  EXPECT_EQ(leaf->transform().position(), Vec3(5, 12, 0));
+  unsigned stamp = leaf->transform().changeStamp();
+
+  // Moved below the other root, its local placement kept: the old root's moves are nothing to it.
+  middle->SetParent(rootB, false);
+  EXPECT_EQ(counter.Take(leaf), 1);
+  EXPECT_NE(leaf->transform().changeStamp(), stamp);
+  EXPECT_EQ(leaf->transform().position(), Vec3(0, 7, 100));
+  stamp = leaf->transform().changeStamp();
+  rootA->transform().SetPosition({6, 0, 0});
+  chain[3]->transform().SetLocalEulerAngles({0, 0, 90});
+  EXPECT_EQ(counter.Take(leaf), 0);
+  EXPECT_EQ(leaf->transform().changeStamp(), stamp);
+  rootB->transform().SetLocalScale({2, 2, 2});
+  EXPECT_EQ(counter.Take(leaf), 1);
+  EXPECT_NE(leaf->transform().changeStamp(), stamp);
+  EXPECT_EQ(leaf->transform().lossyScale(), Vec3(2));
+  EXPECT_EQ(leaf->transform().position(), Vec3(0, 14, 100));
+
+  // Made a root without keeping its pose: the world pose is its local one.
+  middle->SetParent(nullptr, false);
+  EXPECT_EQ(counter.Take(leaf), 1);
+  EXPECT_EQ(leaf->transform().position(), Vec3(0, 7, 0));
+  middle->SetParent(rootB, false);
+  counter.Take(leaf);
+
+  // A note left uncleared: that object hears nothing more, one watched after it does.
+  rootB->transform().SetPosition({0, 0, 50});
+  SceneObject* late = w.CreateObject("late", chain[9]);
+  late->Watch(counter);
+  rootB->transform().SetPosition({0, 0, 60});
+  EXPECT_EQ(std::count(counter.told.begin(), counter.told.end(), leaf), 1);
+  EXPECT_EQ(counter.Take(late), 1);
+  counter.Take(leaf);
+
+  // Gone with its branch: nobody is told of the moves above, and the object left standing is.
+  late->Unwatch();
+  w.Destroy(chain[8]);
+  stage.Tick(1);
+  rootB->transform().SetPosition({0, 0, 70});
+  EXPECT_TRUE(counter.told.empty());
+  chain[7]->Watch(counter);
+  rootB->transform().SetPosition({0, 0, 80});
+  EXPECT_EQ(counter.Take(chain[7]), 1);
+  chain[7]->Unwatch();
+}
+
 TEST(Transform, SettingWhatIsThereChangesNothing) {
   Stage stage;
   World& w = stage.world();
@@ -274,6 +343,48 @@ TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
   stage.Tick();
   EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "c", "a", "b",
                                                "c"}));
+}
+
+// Components go away from the middle of the update list: destroyed at a frame's end, or at once
+// by an update that replaces the scenes. Those gone are not visited, the others keep their order,
+// and components added afterwards take their turn.
+TEST(World, UpdatesSkipComponentsGoneDuringTheFrame) {
+  struct Ordered : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    bool replace = false;
+    void OnUpdate() override {
+      journal->push_back(id);
+      if (replace) world().ReplaceScenes("next");
+    }
+  };
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  auto add = [&](const std::string& id) {
+    auto* u = w.CreateObject(id)->Add<Ordered>();
+    u->journal = &journal;
+    u->id = id;
+    return u;
+  };
+  add("a");
+  Ordered* b = add("b");
+  Ordered* c = add("c");
+  add("d");
+  stage.Tick();
+  w.Destroy(b);
+  w.Destroy(&c->object());
+  stage.Tick(2);  // not visited from the moment they are destroyed, removed at the frame's end
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d", "a", "d", "a", "d"}));
+  journal.clear();
+  add("e")->replace = true;
+  add("f");
+  stage.Tick();  // e replaces the scenes: f, after it, is gone before its turn
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "d", "e"}));
+  journal.clear();
+  add("g");
+  stage.Tick(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"g", "g"}));
 }
 
 // A component switched off before its start keeps its place among those waiting: switched on

@@ -216,15 +216,6 @@ class StepWorld : public btDiscreteDynamicsWorld {
   }
 };
 
-// The point of the parking grid that the n-th park takes: n with its 16 bits reversed, so that
-// points taken one after another lie far apart. Taken in rows, they would make a chain of
-// Bullet's broadphase tree that every later park walks down.
-unsigned ParkingPoint(unsigned n) {
-  unsigned r = 0;
-  for (int bit = 0; bit < 16; ++bit) r |= ((n >> bit) & 1u) << (15 - bit);
-  return r;
-}
-
 StepWorld& Stepper(btDiscreteDynamicsWorld& world) { return static_cast<StepWorld&>(world); }
 
 struct DropForgottenPairs : btOverlapCallback {
@@ -366,6 +357,12 @@ void BulletSpace::FlushForgotten() {
   }
   pairs_->walksSkipped = false;
   forgotten_.clear();
+}
+
+unsigned BulletSpace::ParkingPoint(unsigned n) {
+  unsigned r = 0;
+  for (int bit = 0; bit < 16; ++bit) r |= ((n >> bit) & 1u) << (15 - bit);
+  return r;
 }
 
 void BulletSpace::RenewPairs(btCollisionObject& object) {

@@ -380,7 +380,10 @@ void BulletSpace::Park(btCollisionObject& object) {
   // Its own point of the grid, so that parked objects do not overlap one another either.
   constexpr unsigned kGridPoints = 256 * 256;
   bool firstOnItsPoint = parkingSlot_ < kGridPoints;
-  unsigned slot = ParkingPoint(parkingSlot_++ % kGridPoints);
+  unsigned slot = ParkingPoint(parkingSlot_ % kGridPoints);
+  // Counted on to the grid's second round, then round and round within it (so that the count
+  // never comes back to its first round).
+  parkingSlot_ = parkingSlot_ + 1 < 2 * kGridPoints ? parkingSlot_ + 1 : kGridPoints;
   btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
                1e5f + 4.0f * static_cast<float>(slot / 256));
   // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked

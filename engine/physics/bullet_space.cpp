@@ -201,6 +201,9 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
   // Index for index with m_collisionObjects: a ParkState (any but kInPlay is parked).
   std::vector<uint8_t> parkedAt;
+  // Index for index with m_collisionObjects too: a body's place in the list of bodies Bullet
+  // integrates, or -1 when it is not on it.
+  std::vector<int> integratedAt;
 
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -291,46 +294,54 @@ BulletSpace::~BulletSpace() {
 }
 
 void BulletSpace::Add(btRigidBody& body) {
+  justAdded_ = nullptr;
   if (Parked(body)) {
     Unpark(body);
     ListForIntegration(body, !body.isStaticObject());
   } else {
     FlushForgotten();
     world_->addRigidBody(&body);
-    Stepper(*world_).parkedAt.push_back(0);
-    SetMark(body, kListedMark, !body.isStaticObject());
+    StepWorld& stepper = Stepper(*world_);
+    stepper.parkedAt.push_back(0);
+    bool listed = !body.isStaticObject();  // Bullet lists it itself, at the end
+    stepper.integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
+    SetMark(body, kListedMark, listed);
   }
   WakeAround(body);
+  justAdded_ = &body;
 }
 
 void BulletSpace::Remove(btRigidBody& body) {
   if (!Contains(body)) return;
-  WakeAround(body);
+  if (!WokenSinceAdded(body)) WakeAround(body);
   ListForIntegration(body, false);
   Park(body);
 }
 
 void BulletSpace::Add(btCollisionObject& object) {
+  justAdded_ = nullptr;
   if (Parked(object)) {
     Unpark(object);
   } else {
     FlushForgotten();
     world_->addCollisionObject(&object);
     Stepper(*world_).parkedAt.push_back(0);
+    Stepper(*world_).integratedAt.push_back(-1);
   }
   WakeAround(object);
+  justAdded_ = &object;
 }
 
 void BulletSpace::Remove(btCollisionObject& object) {
   if (!Contains(object)) return;
-  WakeAround(object);
+  if (!WokenSinceAdded(object)) WakeAround(object);
   Park(object);
 }
 
 void BulletSpace::Forget(btCollisionObject& object) {
   if (!object.getBroadphaseHandle() || HasMark(object, kForgottenMark)) return;
   if (Contains(object)) {
-    WakeAround(object);
+    if (!WokenSinceAdded(object)) WakeAround(object);
     Park(object);  // meets nothing until it goes
   }
   if (btRigidBody* body = btRigidBody::upcast(&object)) ListForIntegration(*body, false);
@@ -340,20 +351,30 @@ void BulletSpace::Forget(btCollisionObject& object) {
 
 void BulletSpace::FlushForgotten() {
   if (forgotten_.empty()) return;
+  justAdded_ = nullptr;
   DropForgottenPairs drop;
   pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
   pairs_->walksSkipped = true;
   // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
   std::vector<uint8_t>& parkedAt = Stepper(*world_).parkedAt;
+  std::vector<int>& integratedAt = Stepper(*world_).integratedAt;
   for (btCollisionObject* o : forgotten_) {
     int at = o->getWorldArrayIndex();
     world_->btCollisionWorld::removeCollisionObject(o);  // off the integrated list already
     o->setUserIndex2(-1);
     parkedAt[at] = parkedAt.back();  // the last object took its place
     parkedAt.pop_back();
+    integratedAt[at] = integratedAt.back();
+    integratedAt.pop_back();
   }
   pairs_->walksSkipped = false;
   forgotten_.clear();
+}
+
+unsigned BulletSpace::ParkingPoint(unsigned n) {
+  unsigned r = 0;
+  for (int bit = 0; bit < 16; ++bit) r |= ((n >> bit) & 1u) << (15 - bit);
+  return r;
 }
 
 void BulletSpace::RenewPairs(btCollisionObject& object) {
@@ -369,10 +390,24 @@ void BulletSpace::Park(btCollisionObject& object) {
   SetMark(object, kParkedMark, true);
   Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 1;
   // Its own point of the grid, so that parked objects do not overlap one another either.
-  unsigned slot = parkingSlot_++ % (256 * 256);
+  constexpr unsigned kGridPoints = 256 * 256;
+  bool firstOnItsPoint = parkingSlot_ < kGridPoints;
+  unsigned slot = ParkingPoint(parkingSlot_ % kGridPoints);
+  // Counted on to the grid's second round, then round and round within it (so that the count
+  // never comes back to its first round).
+  parkingSlot_ = parkingSlot_ + 1 < 2 * kGridPoints ? parkingSlot_ + 1 : kGridPoints;
   btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
                1e5f + 4.0f * static_cast<float>(slot / 256));
+  // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked
+  // object's would be refused by the pair filter anyway, and until the grid's points are used
+  // a second time nothing else stands on its point, so there is nothing to find: the tree is
+  // updated as always, and only the search (most of a park's cost in a crowded level) is left
+  // out. Once points come round again, another parked object may share one, and Bullet counts
+  // such meetings towards the pairs it checks next step: the search stays.
+  auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+  tree.m_deferedcollide = firstOnItsPoint;
   broadphase_->setAabb(handle, at, at, dispatcher_.get());
+  tree.m_deferedcollide = false;
 }
 
 void BulletSpace::Unpark(btCollisionObject& object) {
@@ -388,10 +423,20 @@ void BulletSpace::ListForIntegration(btRigidBody& body, bool listed) {
   if (HasMark(body, kListedMark) == listed) return;
   SetMark(body, kListedMark, listed);
   btAlignedObjectArray<btRigidBody*>& list = world_->getNonStaticRigidBodies();
-  if (listed)
+  std::vector<int>& integratedAt = Stepper(*world_).integratedAt;
+  int& at = integratedAt[body.getWorldArrayIndex()];
+  if (listed) {
+    at = list.size();
     list.push_back(&body);
-  else
-    list.remove(&body);
+    return;
+  }
+  // As Bullet takes a body off (its last one fills the hole), without its search of the list.
+  int last = list.size() - 1;
+  btRigidBody* moved = list[last];
+  list[at] = moved;
+  integratedAt[moved->getWorldArrayIndex()] = at;
+  list.pop_back();
+  at = -1;
 }
 
 void BulletSpace::Add(btTypedConstraint& joint) { world_->addConstraint(&joint, true); }
@@ -416,6 +461,7 @@ bool BulletSpace::Parked(const btCollisionObject& object) {
 }
 
 void BulletSpace::Moved(btCollisionObject& object) {
+  justAdded_ = nullptr;  // it may have moved into what the last object added woke
   if (!Contains(object)) return;
   // What rested on a static collider where it was, or lies where it now is, must take notice.
   // (Bullet marks kinematic bodies static too; those wake what they touch by themselves.)
@@ -423,6 +469,12 @@ void BulletSpace::Moved(btCollisionObject& object) {
   if (wake) WakeAround(object);
   world_->updateSingleAabb(&object);
   if (wake) WakeAround(object);
+}
+
+bool BulletSpace::WokenSinceAdded(const btCollisionObject& object) {
+  if (justAdded_ != &object) return false;
+  justAdded_ = nullptr;
+  return true;
 }
 
 void BulletSpace::WakeAround(const btCollisionObject& object) {
@@ -444,6 +496,7 @@ void BulletSpace::KeepEveryObjectInTheMovingTree() {
 }
 
 void BulletSpace::Step(float dt) {
+  justAdded_ = nullptr;  // the step puts bodies to sleep
   KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
   KeepEveryObjectInTheMovingTree();
@@ -493,6 +546,7 @@ void BulletSpace::AlongRay(const Vec3& from, const Vec3& to,
   if (boundsStale_) {
     world_->updateAabbs();
     boundsStale_ = false;
+    justAdded_ = nullptr;  // bodies' bounds moved
   }
   RayGather gather(out);
   btVector3 dir = ToBt(to - from);
@@ -528,6 +582,7 @@ void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
   if (boundsStale_) {
     world_->updateAabbs();
     boundsStale_ = false;
+    justAdded_ = nullptr;  // bodies' bounds moved
   }
   CastGather gather(accept, out);
   world_->convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);

@@ -91,8 +91,19 @@ class BulletSpace {
   // The collider that a collision object (and, for a body, the part of its compound) stands for.
   static ColliderProxy* ColliderOf(const btCollisionObject& object, int part);
 
+  // Parked objects stand on a grid of 256 x 256 points far from the scene. The point that the
+  // n-th park (n below 65,536) takes, as row * 256 + column: n with its 16 bits reversed, so that
+  // points taken one after another lie far apart (taken in rows, they would make a chain of
+  // Bullet's broadphase tree that every later park walks down), and each point is taken once
+  // before any is taken again.
+  static unsigned ParkingPoint(unsigned n);
+
  private:
   void WakeAround(const btCollisionObject& object);
+  // An object taken out right after it was added, with only other objects taken out between,
+  // has woken what it woke when added: the same bodies lie in its bounds, and nothing but a
+  // step puts a body to sleep. True once for the object added last.
+  bool WokenSinceAdded(const btCollisionObject& object);
   void KeepEveryObjectInTheMovingTree();
   void Park(btCollisionObject& object);
   void Unpark(btCollisionObject& object);
@@ -108,6 +119,7 @@ class BulletSpace {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  const btCollisionObject* justAdded_ = nullptr;  // the object added last, until anything moves
   unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step
 };

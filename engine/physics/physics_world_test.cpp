@@ -256,6 +256,49 @@ TEST(PhysicsWorldTest, CollidersLeaveWhenDisabledOrInactiveAndComeBack) {
   }
 }
 
+// Bodies switched off, back on and destroyed in an order other than the one they came in (Bullet
+// fills each hole in its lists with its last body): after each round, exactly the bodies that are
+// on fall.
+TEST(PhysicsWorldTest, BodiesTakenOutOfOrderLeaveTheOthersFalling) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 6; ++i)
+    balls.push_back(Ball(w, "ball", {3.0f * i, 100, 0}, 0.5f, Body::Dynamic));
+  // Each round: the balls switched off, switched on and destroyed before it.
+  struct Round {
+    std::vector<int> off, on, destroyed;
+  };
+  const Round rounds[] = {
+      {{1, 3}, {}, {}},
+      {{0, 5}, {3}, {}},
+      {{}, {1}, {2}},
+      {{4}, {0, 5}, {3}},
+      {{}, {4}, {}},
+  };
+  stage.Tick(2);
+  for (size_t r = 0; r < std::size(rounds); ++r) {
+    SCOPED_TRACE(r);
+    for (int i : rounds[r].off) balls[i]->SetActive(false);
+    for (int i : rounds[r].on) balls[i]->SetActive(true);
+    for (int i : rounds[r].destroyed) {
+      w.Destroy(balls[i]);
+      balls[i] = nullptr;
+    }
+    std::vector<float> before;
+    for (SceneObject* b : balls) before.push_back(b ? b->transform().position().y : 0);
+    stage.Tick(10);
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (!balls[i]) continue;
+      float drop = before[i] - balls[i]->transform().position().y;
+      if (balls[i]->activeSelf())
+        EXPECT_GT(drop, 0.05f) << "ball " << i << " is on";
+      else
+        EXPECT_EQ(drop, 0) << "ball " << i << " is off";
+    }
+  }
+}
+
 // A pooled object (a bullet) is switched off where it landed and taken again elsewhere, over and
 // over: while off, nothing meets it and no ray sees it; taken again, it starts at rest where it
 // is put and meets what it passes through anew, each time.

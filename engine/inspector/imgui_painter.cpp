@@ -3,8 +3,6 @@
 #include <imgui.h>
 
 #include <cstddef>
-#include <stdexcept>
-#include <string>
 
 namespace engine {
 namespace {
@@ -32,47 +30,11 @@ out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("inspector shader: ") + log);
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(program);
-    throw std::runtime_error("inspector shader: the program does not link");
-  }
-  return program;
-}
-
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 }  // namespace
 
-ImguiPainter::ImguiPainter() {
-  program_ = Link(kVertex, kFragment);
-  projection_ = glGetUniformLocation(program_, "uProjection");
-  texture_ = glGetUniformLocation(program_, "uTexture");
+ImguiPainter::ImguiPainter() : program_("inspector", kVertex, kFragment) {
+  projection_ = program_.Uniform("uProjection");
+  texture_ = program_.Uniform("uTexture");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
   glGenBuffers(1, &indices_);
@@ -82,11 +44,11 @@ ImguiPainter::ImguiPainter() {
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        Offset(offsetof(ImDrawVert, pos)));
+                        BufferOffset(offsetof(ImDrawVert, pos)));
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        Offset(offsetof(ImDrawVert, uv)));
+                        BufferOffset(offsetof(ImDrawVert, uv)));
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                        Offset(offsetof(ImDrawVert, col)));
+                        BufferOffset(offsetof(ImDrawVert, col)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   glBindVertexArray(0);
 
@@ -110,7 +72,6 @@ ImguiPainter::~ImguiPainter() {
   glDeleteBuffers(1, &indices_);
   glDeleteBuffers(1, &vertices_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
 }
 
 void ImguiPainter::Paint(const ImDrawData& data) {
@@ -140,7 +101,7 @@ void ImguiPainter::Paint(const ImDrawData& data) {
   const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
   const float projection[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0,
                                 (r + l) / (l - r), (t + b) / (b - t), 0, 1};
-  glUseProgram(program_);
+  program_.Use();
   glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
   glUniform1i(texture_, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -165,14 +126,14 @@ void ImguiPainter::Paint(const ImDrawData& data) {
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
       // Without the base-vertex draw of ES 3.2, each command's vertices are bound at its offset.
       glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                            Offset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, pos)));
+                            BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, pos)));
       glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                            Offset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, uv)));
+                            BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, uv)));
       glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                            Offset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, col)));
+                            BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, col)));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                      sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                     Offset(cmd.IdxOffset * sizeof(ImDrawIdx)));
+                     BufferOffset(cmd.IdxOffset * sizeof(ImDrawIdx)));
     }
   }
   glBindVertexArray(0);

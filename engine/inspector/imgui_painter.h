@@ -6,6 +6,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/render/gl_program.h"
+
 struct ImDrawData;
 
 namespace engine {
@@ -21,7 +23,7 @@ class ImguiPainter {
   void Paint(const ImDrawData& data);
 
  private:
-  GLuint program_ = 0;
+  GlProgram program_;
   GLint projection_ = -1;
   GLint texture_ = -1;
   GLuint vao_ = 0;

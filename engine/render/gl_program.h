@@ -1,6 +1,6 @@
 #pragma once
-// GlProgram: one linked GLSL ES 3.00 program and its uniform locations. Internal to the GLES
-// renderer: only its sources include this header.
+// GlProgram: one linked GLSL ES 3.00 program and its uniform locations: the one program type of
+// the engine's GL code (the GLES renderer's passes, the inspector's painter).
 
 #include <GLES3/gl3.h>
 

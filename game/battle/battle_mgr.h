@@ -1,6 +1,9 @@
 #pragma once
-// BattleMgr: the hook the game-state machine calls when it switches to the battle state.
+// BattleMgr: the hook the game-state machine calls when it switches to the battle state, and the
+// battle's news for whoever keeps the score: an enemy down (true for the level's last) and the
+// hero down.
 
+#include "engine/core/delegate_list.h"
 #include "game/battle/battle_state.h"
 #include "game/framework/singleton.h"
 
@@ -9,6 +12,8 @@ namespace game {
 class BattleMgr : public Singleton<BattleMgr> {
  public:
   BattleState state = BattleState::Wait;
+  engine::DelegateList<bool> onEnemyDown;
+  engine::DelegateList<> onHeroDown;
 
   void Init() {}
   void Clear() {}

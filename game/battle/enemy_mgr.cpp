@@ -1,6 +1,7 @@
 #include "game/battle/enemy_mgr.h"
 
 #include "engine/platform/input_state.h"
+#include "game/battle/battle_mgr.h"
 #include "game/battle/enemy.h"
 #include "game/framework/send.h"
 #include "game/framework/tool_mgr.h"
@@ -23,6 +24,7 @@ void EnemyMgr::OnUpdate() {
 
 void EnemyMgr::SetDead() {
   ++killCount;
+  BattleMgr::Instance().onEnemyDown.Invoke(killCount >= enemyCount);
   if (killCount < enemyCount) return;
   if (psWin) psWin->SetActive(true);
   ToolMgr::DelayCallBack([] { Send::SendMsg(SendType::LevelComplete); }, kLevelCompleteDelay);

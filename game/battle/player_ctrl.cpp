@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/pointer_event.h"
+#include "game/battle/battle_mgr.h"
 #include "game/battle/box.h"
 #include "game/battle/camera_follow_proxy.h"
 #include "game/battle/ray_proxy.h"
@@ -309,6 +310,7 @@ void PlayerCtrl::SetDead() {
   SetRayActive(false);
   SetRushActive(false);
   SetColliderEnabled(false);
+  BattleMgr::Instance().onHeroDown.Invoke();
 }
 
 void PlayerCtrl::SetHPFill() {

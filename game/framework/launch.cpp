@@ -13,6 +13,7 @@
 #include "game/refdata/ref_data_mgr.h"
 #include "game/sdk/app_events_mgr.h"
 #include "game/sdk/attribution_mgr.h"
+#include "game/ui/play_progress.h"
 
 namespace game {
 
@@ -44,6 +45,8 @@ void Launch::InitLogic() {
   BattleMgr::Instance().Init();
   InitProgression();
   SettingsMgr::Instance().Init();
+  // Play feeds the progression from the first level on.
+  InitPlayProgress();
   // The preload needs the pool.
   ParticleMgr::Instance().PreLoadTemplates();
   // What the level's actors can use at once is made now, while it loads, not in play.

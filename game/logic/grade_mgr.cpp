@@ -20,21 +20,38 @@ void GradeMgr::MaxExpCalculation() {
 
 bool GradeMgr::SetCurGrade(int value) {
   if (!LocalSave::SetInt(GRADE, value)) return false;
+  OnGradeStored(value);
+  return true;
+}
+
+void GradeMgr::OnGradeStored(int value) {
   int old = m_curGrade;
   m_curGrade = value;
   MaxExpCalculation();
   Send::SendMsg(SendType::GradeChange, {WrappingSub(value, old), value});
-  return true;
 }
 
-void GradeMgr::SetCurExp(int value) {
+void GradeMgr::SetCurExp(int value) { ApplyExp(value, false); }
+
+void GradeMgr::OnExpStored(int value) { ApplyExp(value, true); }
+
+int GradeMgr::GradeAfterExp(int value) const {
+  return value >= m_maxExp ? WrappingAdd(m_curGrade, 1) : m_curGrade;
+}
+
+void GradeMgr::ApplyExp(int value, bool gradeStored) {
   int old = m_curExp;
   int maxExp = m_maxExp;
   m_curExp = value;
   if (value >= maxExp) {
     m_curExp = WrappingSub(value, maxExp);
-    // A grade that cannot be stored is not gained; the experience waits for the next set.
-    if (!SetCurGrade(WrappingAdd(m_curGrade, 1))) m_curExp = value;
+    int grade = WrappingAdd(m_curGrade, 1);
+    if (gradeStored) {
+      OnGradeStored(grade);
+    } else if (!SetCurGrade(grade)) {
+      // A grade that cannot be stored is not gained; the experience waits for the next set.
+      m_curExp = value;
+    }
   }
   Send::SendMsg(SendType::ExpChange, {WrappingSub(value, old), m_curExp, m_maxExp});
 }

@@ -21,10 +21,17 @@ class GradeMgr : public Singleton<GradeMgr> {
   // Stores the grade and sends SendType::GradeChange [change, new grade]; any value is taken.
   // False, with nothing changed and nothing sent, when the grade could not be stored.
   bool SetCurGrade(int value);
+  // Takes in a grade that a larger commit (a level's reward) has already stored, and announces it.
+  void OnGradeStored(int value);
   int CurExp() const { return m_curExp; }
   // Reaching the requirement raises the grade first (GradeChange), then SendType::ExpChange
   // [value − previous experience, experience kept, new requirement] is sent.
   void SetCurExp(int value);
+  // The grade that setting the experience to `value` leads to (one above the current at most).
+  int GradeAfterExp(int value) const;
+  // Sets the experience as SetCurExp does when the grade it leads to is already stored (by a
+  // level's reward commit): the rise is taken in and announced, nothing is written.
+  void OnExpStored(int value);
   int MaxExp() const { return m_maxExp; }
 
   void MaxExpCalculation();
@@ -32,6 +39,9 @@ class GradeMgr : public Singleton<GradeMgr> {
   void OnExpAdd(Args& objs);
 
  private:
+  // `gradeStored`: the rise is already in the store, so it cannot fail.
+  void ApplyExp(int value, bool gradeStored);
+
   int m_curGrade = 1;
   int m_maxExp = 0;
   int m_curExp = 0;

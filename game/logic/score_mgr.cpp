@@ -17,9 +17,13 @@ void ScoreMgr::SetScore(int value) {
 
 bool ScoreMgr::SetBestScore(int value) {
   if (!LocalSave::SetInt(TaskType::BestScore, value)) return false;
+  OnBestScoreStored(value);
+  return true;
+}
+
+void ScoreMgr::OnBestScoreStored(int value) {
   m_bestScore = value;
   Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
-  return true;
 }
 
 }  // namespace game

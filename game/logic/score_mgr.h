@@ -19,6 +19,9 @@ class ScoreMgr : public Singleton<ScoreMgr> {
   // SendType::TaskValueChange [TaskType::BestScore].
   // False, with nothing changed and nothing sent, when it could not be stored.
   bool SetBestScore(int value);
+  // Takes in a best score that a larger commit (a level's reward) has already stored, and
+  // announces it as SetBestScore does.
+  void OnBestScoreStored(int value);
 
  private:
   int m_score = 0;

@@ -33,8 +33,17 @@ void TaskMgr::OnTaskValueChange(Args& objs) {
 
 bool TaskMgr::TaskValueChange(TaskType taskType, int value) {
   if (!LocalSave::SetInt(taskType, value)) return false;
-  Send::SendMsg(SendType::TaskValueChange, {taskType});
+  AnnounceValue(taskType);
   return true;
+}
+
+void TaskMgr::AddValue(TaskType taskType, int value, engine::PrefsBatch& batch) const {
+  batch.SetInt(EnumText(taskType), value);
+  AddCompletions(taskType, value, batch);
+}
+
+void TaskMgr::AnnounceValue(TaskType taskType) {
+  Send::SendMsg(SendType::TaskValueChange, {taskType});
 }
 
 void TaskMgr::AddCompletions(TaskType taskType, int value, engine::PrefsBatch& batch) const {

@@ -27,6 +27,10 @@ class TaskMgr : public Singleton<TaskMgr> {
   bool TaskValueChange(TaskType taskType, int value);
   // Adds to `batch` the completions that the counter of `taskType` reaching `value` brings.
   void AddCompletions(TaskType taskType, int value, engine::PrefsBatch& batch) const;
+  // Adds to `batch` the counter of `taskType` set to `value` and the completions it brings; once
+  // the batch is stored, AnnounceValue(taskType) lets the tasks see it.
+  void AddValue(TaskType taskType, int value, engine::PrefsBatch& batch) const;
+  void AnnounceValue(TaskType taskType);
   // False, after "taskinfo is null:<id>", when no task has the id.
   bool TaskHasComplete(int taskId);
   TaskInfo* GetTaskInfo(int taskId);

@@ -41,11 +41,13 @@ void BaseWindow::DoOpen() {
   object().SetActive(true);
   PlayOpenAnim();
   AddMask();
+  WindowMgr::Instance().UpdatePause();
 }
 
 void BaseWindow::DoClose(bool needPlay) {
   if (!hasOpen) return;
   hasOpen = false;
+  WindowMgr::Instance().UpdatePause();
   ClearMsg();
   OnPreClose();
   if (needPlay)

@@ -4,15 +4,56 @@
 #include "game/framework/send.h"
 #include "game/framework/util.h"
 #include "game/framework/util_ui.h"
+#include "game/logic/currency_mgr.h"
+#include "game/logic/grade_mgr.h"
+#include "game/logic/level_reward_mgr.h"
+#include "game/logic/score_mgr.h"
+#include "game/refdata/task_type.h"
+#include "game/ui/game_over_window.h"
+#include "game/ui/shop_window.h"
+#include "game/ui/sign_window.h"
+#include "game/ui/window_mgr.h"
 
 namespace game {
 
 using engine::PointerEventType;
 
+namespace {
+
+// The bus handlers of the progress labels, registered and removed together.
+struct ProgressHandler {
+  SendType type;
+  BroadcastCallBack (*make)(MainWindow*);
+};
+
+template <void (MainWindow::*Method)(Args&)>
+BroadcastCallBack Handler(MainWindow* w) {
+  return BroadcastCallBack::Of<Method>(w);
+}
+
+constexpr ProgressHandler kProgressHandlers[] = {
+    {SendType::ScoreChange, &Handler<&MainWindow::OnScoreChange>},
+    {SendType::GoldChange, &Handler<&MainWindow::OnGoldChange>},
+    {SendType::GradeChange, &Handler<&MainWindow::OnGradeChange>},
+    {SendType::TaskValueChange, &Handler<&MainWindow::OnTaskValueChange>},
+};
+
+void SetLabel(const engine::Ref<engine::Text>& label, const char* name, int value) {
+  if (label) label->text = std::string(name) + " " + std::to_string(value);
+}
+
+}  // namespace
+
 void MainWindow::InitCtrl() {
   imgCtrl = Util::GetChildControl<engine::EventTrigger>(&object(), "imgCtrl");
   btnRestart = Util::GetChildControl<engine::Button>(&object(), "btnRestart");
   btnEnd = Util::GetChildControl<engine::Button>(&object(), "btnEnd");
+  btnShop = Util::GetChildControl<engine::Button>(&object(), "btnShop");
+  btnSign = Util::GetChildControl<engine::Button>(&object(), "btnSign");
+  txtScore = Util::GetChildControl<engine::Text>(&object(), "hudScore/txtScore");
+  txtBest = Util::GetChildControl<engine::Text>(&object(), "hudScore/txtBest");
+  txtGold = Util::GetChildControl<engine::Text>(&object(), "hudGold/txtGold");
+  txtGrade = Util::GetChildControl<engine::Text>(&object(), "hudGold/txtGrade");
   ShowPlayButtons(true);
 }
 
@@ -29,6 +70,12 @@ void MainWindow::InitMsg() {
   if (btnEnd) btnEnd->AddClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
   Send::RegisterMsg(SendType::LevelComplete,
                     BroadcastCallBack::Of<&MainWindow::OnLevelComplete>(this));
+  if (btnShop) btnShop->AddClickListener(engine::Listener<>::Of<&MainWindow::OnShopClick>(this));
+  if (btnSign) btnSign->AddClickListener(engine::Listener<>::Of<&MainWindow::OnSignClick>(this));
+  for (const ProgressHandler& h : kProgressHandlers) Send::RegisterMsg(h.type, h.make(this));
+  LevelRewardMgr::Instance().onLevelEnd.AddUnique(
+      engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
+  ShowProgress();
 }
 
 void MainWindow::ClearMsg() {
@@ -45,6 +92,13 @@ void MainWindow::ClearMsg() {
   if (btnEnd) btnEnd->RemoveClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
   Send::UnregisterMsg(SendType::LevelComplete,
                       BroadcastCallBack::Of<&MainWindow::OnLevelComplete>(this));
+  if (btnShop)
+    btnShop->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnShopClick>(this));
+  if (btnSign)
+    btnSign->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnSignClick>(this));
+  for (const ProgressHandler& h : kProgressHandlers) Send::UnregisterMsg(h.type, h.make(this));
+  LevelRewardMgr::Instance().onLevelEnd.Remove(
+      engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
 }
 
 void MainWindow::OnPointDown(engine::PointerEvent& data) {
@@ -81,6 +135,7 @@ void MainWindow::Forward(SendType type, ControlArgs& control, const engine::Poin
 void MainWindow::Restart() {
   Send::SendMsg(SendType::Restart, Args{});
   ShowPlayButtons(true);
+  WindowMgr::Instance().CloseIfOpen<GameOverWindow>();
   // The level's rig may narrow its view again; a scene without a rig gets none.
   if (CameraFollowProxy* rig = CameraFollowProxy::Existing()) rig->isChangeView = true;
 }
@@ -91,5 +146,37 @@ void MainWindow::ShowPlayButtons(bool playing) {
   if (btnRestart) btnRestart->object().SetActive(playing);
   if (btnEnd) btnEnd->object().SetActive(!playing);
 }
+
+void MainWindow::OnShopClick() { WindowMgr::Instance().OpenWindow<ShopWindow>(); }
+
+void MainWindow::OnSignClick() { WindowMgr::Instance().OpenWindow<SignWindow>(); }
+
+void MainWindow::OnScoreChange(Args& objs) { ShowScore(std::any_cast<int>(objs.at(1))); }
+
+void MainWindow::OnGoldChange(Args& objs) { ShowGold(std::any_cast<int>(objs.at(1))); }
+
+void MainWindow::OnGradeChange(Args& objs) { ShowGrade(std::any_cast<int>(objs.at(1))); }
+
+void MainWindow::OnTaskValueChange(Args& objs) {
+  if (std::any_cast<TaskType>(objs.at(0)) == TaskType::BestScore)
+    ShowBest(ScoreMgr::Instance().BestScore());
+}
+
+void MainWindow::OnLevelEnd() { WindowMgr::Instance().OpenWindow<GameOverWindow>(); }
+
+void MainWindow::ShowProgress() {
+  ShowScore(ScoreMgr::Instance().Score());
+  ShowBest(ScoreMgr::Instance().BestScore());
+  ShowGold(CurrencyMgr::Instance().Gold());
+  ShowGrade(GradeMgr::Instance().CurGrade());
+}
+
+void MainWindow::ShowScore(int score) { SetLabel(txtScore, "SCORE", score); }
+
+void MainWindow::ShowBest(int best) { SetLabel(txtBest, "BEST", best); }
+
+void MainWindow::ShowGold(int gold) { SetLabel(txtGold, "GOLD", gold); }
+
+void MainWindow::ShowGrade(int grade) { SetLabel(txtGrade, "LV", grade); }
 
 }  // namespace game

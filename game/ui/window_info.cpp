@@ -11,7 +11,8 @@ void WindowInfo::Describe(engine::Fields<WindowInfo>& f) {
       .Add("mask", &WindowInfo::mask)
       .Add("defaultPos", &WindowInfo::defaultPos)
       .Add("openPos", &WindowInfo::openPos)
-      .Add("group", &WindowInfo::group);
+      .Add("group", &WindowInfo::group)
+      .Add("pausesPlay", &WindowInfo::pausesPlay);
 }
 
 }  // namespace game

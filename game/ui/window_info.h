@@ -1,6 +1,7 @@
 #pragma once
 // A window's settings, set per window template: its canvas layer, its opening and closing
-// animations, the optional closer and mask, and its group.
+// animations, the optional closer and mask, its group, and whether it holds the fight while it
+// is open (pausesPlay).
 
 #include <cstdint>
 #include <string_view>
@@ -51,6 +52,7 @@ class WindowInfo : public engine::Component {
   engine::Vec3 defaultPos{0, 0, 0};
   engine::Vec3 openPos{0, 0, 0};
   int32_t group = 0;
+  bool pausesPlay = false;
 
   static void Describe(engine::Fields<WindowInfo>& f);
 };

@@ -86,4 +86,25 @@ void WindowMgr::WinSetParent(BaseWindow& window) {
   root->SortWindow(window.transform(), window.windowInfo()->windowType);
 }
 
+bool WindowMgr::IsOpen(const std::string& name) const {
+  return std::find(openList.begin(), openList.end(), name) != openList.end();
+}
+
+void WindowMgr::UpdatePause() {
+  bool hold = false;
+  for (auto& [name, window] : allList)
+    if (window && window->hasOpen && window->windowInfo()->pausesPlay) hold = true;
+  engine::World& world = engine::World::Get();
+  engine::Time& time = world.time();
+  bool paused = pausedWorld_ == &world;
+  if (hold && !paused) {
+    resumeScale_ = time.timeScale;
+    time.timeScale = 0;
+    pausedWorld_ = &world;
+  } else if (!hold && paused) {
+    time.timeScale = resumeScale_;
+    pausedWorld_ = nullptr;
+  }
+}
+
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/load_scene_mgr.h"
 #include "game/framework/send.h"
+#include "game/logic/level_reward_mgr.h"
 
 namespace app {
 namespace {
@@ -74,8 +75,13 @@ class SceneLoad : public ::testing::Test {
       }
     return out;
   }
+  // Besides the level's scorer, a service that hears every restart too.
   static size_t RestartHandlers() {
-    return game::Send::Instance().broadcastTable[game::SendType::Restart].size();
+    auto& handlers = game::Send::Instance().broadcastTable[game::SendType::Restart];
+    game::LevelRewardMgr& scorer = game::LevelRewardMgr::Instance();
+    bool scoring = handlers.Contains(
+        game::BroadcastCallBack::Of<&game::LevelRewardMgr::OnRestart>(&scorer));
+    return handlers.size() - (scoring ? 1 : 0);
   }
   std::vector<std::string> Errors() { return stage_.log().Texts(engine::LogLevel::Error); }
 

@@ -22,39 +22,7 @@ using Lines = std::vector<std::string>;
 using testkit::AddShop;
 using testkit::AddSign;
 using testkit::AddTask;
-
-// Refuses every write, or only those whose keys start with `refused`; counts the commits made.
-class RefusingPrefs : public engine::MemoryPrefs {
- public:
-  bool refusing = false;
-  std::string refused;  // empty: every key
-  int commits = 0;
-
-  bool SetInt(std::string_view key, int value) override {
-    return Refuses(key) ? Refuse() : (++commits, MemoryPrefs::SetInt(key, value));
-  }
-  bool SetString(std::string_view key, std::string_view value) override {
-    return Refuses(key) ? Refuse() : (++commits, MemoryPrefs::SetString(key, value));
-  }
-  bool Commit(const engine::PrefsBatch& batch) override {
-    for (auto& w : batch.writes())
-      if (Refuses(w.key)) return Refuse();
-    ++commits;
-    return MemoryPrefs::Commit(batch);
-  }
-
- private:
-  bool Refuses(std::string_view key) const {
-    return refusing && (refused.empty() || key.starts_with(refused));
-  }
-  bool Refuse() {
-    // The refusal itself, logged as a real store logs it: once per burst.
-    writable = false;
-    bool ok = MemoryPrefs::SetInt("", 0);
-    writable = true;
-    return ok;
-  }
-};
+using testkit::RefusingPrefs;
 
 class FailedWriteTest : public testkit::LogicTest {
  protected:

@@ -1,13 +1,14 @@
 #pragma once
 // For the progression tests: a headless World on an in-memory store, tables built in the test,
-// and a recorder of the bus messages the managers send. Each test starts from an empty bus and
-// empty tables, even when several run in one process.
+// a recorder of the bus messages the managers send, and a store that refuses writes on demand.
+// Each test starts from an empty bus and empty tables, even when several run in one process.
 
 #include <gtest/gtest.h>
 
 #include <any>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,39 @@ inline void AddSign(int day, int rewardNum, RewardType type = RewardType::Coin) 
   r->RewardNum = rewardNum;
   RefSign::cacheMap[day] = r;
 }
+
+// Refuses every write, or only those whose keys start with `refused`; counts the commits made.
+class RefusingPrefs : public engine::MemoryPrefs {
+ public:
+  bool refusing = false;
+  std::string refused;  // empty: every key
+  int commits = 0;
+
+  bool SetInt(std::string_view key, int value) override {
+    return Refuses(key) ? Refuse() : (++commits, MemoryPrefs::SetInt(key, value));
+  }
+  bool SetString(std::string_view key, std::string_view value) override {
+    return Refuses(key) ? Refuse() : (++commits, MemoryPrefs::SetString(key, value));
+  }
+  bool Commit(const engine::PrefsBatch& batch) override {
+    for (auto& w : batch.writes())
+      if (Refuses(w.key)) return Refuse();
+    ++commits;
+    return MemoryPrefs::Commit(batch);
+  }
+
+ private:
+  bool Refuses(std::string_view key) const {
+    return refusing && (refused.empty() || key.starts_with(refused));
+  }
+  bool Refuse() {
+    // The refusal itself, logged as a real store logs it: once per burst.
+    writable = false;
+    bool ok = MemoryPrefs::SetInt("", 0);
+    writable = true;
+    return ok;
+  }
+};
 
 class LogicTest : public testing::Test {
  protected:

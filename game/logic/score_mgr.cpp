@@ -7,7 +7,11 @@
 
 namespace game {
 
-void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+void ScoreMgr::Init() {
+  // The score belongs to the run: a new World (a test after another) starts from 0 as well.
+  m_score = 0;
+  m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0);
+}
 
 void ScoreMgr::SetScore(int value) {
   int old = m_score;

@@ -58,12 +58,16 @@ TEST(BootWithInputFile, ReachesTheInGameScreenAndPlaysTheFile) {
   std::vector<std::string> bus;
   for (const std::string& line : stage.log().Texts(LogLevel::Info))
     if (line.starts_with("bus ")) bus.push_back(line);
+  // Each level start counts for the tasks (the grade's counter catches up once, at boot).
   EXPECT_EQ(bus, (std::vector<std::string>{
+                     "bus frame=4 TaskValueChange [GradeNum]",
+                     "bus frame=4 TaskValueChange [GameTimes]",
                      "bus frame=60 CtrlDown [pointer 0 at (270, 400)]",
                      "bus frame=61 CtrlDrag [pointer 0 at (280, 420)]",
                      "bus frame=62 CtrlDrag [pointer 0 at (300, 450)]",
                      "bus frame=63 CtrlUp [pointer 0 at (300, 450)]",
                      "bus frame=70 Restart []",
+                     "bus frame=70 TaskValueChange [GameTimes]",
                  }));
   EXPECT_FALSE(stage.log().Has(LogLevel::Error, "The Same State, Please Check Code"));
   EXPECT_EQ(w.time().frameCount, 76);

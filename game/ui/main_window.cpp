@@ -1,5 +1,7 @@
 #include "game/ui/main_window.h"
 
+#include <fmt/format.h>
+
 #include "game/battle/camera_follow_proxy.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
@@ -35,6 +37,7 @@ constexpr ProgressHandler kProgressHandlers[] = {
     {SendType::ScoreChange, &Handler<&MainWindow::OnScoreChange>},
     {SendType::GoldChange, &Handler<&MainWindow::OnGoldChange>},
     {SendType::GradeChange, &Handler<&MainWindow::OnGradeChange>},
+    {SendType::ExpChange, &Handler<&MainWindow::OnExpChange>},
     {SendType::TaskValueChange, &Handler<&MainWindow::OnTaskValueChange>},
 };
 
@@ -155,7 +158,16 @@ void MainWindow::OnScoreChange(Args& objs) { ShowScore(std::any_cast<int>(objs.a
 
 void MainWindow::OnGoldChange(Args& objs) { ShowGold(std::any_cast<int>(objs.at(1))); }
 
-void MainWindow::OnGradeChange(Args& objs) { ShowGrade(std::any_cast<int>(objs.at(1))); }
+void MainWindow::OnGradeChange(Args& objs) {
+  // The experience that comes with a rise follows in its own message.
+  const GradeMgr& grades = GradeMgr::Instance();
+  ShowGrade(std::any_cast<int>(objs.at(1)), grades.CurExp(), grades.MaxExp());
+}
+
+void MainWindow::OnExpChange(Args& objs) {
+  ShowGrade(GradeMgr::Instance().CurGrade(), std::any_cast<int>(objs.at(1)),
+            std::any_cast<int>(objs.at(2)));
+}
 
 void MainWindow::OnTaskValueChange(Args& objs) {
   if (std::any_cast<TaskType>(objs.at(0)) == TaskType::BestScore)
@@ -168,7 +180,8 @@ void MainWindow::ShowProgress() {
   ShowScore(ScoreMgr::Instance().Score());
   ShowBest(ScoreMgr::Instance().BestScore());
   ShowGold(CurrencyMgr::Instance().Gold());
-  ShowGrade(GradeMgr::Instance().CurGrade());
+  const GradeMgr& grades = GradeMgr::Instance();
+  ShowGrade(grades.CurGrade(), grades.CurExp(), grades.MaxExp());
 }
 
 void MainWindow::ShowScore(int score) { SetLabel(txtScore, "SCORE", score); }
@@ -177,6 +190,9 @@ void MainWindow::ShowBest(int best) { SetLabel(txtBest, "BEST", best); }
 
 void MainWindow::ShowGold(int gold) { SetLabel(txtGold, "GOLD", gold); }
 
-void MainWindow::ShowGrade(int grade) { SetLabel(txtGrade, "LV", grade); }
+void MainWindow::ShowGrade(int grade, int exp, int maxExp) {
+  if (txtGrade)
+    txtGrade->text = fmt::format("LV {}  XP {}/{}", grade, exp, maxExp);
+}
 
 }  // namespace game

@@ -7,7 +7,7 @@
 //
 // It also shows the player's progress, each label following its bus message (no polling): the
 // level's score (ScoreChange), the best score (TaskValueChange of BestScore), the gold
-// (GoldChange) and the grade (GradeChange). "btnShop" and "btnSign" open the shop and the
+// (GoldChange) and the grade with its experience (GradeChange, ExpChange). "btnShop" and "btnSign" open the shop and the
 // sign-in screens, which hold the fight until they close. When a level ends the end-of-level
 // panel (GameOverWindow) opens; the restart closes it.
 
@@ -50,6 +50,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void OnScoreChange(Args& objs);
   void OnGoldChange(Args& objs);
   void OnGradeChange(Args& objs);
+  // objs: [change, experience, experience needed].
+  void OnExpChange(Args& objs);
   // objs[0]: the task type whose counter changed; the best score's is shown.
   void OnTaskValueChange(Args& objs);
   // A level has ended: the panel shows what it earned.
@@ -69,7 +71,7 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void ShowScore(int score);
   void ShowBest(int best);
   void ShowGold(int gold);
-  void ShowGrade(int grade);
+  void ShowGrade(int grade, int exp, int maxExp);
   static void Forward(SendType type, ControlArgs& control, const engine::PointerEvent& data);
 
   ControlArgs down_, up_, drag_;

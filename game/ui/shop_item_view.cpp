@@ -26,7 +26,11 @@ ShopItemView::ShopItemView(engine::SceneObject& go)
 
 void ShopItemView::SetData(ShopItemInfo* item) {
   shopItemInfo = item;
-  if (itemGo) itemGo->SetActive(true);
+  if (itemGo) {
+    // Named after its item, so that an input file can tap a given cell ("click item5").
+    if (item) itemGo->SetName("item" + std::to_string(item->refShop->ItemId));
+    itemGo->SetActive(true);
+  }
   Refresh();
 }
 

@@ -1,5 +1,5 @@
 // The saves from the outside: real shieldrush processes on one data folder, a second instance,
-// kills at random moments during a scripted week of sign-ins.
+// kills at random moments during a scripted week of sign-ins and during won levels' rewards.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +142,152 @@ TEST_F(Progression, KillsAtRandomMomentsOfAWeekOfSignInsLeaveAConsistentSave) {
   }
   EXPECT_EQ(day, 8) << "the week was played through";
   EXPECT_EQ(Saves().GetInt("Gold", 0), 2650);
+}
+
+// The shipped winning play, its route played `wins` times, each ending with END: the first level
+// won again and again in one run.
+std::string Wins(int wins) {
+  constexpr int kRoute = 326;   // the play's last action, END, is at this frame
+  constexpr int kPeriod = 360;  // a route every 12 s at 30 frames a second
+  std::ifstream in(std::string(SR_SOURCE_ASSETS) + "/../app/plays/win.txt");
+  std::vector<std::pair<int, std::string>> route;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    int frame = 0;
+    std::string rest;
+    if (words >> frame && frame <= kRoute && std::getline(words, rest))
+      route.emplace_back(frame, rest);
+  }
+  std::string out;
+  for (int k = 0; k < wins; ++k)
+    for (auto& [frame, rest] : route) out += std::to_string(frame + k * kPeriod) + rest + "\n";
+  return out + std::to_string(wins * kPeriod + 10) + " quit\n";
+}
+
+// Sums the changes of every `name` message of a --trace-bus log ("bus frame=308 GoldChange
+// [96, 96]"), and counts the messages whose change is not positive.
+struct Changes {
+  int sum = 0;
+  int count = 0;
+  int notPositive = 0;
+};
+Changes ChangesOf(const std::string& log, const std::string& name) {
+  Changes c;
+  std::istringstream lines(log);
+  std::string line;
+  std::string key = " " + name + " [";
+  while (std::getline(lines, line)) {
+    size_t at = line.find(key);
+    if (at == std::string::npos || line.find("bus frame=") == std::string::npos) continue;
+    int change = std::stoi(line.substr(at + key.size()));
+    c.sum += change;
+    ++c.count;
+    if (change <= 0) ++c.notPositive;
+  }
+  return c;
+}
+
+class LevelRewards : public Progression {
+ protected:
+  std::string Input(int wins) {
+    std::string file = dir_ + "/wins" + std::to_string(wins) + ".txt";
+    std::ofstream(file) << Wins(wins);
+    return file;
+  }
+  std::string Run(int wins, int* status) {
+    return RunShieldrush("--headless --fixed-dt 0.0333333 --trace-bus --data-dir " + dir_ +
+                             "/d --input " + Input(wins),
+                         status);
+  }
+};
+
+// Each win of the route scores the same: 480 points, 96 gold, 100 experience.
+TEST_F(LevelRewards, WonLevelsArePaidAndTheNextRunStartsFromWhatTheyEarned) {
+  int status = -1;
+  std::string first = Run(2, &status);
+  ASSERT_EQ(status, 0) << first;
+  Changes gold = ChangesOf(first, "GoldChange");
+  EXPECT_EQ(ChangesOf(first, "ExpChange").count, 2);
+  EXPECT_EQ(ChangesOf(first, "ExpChange").notPositive, 0);
+  EXPECT_EQ(gold.count, 2);
+  EXPECT_EQ(gold.notPositive, 0);
+  EXPECT_GT(ChangesOf(first, "ScoreChange").count, 2);
+  EXPECT_NE(first.find("bus frame=308 GoldChange [96, 96]"), std::string::npos) << first;
+  EXPECT_NE(first.find("GradeChange [1, 2]"), std::string::npos) << "200 experience: grade 2";
+  engine::MemoryPrefs saves = Saves();
+  EXPECT_EQ(saves.GetInt("Gold", 0), gold.sum);
+  EXPECT_EQ(saves.GetInt("Grade", 1), 2);
+  EXPECT_EQ(saves.GetInt("GradeNum", 0), 2);
+  EXPECT_EQ(saves.GetInt("BestScore", 0), 480);
+  EXPECT_EQ(saves.GetInt("GameTimes", 0), 3);  // the boot's level and two ENDs
+
+  // The next run adds to what the first one stored.
+  std::string second = Run(1, &status);
+  ASSERT_EQ(status, 0) << second;
+  std::string paid = "GoldChange [96, " + std::to_string(gold.sum + 96) + "]";
+  EXPECT_NE(second.find(paid), std::string::npos) << second;
+  EXPECT_EQ(second.find("TaskValueChange [BestScore]"), std::string::npos) << "no new best";
+  saves = Saves();
+  EXPECT_EQ(saves.GetInt("Gold", 0), gold.sum + 96);
+  EXPECT_EQ(saves.GetInt("Grade", 1), 2);
+  EXPECT_EQ(saves.GetInt("BestScore", 0), 480);
+  EXPECT_EQ(saves.GetInt("UnLockItemId5", 0), 1) << "the best score of 300 unlocks item 5";
+}
+
+// 100 experience a win; grade g takes 100 g + 100: grade 2 after 2 wins, 3 after 5, 4 after 9.
+TEST_F(LevelRewards, TenWinsInARowReachGradeFour) {
+  int status = -1;
+  std::string out = Run(10, &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(ChangesOf(out, "GoldChange").count, 10);
+  EXPECT_EQ(ChangesOf(out, "GradeChange").count, 3);
+  engine::MemoryPrefs saves = Saves();
+  EXPECT_EQ(saves.GetInt("Grade", 1), 4);
+  EXPECT_EQ(saves.GetInt("GradeNum", 0), 4);
+  EXPECT_EQ(saves.GetInt("Gold", 0), ChangesOf(out, "GoldChange").sum);
+}
+
+// Runs of one win each, most of them killed, at moments spread around the reward's commit:
+// every run adds the whole reward or nothing, and a reward once stored is never paid again.
+TEST_F(LevelRewards, KillsAroundTheRewardCommitNeverLoseHalfOfItNorPayItTwice) {
+  std::vector<std::string> args{"--headless", "--fixed-dt", "0.0333333", "--data-dir",
+                                dir_ + "/d",  "--input",    Input(1)};
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(Wait(Spawn(args)), 0);
+  auto whole = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(Saves().GetInt("Gold", 0), 96);
+
+  std::mt19937 random(20270104);
+  int paidWhenKilled = 0, lostWhenKilled = 0;
+  for (int run = 0; run < 40; ++run) {
+    int before = Saves().GetInt("Gold", 0);
+    pid_t child = Spawn(args);
+    bool killed = run % 4 != 3;
+    if (killed) {
+      // From a third into the run to a little past its end, where the level is paid.
+      auto at = whole * (0.33 + 0.8 * (random() % 1000) / 1000.0);
+      std::this_thread::sleep_for(at);
+      kill(child, SIGKILL);
+    }
+    int status = Wait(child);
+    ASSERT_TRUE(status == 0 || (killed && status == 128 + SIGKILL)) << "status " << status;
+
+    engine::MemoryPrefs saves = Saves();
+    int gold = saves.GetInt("Gold", 0);
+    ASSERT_TRUE(gold == before || gold == before + 96) << "run " << run << ": " << before
+                                                       << " gold became " << gold;
+    if (status == 0) {
+      ASSERT_EQ(gold, before + 96) << "run " << run;
+    } else {
+      (gold == before ? lostWhenKilled : paidWhenKilled)++;
+    }
+    ASSERT_EQ(saves.GetInt("BestScore", 0), 480);
+    ASSERT_EQ(saves.GetInt("UnLockItemId5", 0), saves.GetInt("TaskComplete5", 0));
+    ASSERT_EQ(saves.GetInt("TaskComplete5", 0), 1);
+  }
+  RecordProperty("killedBeforeThePayment", lostWhenKilled);
+  RecordProperty("killedAfterIt", paidWhenKilled);
 }
 
 }  // namespace

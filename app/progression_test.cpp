@@ -275,8 +275,8 @@ TEST_F(LevelRewards, KillsAroundTheRewardCommitNeverLoseHalfOfItNorPayItTwice) {
 
     engine::MemoryPrefs saves = Saves();
     int gold = saves.GetInt("Gold", 0);
-    ASSERT_TRUE(gold == before || gold == before + 96) << "run " << run << ": " << before
-                                                       << " gold became " << gold;
+    ASSERT_TRUE(gold == before || gold == before + 96)
+        << "run " << run << ": " << before << " gold became " << gold;
     if (status == 0) {
       ASSERT_EQ(gold, before + 96) << "run " << run;
     } else {

@@ -27,8 +27,7 @@ using testkit::RefusingPrefs;
 class FailedWriteTest : public testkit::LogicTest {
  protected:
   FailedWriteTest() {
-    store_ = static_cast<RefusingPrefs*>(
-        &engine::Prefs::Use(stage_.world(), std::make_unique<RefusingPrefs>()));
+    store_ = UseRefusingPrefs();
     AddSign(1, 100);
     AddSign(2, 150);
     AddTask(1, TaskType::SignInDay, 1);

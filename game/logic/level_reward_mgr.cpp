@@ -53,8 +53,8 @@ void LevelRewardMgr::StartLevel(bool afterDeath) {
   // The counters of a start go together; a start that cannot be stored is simply not counted.
   TaskMgr& tasks = TaskMgr::Instance();
   engine::PrefsBatch batch;
-  tasks.AddValue(TaskType::GameTimes,
-                 SaturatingAdd(LocalSave::GetInt(TaskType::GameTimes, 0), 1), batch);
+  tasks.AddValue(TaskType::GameTimes, SaturatingAdd(LocalSave::GetInt(TaskType::GameTimes, 0), 1),
+                 batch);
   if (afterDeath)
     tasks.AddValue(TaskType::ReliveTimes,
                    SaturatingAdd(LocalSave::GetInt(TaskType::ReliveTimes, 0), 1), batch);

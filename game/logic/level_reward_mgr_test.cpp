@@ -27,8 +27,7 @@ using testkit::RefusingPrefs;
 class LevelRewardTest : public testkit::LogicTest {
  protected:
   LevelRewardTest() {
-    store_ = static_cast<RefusingPrefs*>(
-        &engine::Prefs::Use(stage_.world(), std::make_unique<RefusingPrefs>()));
+    store_ = UseRefusingPrefs();
     AddTask(3, TaskType::BestScore, 50);
     AddTask(5, TaskType::BestScore, 300);
     AddTask(6, TaskType::GradeNum, 3);
@@ -60,9 +59,9 @@ class LevelRewardTest : public testkit::LogicTest {
 };
 
 TEST_F(LevelRewardTest, AWonLevelIsScoredLiveAndPaidInOneCommit) {
-  testkit::BusRecorder bus{SendType::ScoreChange, SendType::TaskValueChange,
+  testkit::BusRecorder bus{SendType::ScoreChange,  SendType::TaskValueChange,
                            SendType::TaskComplete, SendType::UnLockItemSuccess,
-                           SendType::GoldChange,  SendType::GradeChange,
+                           SendType::GoldChange,   SendType::GradeChange,
                            SendType::ExpChange};
   Send(SendType::HitShield);
   Kill(4, 5.5);
@@ -72,12 +71,12 @@ TEST_F(LevelRewardTest, AWonLevelIsScoredLiveAndPaidInOneCommit) {
   Send(SendType::LevelComplete);
 
   // 4 × 30 + 5, then 100 and (30 − 5) × 10 for a win 5.5 s in: 475 points, 95 gold.
-  EXPECT_EQ(bus.lines, (Lines{"ScoreChange 5 5", "ScoreChange 30 35", "ScoreChange 30 65",
-                              "ScoreChange 30 95", "ScoreChange 30 125", "ScoreChange 350 475",
-                              // The tasks and the shop hear of the best score first.
-                              "TaskComplete 3", "UnLockItemSuccess CanUse", "TaskComplete 5",
-                              "TaskValueChange BestScore", "GoldChange 95 95",
-                              "ExpChange 100 100 200"}));
+  EXPECT_EQ(bus.lines,
+            (Lines{"ScoreChange 5 5", "ScoreChange 30 35", "ScoreChange 30 65", "ScoreChange 30 95",
+                   "ScoreChange 30 125", "ScoreChange 350 475",
+                   // The tasks and the shop hear of the best score first.
+                   "TaskComplete 3", "UnLockItemSuccess CanUse", "TaskComplete 5",
+                   "TaskValueChange BestScore", "GoldChange 95 95", "ExpChange 100 100 200"}));
   EXPECT_EQ(store_->commits, commits + 1);
   EXPECT_EQ(Stored("Gold"), 95);
   EXPECT_EQ(Stored("BestScore"), 475);

@@ -120,6 +120,11 @@ class LogicTest : public testing::Test {
     ResetSingletons();
   }
   engine::Prefs& prefs() { return engine::Prefs::Of(stage_.world()); }
+  // Puts a store that refuses writes on demand in place of the in-memory one.
+  RefusingPrefs* UseRefusingPrefs() {
+    return static_cast<RefusingPrefs*>(
+        &engine::Prefs::Use(stage_.world(), std::make_unique<RefusingPrefs>()));
+  }
   engine::LogCapture& log() { return stage_.log(); }
 
   engine::Stage stage_;

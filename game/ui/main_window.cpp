@@ -95,10 +95,8 @@ void MainWindow::ClearMsg() {
   if (btnEnd) btnEnd->RemoveClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
   Send::UnregisterMsg(SendType::LevelComplete,
                       BroadcastCallBack::Of<&MainWindow::OnLevelComplete>(this));
-  if (btnShop)
-    btnShop->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnShopClick>(this));
-  if (btnSign)
-    btnSign->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnSignClick>(this));
+  if (btnShop) btnShop->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnShopClick>(this));
+  if (btnSign) btnSign->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnSignClick>(this));
   for (const ProgressHandler& h : kProgressHandlers) Send::UnregisterMsg(h.type, h.make(this));
   LevelRewardMgr::Instance().onLevelEnd.Remove(
       engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
@@ -191,8 +189,7 @@ void MainWindow::ShowBest(int best) { SetLabel(txtBest, "BEST", best); }
 void MainWindow::ShowGold(int gold) { SetLabel(txtGold, "GOLD", gold); }
 
 void MainWindow::ShowGrade(int grade, int exp, int maxExp) {
-  if (txtGrade)
-    txtGrade->text = fmt::format("LV {}  XP {}/{}", grade, exp, maxExp);
+  if (txtGrade) txtGrade->text = fmt::format("LV {}  XP {}/{}", grade, exp, maxExp);
 }
 
 }  // namespace game

@@ -7,9 +7,9 @@
 //
 // It also shows the player's progress, each label following its bus message (no polling): the
 // level's score (ScoreChange), the best score (TaskValueChange of BestScore), the gold
-// (GoldChange) and the grade with its experience (GradeChange, ExpChange). "btnShop" and "btnSign" open the shop and the
-// sign-in screens, which hold the fight until they close. When a level ends the end-of-level
-// panel (GameOverWindow) opens; the restart closes it.
+// (GoldChange) and the grade with its experience (GradeChange, ExpChange). "btnShop" and "btnSign"
+// open the shop and the sign-in screens, which hold the fight until they close. When a level ends
+// the end-of-level panel (GameOverWindow) opens; the restart closes it.
 
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"

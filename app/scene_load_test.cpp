@@ -78,9 +78,9 @@ class SceneLoad : public ::testing::Test {
   // Besides the level's scorer, a service that hears every restart too.
   static size_t RestartHandlers() {
     auto& handlers = game::Send::Instance().broadcastTable[game::SendType::Restart];
-    game::LevelRewardMgr& scorer = game::LevelRewardMgr::Instance();
-    bool scoring = handlers.Contains(
-        game::BroadcastCallBack::Of<&game::LevelRewardMgr::OnRestart>(&scorer));
+    game::LevelRewardMgr* scorer = game::LevelRewardMgr::Existing();
+    bool scoring = scorer && handlers.Contains(
+        game::BroadcastCallBack::Of<&game::LevelRewardMgr::OnRestart>(scorer));
     return handlers.size() - (scoring ? 1 : 0);
   }
   std::vector<std::string> Errors() { return stage_.log().Texts(engine::LogLevel::Error); }

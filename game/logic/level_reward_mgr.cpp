@@ -16,7 +16,7 @@
 namespace game {
 
 void LevelRewardMgr::Init() {
-  m_result = LevelResult{};
+  world().KeepAcrossLoads(object());
   Send::RegisterMsg(SendType::HitShield, BroadcastCallBack::Of<&LevelRewardMgr::OnHitShield>(this));
   Send::RegisterMsg(SendType::LevelComplete,
                     BroadcastCallBack::Of<&LevelRewardMgr::OnLevelComplete>(this));
@@ -36,7 +36,7 @@ void LevelRewardMgr::Clear() {
   Send::UnregisterMsg(SendType::Restart, BroadcastCallBack::Of<&LevelRewardMgr::OnRestart>(this));
 }
 
-double LevelRewardMgr::Now() { return engine::World::Get().time().time; }
+double LevelRewardMgr::Now() const { return world().time().time; }
 
 int LevelRewardMgr::QuickWinBonus(double seconds) {
   double whole = std::floor(std::max(seconds, 0.0));

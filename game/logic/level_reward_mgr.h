@@ -19,10 +19,12 @@
 // and the shop items those unlock) is one commit: after a kill at any moment the save holds all
 // of it or none. A commit the store refuses (full disk, locked save) grants nothing; the store
 // logs that once and the result says so. Experience is not stored, as the grade manager keeps it.
+//
+// It lives on an object of its World, kept across scene loads, so a new World starts it afresh.
 
 #include "engine/core/delegate_list.h"
 #include "game/framework/broadcast_call_back.h"
-#include "game/framework/singleton.h"
+#include "game/framework/singleton_component.h"
 
 namespace game {
 
@@ -37,7 +39,7 @@ struct LevelResult {
   bool stored = true;  // false: the save refused the commit and nothing was granted
 };
 
-class LevelRewardMgr : public Singleton<LevelRewardMgr> {
+class LevelRewardMgr : public SingletonComponent<LevelRewardMgr> {
  public:
   static constexpr int EnemyDownPoints = 30;
   static constexpr int ShieldHitPoints = 5;
@@ -50,7 +52,7 @@ class LevelRewardMgr : public Singleton<LevelRewardMgr> {
   enum class Phase { Playing, Won, Lost, Paid };
 
   // Called after the other progression managers: registers the bus handlers and starts the
-  // first level. Everything of an earlier World is forgotten.
+  // first level.
   void Init();
   void Clear();
 
@@ -74,7 +76,7 @@ class LevelRewardMgr : public Singleton<LevelRewardMgr> {
   void StartLevel(bool afterDeath);
   void AddPoints(int points);
   void Finish(bool won);
-  static double Now();
+  double Now() const;
 
   Phase m_phase = Phase::Playing;
   double m_startTime = 0;

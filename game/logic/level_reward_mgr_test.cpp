@@ -39,7 +39,7 @@ class LevelRewardTest : public testkit::LogicTest {
     InitProgression();
     rewards().Init();
   }
-  LevelRewardMgr& rewards() { return LevelRewardMgr::Instance(); }
+  LevelRewardMgr& rewards() { return *LevelRewardMgr::Instance(); }
   void Wait(double seconds) { stage_.Tick(static_cast<int>(seconds * 60 + 0.5)); }
   // `kills` enemies of four down, the last of them `seconds` after the level's start.
   void Kill(int kills, double seconds) {

@@ -24,7 +24,10 @@ void GameOverWindow::InitCtrl() {
   txtExp = Util::GetChildControl<engine::Text>(&object(), "Panel/txtExp");
 }
 
-void GameOverWindow::OnPreOpen() { Show(LevelRewardMgr::Instance().lastResult()); }
+void GameOverWindow::OnPreOpen() {
+  LevelRewardMgr* rewards = LevelRewardMgr::Existing();
+  Show(rewards ? rewards->lastResult() : LevelResult{});
+}
 
 void GameOverWindow::Show(const LevelResult& result) {
   SetText(txtTitle, result.won ? "VICTORY" : "DEFEAT");

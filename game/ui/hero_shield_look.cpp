@@ -17,8 +17,7 @@ float Luma(const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.07
 }  // namespace
 
 void HeroShieldLook::Init() {
-  hero_ = {};
-  parts_.clear();
+  world().KeepAcrossLoads(object());
   Send::RegisterMsg(SendType::UseItemChange,
                     BroadcastCallBack::Of<&HeroShieldLook::OnUseItemChange>(this));
   Wear(ShopMgr::Instance().UseItemId());

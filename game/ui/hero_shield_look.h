@@ -3,7 +3,7 @@
 // and from the moment another is chosen (SendType::UseItemChange). The shield's face takes the
 // item's colour as its shop cell shows it; its rim and boss keep their shade of it. Item 0, and
 // an id that no shop row has, wear the shields as the level made them. A restart keeps the look:
-// it is never reset with the hero.
+// it is never reset with the hero. It lives on an object of its World, kept across scene loads.
 
 #include <vector>
 
@@ -11,13 +11,13 @@
 #include "engine/core/ref.h"
 #include "engine/render/mesh_drawer.h"
 #include "game/framework/broadcast_call_back.h"
-#include "game/framework/singleton.h"
+#include "game/framework/singleton_component.h"
 
 namespace game {
 
 class PlayerCtrl;
 
-class HeroShieldLook : public Singleton<HeroShieldLook> {
+class HeroShieldLook : public SingletonComponent<HeroShieldLook> {
  public:
   // Registers the handler and dresses the hero in the item in use.
   void Init();

@@ -76,8 +76,9 @@ void MainWindow::InitMsg() {
   if (btnShop) btnShop->AddClickListener(engine::Listener<>::Of<&MainWindow::OnShopClick>(this));
   if (btnSign) btnSign->AddClickListener(engine::Listener<>::Of<&MainWindow::OnSignClick>(this));
   for (const ProgressHandler& h : kProgressHandlers) Send::RegisterMsg(h.type, h.make(this));
-  LevelRewardMgr::Instance().onLevelEnd.AddUnique(
-      engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
+  // A screen without the level's scorer (a test of the screen alone) shows no level's end.
+  if (LevelRewardMgr* rewards = LevelRewardMgr::Existing())
+    rewards->onLevelEnd.AddUnique(engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
   ShowProgress();
 }
 
@@ -98,8 +99,8 @@ void MainWindow::ClearMsg() {
   if (btnShop) btnShop->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnShopClick>(this));
   if (btnSign) btnSign->RemoveClickListener(engine::Listener<>::Of<&MainWindow::OnSignClick>(this));
   for (const ProgressHandler& h : kProgressHandlers) Send::UnregisterMsg(h.type, h.make(this));
-  LevelRewardMgr::Instance().onLevelEnd.Remove(
-      engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
+  if (LevelRewardMgr* rewards = LevelRewardMgr::Existing())
+    rewards->onLevelEnd.Remove(engine::Delegate<>::Of<&MainWindow::OnLevelEnd>(this));
 }
 
 void MainWindow::OnPointDown(engine::PointerEvent& data) {

@@ -7,12 +7,12 @@
 namespace game {
 
 void InitPlayProgress() {
-  LevelRewardMgr& rewards = LevelRewardMgr::Instance();
+  LevelRewardMgr* rewards = LevelRewardMgr::Instance();
   BattleMgr& battle = BattleMgr::Instance();
-  battle.onEnemyDown.AddUnique(engine::Delegate<bool>::Of<&LevelRewardMgr::OnEnemyDown>(&rewards));
-  battle.onHeroDown.AddUnique(engine::Delegate<>::Of<&LevelRewardMgr::OnHeroDown>(&rewards));
-  rewards.Init();
-  HeroShieldLook::Instance().Init();
+  battle.onEnemyDown.AddUnique(engine::Delegate<bool>::Of<&LevelRewardMgr::OnEnemyDown>(rewards));
+  battle.onHeroDown.AddUnique(engine::Delegate<>::Of<&LevelRewardMgr::OnHeroDown>(rewards));
+  rewards->Init();
+  HeroShieldLook::Instance()->Init();
 }
 
 }  // namespace game

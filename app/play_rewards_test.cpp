@@ -141,5 +141,19 @@ TEST_F(PlayRewards, ADeathEndsTheLevelInDefeatAndTheRestartCountsARelive) {
   EXPECT_EQ(Stored("GameTimes"), 2);
 }
 
+// The sign-in screen from its button: the fight holds while it is open, and the day's gold shows
+// on the in-game screen at once.
+TEST_F(PlayRewards, TheSignInButtonOpensTheCalendarOverAHeldFightAndItsGoldShows) {
+  Run("20 click btnSign\n30 click btnCanGet\n40 click btnClose\n60 quit\n", 25);
+  EXPECT_TRUE(game::WindowMgr::Instance().IsOpen("SignWindow"));
+  EXPECT_EQ(level.world().time().timeScale, 0);
+  PlayTo(35);
+  EXPECT_EQ(Stored("Gold"), 100);  // day 1 of assets/refdata/sign.txt
+  EXPECT_EQ(Label(screen().txtGold.get()), "GOLD 100");
+  PlayTo(45);
+  EXPECT_FALSE(game::WindowMgr::Instance().IsOpen("SignWindow"));
+  EXPECT_EQ(level.world().time().timeScale, 1);
+}
+
 }  // namespace
 }  // namespace app

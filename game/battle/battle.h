@@ -11,7 +11,8 @@
 //   Enemy, EnemyState           an armed enemy's wait, aim and volley    enemy.h
 //   Bullet, BulletState         a bullet and its contacts                bullet.h
 //   EnemyMgr                    kill counting, the win, the enemies' view test        enemy_mgr.h
-//   BattleMgr, PlayerMgr, BattleState   the hooks the game-state machine calls
+//   BattleMgr, PlayerMgr, BattleState   the hooks the game-state machine calls; news of an
+//                               enemy down and of the hero down, for the score   battle_mgr.h
 //   RegisterBattleComponents    the battle's component types for templates  battle_components.h
 
 #include "game/battle/battle_components.h"

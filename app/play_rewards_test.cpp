@@ -14,6 +14,7 @@
 #include "engine/ui/input_script.h"
 #include "engine/ui/text.h"
 #include "game/framework/fresh_singletons.h"
+#include "game/framework/load_scene_mgr.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/level_reward_mgr.h"
 #include "game/logic/score_mgr.h"
@@ -153,6 +154,21 @@ TEST_F(PlayRewards, TheSignInButtonOpensTheCalendarOverAHeldFightAndItsGoldShows
   PlayTo(45);
   EXPECT_FALSE(game::WindowMgr::Instance().IsOpen("SignWindow"));
   EXPECT_EQ(level.world().time().timeScale, 1);
+}
+
+// The item in use is worn from the boot on, and by the hero of a level loaded again.
+TEST_F(PlayRewards, TheShieldInUseIsWornFromTheBootAndAfterTheLevelIsLoadedAgain) {
+  engine::Prefs& save = engine::Prefs::Of(level.world());
+  save.SetInt("UnLockItemId3", 1);
+  save.SetInt("UseItemID", 3);
+  level.Boot();
+  EXPECT_EQ(ShieldFace(), game::ShopItemLook::Of(3).color);
+  for (const char* scene : {"Figures", "Main"}) {
+    game::LoadSceneMgr::Instance().LoadScene(scene, game::GameState::Main, true);
+    level.stage.Tick(30);
+  }
+  ASSERT_NE(game::PlayerCtrl::Existing(), nullptr);
+  EXPECT_EQ(ShieldFace(), game::ShopItemLook::Of(3).color);
 }
 
 }  // namespace

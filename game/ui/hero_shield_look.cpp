@@ -28,6 +28,10 @@ void HeroShieldLook::Clear() {
                       BroadcastCallBack::Of<&HeroShieldLook::OnUseItemChange>(this));
 }
 
+void HeroShieldLook::OnUpdate() {
+  if (PlayerCtrl::Existing() != hero_.get()) Wear(ShopMgr::Instance().UseItemId());
+}
+
 void HeroShieldLook::OnUseItemChange(Args& objs) { Wear(std::any_cast<int>(objs.at(0))); }
 
 void HeroShieldLook::Capture() {

@@ -3,7 +3,8 @@
 // and from the moment another is chosen (SendType::UseItemChange). The shield's face takes the
 // item's colour as its shop cell shows it; its rim and boss keep their shade of it. Item 0, and
 // an id that no shop row has, wear the shields as the level made them. A restart keeps the look:
-// it is never reset with the hero. It lives on an object of its World, kept across scene loads.
+// it is never reset with the hero. It lives on an object of its World, kept across scene loads,
+// and dresses a hero that a scene load brings in the same way.
 
 #include <vector>
 
@@ -22,6 +23,7 @@ class HeroShieldLook : public SingletonComponent<HeroShieldLook> {
   // Registers the handler and dresses the hero in the item in use.
   void Init();
   void Clear();
+  void OnUpdate() override;
   // objs[0]: the item now in use (int).
   void OnUseItemChange(Args& objs);
   void Wear(int itemId);

@@ -11,6 +11,7 @@
 //   Scene          root objects owned together                                      scene.h
 //   World          loaded scenes, the frame loop, installed systems                 world.h
 //   WorldSystem    a system run at fixed points of each frame                       world_system.h
+//   ProcessState   process-wide state put back when the last World ends             process_state.h
 //   Time, Random   frame time and time scale; the seedable generator                time.h random.h
 //   Settings       tags, layers, collisions, gravity, fixed step from settings.json settings.h
 //   WallClock      the date and time the game sees (a run may move the calendar)  wall_clock.h

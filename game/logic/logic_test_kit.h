@@ -14,7 +14,6 @@
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/stage.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/send.h"
 #include "game/logic/shop_item_state.h"
 #include "game/refdata/ref_shop.h"
@@ -83,7 +82,6 @@ class LogicTest : public testing::Test {
  protected:
   LogicTest() {
     engine::Prefs::Use(stage_.world(), std::make_unique<engine::MemoryPrefs>());
-    ResetSingletons();
   }
   engine::Prefs& prefs() { return engine::Prefs::Of(stage_.world()); }
   engine::LogCapture& log() { return stage_.log(); }

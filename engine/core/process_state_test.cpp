@@ -25,9 +25,7 @@ TEST(ProcessState, ThePiecesGoBackWhenTheLastWorldEndsNewestFirst) {
     // Registered again: one entry, the latest reset.
     ProcessState::OnReset(&owners[0], [&] { order.push_back("first, again"); });
     cache["gold"] = 5;
-    {
-      World inner({});
-    }
+    { World inner({}); }
     EXPECT_TRUE(order.empty()) << "a World inside another leaves the process state alone";
     EXPECT_EQ(cache.at("gold"), 5);
   }
@@ -47,9 +45,7 @@ TEST(ProcessState, ThePiecesGoBackWhenTheLastWorldEndsNewestFirst) {
 TEST(ProcessState, APieceRegisteredByAResetRunsInTheSamePass) {
   int outer = 0, inner = 0;
   bool innerReset = false;
-  ProcessState::OnReset(&outer, [&] {
-    ProcessState::OnReset(&inner, [&] { innerReset = true; });
-  });
+  ProcessState::OnReset(&outer, [&] { ProcessState::OnReset(&inner, [&] { innerReset = true; }); });
   ProcessState::Reset();
   EXPECT_TRUE(innerReset);
   ProcessState::Forget(&outer);

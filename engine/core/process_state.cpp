@@ -13,9 +13,11 @@ struct Piece {
   std::function<void()> reset;
 };
 
+// Never destroyed: a World that ends while the program exits (one held by a static) still finds
+// the list, whatever the order in which the statics go.
 std::vector<Piece>& Pieces() {
-  static std::vector<Piece> pieces;
-  return pieces;
+  static auto* pieces = new std::vector<Piece>;
+  return *pieces;
 }
 
 std::vector<Piece>::iterator Find(const void* owner) {

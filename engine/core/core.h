@@ -17,7 +17,7 @@
 //   WallClock      the date and time the game sees (a run may move the calendar)  wall_clock.h
 //   Log            level-tagged lines to console, file, test captures, recent lines log.h
 //   FrameTimings   what one frame cost, phase by phase, and its allocations         frame_timings.h
-//   AllocationCount  the program's heap allocations (with the counting allocator)   allocation_count.h
+//   AllocationCount  the heap allocations (with the counting allocator)         allocation_count.h
 //   math.h         vectors, rotations and the space conventions
 //   world_hash.h   a fingerprint of a World's state, for determinism checks
 //   run_hook.h     runs a component hook, logging a fault instead of ending the frame

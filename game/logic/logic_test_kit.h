@@ -80,9 +80,7 @@ inline void AddSign(int day, int rewardNum, RewardType type = RewardType::Coin) 
 
 class LogicTest : public testing::Test {
  protected:
-  LogicTest() {
-    engine::Prefs::Use(stage_.world(), std::make_unique<engine::MemoryPrefs>());
-  }
+  LogicTest() { engine::Prefs::Use(stage_.world(), std::make_unique<engine::MemoryPrefs>()); }
   engine::Prefs& prefs() { return engine::Prefs::Of(stage_.world()); }
   engine::LogCapture& log() { return stage_.log(); }
 

@@ -13,7 +13,6 @@
 #include "engine/render/mesh_drawer.h"
 #include "engine/ui/input_script.h"
 #include "engine/ui/text.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/load_scene_mgr.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/level_reward_mgr.h"
@@ -40,11 +39,7 @@ std::string Play(const std::string& name, int last, const std::string& more) {
   return out + more;
 }
 
-struct FreshProcessState {
-  FreshProcessState() { game::ResetSingletons(); }
-};
-
-class PlayRewards : public testing::Test, FreshProcessState {
+class PlayRewards : public testing::Test {
  protected:
   PlayRewards() : level(1.0f / 30) {}
   ~PlayRewards() override { fs::remove(script_); }

@@ -11,12 +11,13 @@
 //   Scene          root objects owned together                                      scene.h
 //   World          loaded scenes, the frame loop, installed systems                 world.h
 //   WorldSystem    a system run at fixed points of each frame                       world_system.h
+//   ProcessState   process-wide state put back when the last World ends             process_state.h
 //   Time, Random   frame time and time scale; the seedable generator                time.h random.h
 //   Settings       tags, layers, collisions, gravity, fixed step from settings.json settings.h
 //   WallClock      the date and time the game sees (a run may move the calendar)  wall_clock.h
 //   Log            level-tagged lines to console, file, test captures, recent lines log.h
 //   FrameTimings   what one frame cost, phase by phase, and its allocations         frame_timings.h
-//   AllocationCount  the program's heap allocations (with the counting allocator)   allocation_count.h
+//   AllocationCount  the heap allocations (with the counting allocator)         allocation_count.h
 //   math.h         vectors, rotations and the space conventions
 //   world_hash.h   a fingerprint of a World's state, for determinism checks
 //   run_hook.h     runs a component hook, logging a fault instead of ending the frame

@@ -7,6 +7,7 @@
 
 #include "engine/core/allocation_count.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/run_hook.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ World::~World() {
   foundSystems_.clear();
   systems_.clear();
   if (current_ == this) current_ = previous_;
+  // What the process kept for its Worlds goes with the last of them.
+  if (!current_) ProcessState::Reset();
 }
 
 World& World::Get() {

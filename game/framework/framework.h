@@ -12,8 +12,7 @@
 //   SoundMgr                        music and sounds with a replay cool-down    sound_mgr.h
 //
 // Above the subsystems, in the game_boot library: Launch (the boot), GameStateMgr and
-// LoadSceneMgr (states and scene loading), RegisterFrameworkComponents, and for tests
-// ResetSingletons (fresh_singletons.h).
+// LoadSceneMgr (states and scene loading), RegisterFrameworkComponents.
 
 #include "game/framework/co_delegator.h"
 #include "game/framework/send.h"

@@ -127,9 +127,11 @@ const engine::Asset* ObjectPool::GetObj(const std::string& path, const std::stri
 const engine::Asset* ObjectPool::GetSprite(const std::string& path, const std::string& spriteName) {
   std::string key = path + spriteName;
   auto cached = sptDic.find(key);
-  if (cached == sptDic.end())
-    cached = sptDic.emplace(key, LocalAssetMgr::Instance().Load_UISprite(path, spriteName)).first;
-  return cached->second;
+  if (cached != sptDic.end()) return cached->second;
+  // The sprites belong to the World that loaded them: the cache goes with the last World.
+  if (sptDic.empty()) engine::ProcessState::OnReset(&sptDic, [] { sptDic.clear(); });
+  return sptDic.emplace(key, LocalAssetMgr::Instance().Load_UISprite(path, spriteName))
+      .first->second;
 }
 
 }  // namespace game

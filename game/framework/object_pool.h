@@ -2,8 +2,9 @@
 // ObjectPool: hands out scene objects made from templates and takes them back for reuse. Every
 // object it makes is named after its template with "(Clone)", and that name is the key under
 // which the object is filed again when it comes back; the pool keeps no other record of where
-// an object came from. It also caches the templates it has loaded, and, for the whole program,
-// sprites by folder and name. Nothing is ever destroyed by the pool.
+// an object came from. It also caches the templates it has loaded and, shared by every pool,
+// sprites by folder and name; both go when the last World ends. Nothing is ever destroyed by the
+// pool.
 
 #include <deque>
 #include <map>

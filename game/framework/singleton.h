@@ -1,5 +1,10 @@
 #pragma once
-// Plain singletons: created on first use, kept to the end of the process.
+// Plain singletons: created on first use, kept until the last World ends (in the game, the end
+// of the process); the next use after that makes a new one, as a new process would.
+
+#include <utility>
+
+#include "engine/core/process_state.h"
 
 namespace game {
 
@@ -12,7 +17,10 @@ template <typename T>
 class Singleton : public ISingleton {
  public:
   static T& Instance() {
-    if (!_instance) _instance = new T();  // never released: managers live as long as the process
+    if (!_instance) {
+      _instance = new T();
+      engine::ProcessState::OnReset(&_instance, [] { delete std::exchange(_instance, nullptr); });
+    }
     return *_instance;
   }
 

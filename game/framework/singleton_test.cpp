@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/testing/stage.h"
@@ -25,6 +27,25 @@ TEST(Singleton, CreatedOnceOnFirstUse) {
   EXPECT_EQ(Counter::constructed, 0);
   EXPECT_EQ(&Counter::Instance(), &Counter::Instance());
   EXPECT_EQ(Counter::constructed, 1);
+}
+
+// A manager that keeps what the World's data folder was, as the asset loader does.
+struct FolderKeeper : Singleton<FolderKeeper> {
+  std::string folder = engine::World::Get().options().dataDir;
+};
+
+TEST(Singleton, LivesAsLongAsTheWorldsAndTheNextWorldGetsANewOne) {
+  std::string first;
+  {
+    engine::Stage stage;
+    first = FolderKeeper::Instance().folder;
+    EXPECT_EQ(first, stage.dataDir());
+    engine::Stage inner;  // a World inside the first keeps it
+    EXPECT_EQ(FolderKeeper::Instance().folder, first);
+  }
+  engine::Stage next;
+  EXPECT_EQ(FolderKeeper::Instance().folder, next.dataDir());
+  EXPECT_NE(FolderKeeper::Instance().folder, first);
 }
 
 TEST(SingletonComponent, MissingInstanceIsCreatedOnAnObjectNamedAfterTheType) {

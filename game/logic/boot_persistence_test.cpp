@@ -14,7 +14,6 @@
 #include "engine/core/world.h"
 #include "engine/runtime/engine_runtime.h"
 #include "engine/testing/stage.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/launch.h"
 #include "game/framework/send.h"
 #include "game/logic/currency_mgr.h"
@@ -59,7 +58,6 @@ std::string InChild(const std::function<std::string()>& body) {
 // The boot of the game: the boot object's Launch loads the shipped tables and starts every
 // service in order. The bus and the tables start empty, as in a new process.
 std::unique_ptr<engine::World> Boot(const std::string& dataDir) {
-  ResetSingletons();
   SignMgr::Instance().today = &SignDate::Today;
   engine::WorldOptions options;
   options.assetsDir = engine::Stage::DefaultAssetsDir();

@@ -15,7 +15,6 @@
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/stage.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/send.h"
 #include "game/logic/shop_item_state.h"
 #include "game/refdata/ref_shop.h"
@@ -115,10 +114,7 @@ class RefusingPrefs : public engine::MemoryPrefs {
 
 class LogicTest : public testing::Test {
  protected:
-  LogicTest() {
-    engine::Prefs::Use(stage_.world(), std::make_unique<engine::MemoryPrefs>());
-    ResetSingletons();
-  }
+  LogicTest() { engine::Prefs::Use(stage_.world(), std::make_unique<engine::MemoryPrefs>()); }
   engine::Prefs& prefs() { return engine::Prefs::Of(stage_.world()); }
   // Puts a store that refuses writes on demand in place of the in-memory one.
   RefusingPrefs* UseRefusingPrefs() {

@@ -1,7 +1,7 @@
 #pragma once
 // RefRecord<T>: what every record class of a shipped table shares: its typed table `cacheMap`
-// (integer key -> record, in row order, filled at start-up and never cleared), the lookup
-// GetRef, and its class name for messages.
+// (integer key -> record, in row order, filled at start-up and emptied when the last World
+// ends), the lookup GetRef, and its class name for messages.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "game/refdata/ref_base.h"
 #include "game/refdata/table_info.h"
 
@@ -18,7 +19,7 @@ namespace game {
 template <typename T>
 class RefRecord : public RefBase {
  public:
-  static inline RefTable<int32_t, T> cacheMap;
+  static inline engine::ResetWithWorlds<RefTable<int32_t, T>> cacheMap;
 
   // The record under `key`, or nullptr after "error <Class> key:<key>" when there is none.
   static std::shared_ptr<T> GetRef(int32_t key) {

@@ -10,7 +10,6 @@
 #include "engine/ui/input_script.h"
 #include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
 #include "game/ui/loading_window.h"
@@ -33,7 +32,6 @@ TEST(BootWithInputFile, ReachesTheInGameScreenAndPlaysTheFile) {
                                   "63 up 300 450\n"
                                   "70 click btnRestart\n"
                                   "75 quit\n");
-  ResetSingletons();
   engine::Stage stage({.setup = [](engine::World& w) {
     RegisterFrameworkComponents(engine::ComponentRegistry::Of(w));
     RegisterUiComponents(engine::ComponentRegistry::Of(w));

@@ -1,11 +1,10 @@
 #include "game/ui/shop_window.h"
 
-#include "engine/assets/object_builder.h"
 #include "engine/ui/listener.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
 #include "game/logic/shop_mgr.h"
-#include "game/ui/cell_grid.h"
+#include "game/ui/cell_list.h"
 #include "game/ui/window_mgr.h"
 
 namespace game {
@@ -52,26 +51,13 @@ void ShopWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<ShopWindow>(
 
 void ShopWindow::RefreshList() {
   if (!itemTemplate) return;  // a template without its cell: nothing to show
-  auto& items = ShopMgr::Instance().itemInfoList;
-  size_t count = items.size();
-  for (size_t i = 0; i < count; ++i) {
-    ShopItemView& cell = CellAt(i);
-    cell.SetData(items[i].get());
-    CellGrid::Place(*cell.itemGo, *itemTemplate, static_cast<int>(i), static_cast<int>(count));
-  }
-  for (size_t i = count; i < itemProxyList.size(); ++i) itemProxyList[i]->ClearData();
-}
-
-ShopItemView& ShopWindow::CellAt(size_t index) {
-  while (itemProxyList.size() <= index) {
-    engine::SceneObject* cell =
-        engine::Instantiate(object().world(), *itemTemplate, transListParent.get());
-    itemProxyList.push_back(std::make_unique<ShopItemView>(*cell));
-    itemProxyList.back()->onLockedTap = [this](ShopItemInfo* item) {
-      if (itemInfoView) itemInfoView->OpenInfo(item);
-    };
-  }
-  return *itemProxyList[index];
+  CellList::Refresh<ShopItemView>(itemProxyList, ShopMgr::Instance().itemInfoList, *itemTemplate,
+                                  transListParent.get(), &ShopItemView::itemGo,
+                                  [this](ShopItemView& cell) {
+                                    cell.onLockedTap = [this](ShopItemInfo* item) {
+                                      if (itemInfoView) itemInfoView->OpenInfo(item);
+                                    };
+                                  });
 }
 
 }  // namespace game

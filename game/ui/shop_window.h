@@ -40,9 +40,6 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
   void OnUnLockItem(Args& objs);
   void OnCloseClick();
   void RefreshList();
-
- private:
-  ShopItemView& CellAt(size_t index);
 };
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #include "game/ui/sign_window.h"
 
-#include "engine/assets/object_builder.h"
 #include "engine/ui/listener.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
 #include "game/logic/sign_mgr.h"
-#include "game/ui/cell_grid.h"
+#include "game/ui/cell_list.h"
 #include "game/ui/window_mgr.h"
 
 namespace game {
@@ -38,23 +37,8 @@ void SignWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SignWindow>(
 
 void SignWindow::RefreshList() {
   if (!dayTemplate) return;  // a template without its day cell: nothing to show
-  auto& days = SignMgr::Instance().signInfoList;
-  size_t count = days.size();
-  for (size_t i = 0; i < count; ++i) {
-    SignItemView& cell = CellAt(i);
-    cell.SetData(days[i].get());
-    CellGrid::Place(*cell.signGo, *dayTemplate, static_cast<int>(i), static_cast<int>(count));
-  }
-  for (size_t i = count; i < signProxyList.size(); ++i) signProxyList[i]->ClearData();
-}
-
-SignItemView& SignWindow::CellAt(size_t index) {
-  while (signProxyList.size() <= index) {
-    engine::SceneObject* cell =
-        engine::Instantiate(object().world(), *dayTemplate, transListParent.get());
-    signProxyList.push_back(std::make_unique<SignItemView>(*cell));
-  }
-  return *signProxyList[index];
+  CellList::Refresh<SignItemView>(signProxyList, SignMgr::Instance().signInfoList, *dayTemplate,
+                                  transListParent.get(), &SignItemView::signGo);
 }
 
 }  // namespace game

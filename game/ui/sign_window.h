@@ -34,9 +34,6 @@ class SignWindow : public BaseWindowWrapper<SignWindow> {
   void OnSignDayChange(Args& objs);
   void OnCloseClick();
   void RefreshList();
-
- private:
-  SignItemView& CellAt(size_t index);
 };
 
 }  // namespace game

@@ -15,7 +15,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/battle/battle_components.h"
 #include "game/framework/framework_components.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
 #include "game/ui/ui_components.h"
@@ -26,7 +25,6 @@ namespace game {
 class UiTestStage {
  public:
   explicit UiTestStage(float dt = 1.0f / 60.0f) : stage_(Options(files_.dir(), dt)) {
-    ResetSingletons();
     root_ = engine::Instantiate(world(), *engine::Resources::Of(world()).Load("ui/Prefab/UIRoot"));
   }
   ~UiTestStage() { Send::Instance().trace = false; }

@@ -15,7 +15,6 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/canvas.h"
-#include "game/framework/fresh_singletons.h"
 #include "game/framework/send.h"
 #include "game/ui/base_window_wrapper.h"
 #include "game/ui/ui_root_two_d.h"
@@ -66,8 +65,6 @@ class Windows : public ::testing::Test {
       std::string rel = std::string("ui/Prefab/") + piece + ".json";
       files.Write(rel, ReadFile(engine::Stage::DefaultAssetsDir() + "/" + rel));
     }
-    // The manager and the bus outlive each test's World when tests share one process.
-    ResetSingletons();
   }
   ~Windows() override { journal = nullptr; }
 

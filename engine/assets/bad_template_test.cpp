@@ -174,6 +174,45 @@ TEST_F(BadTemplate, NestingPastTheLimitIsOneLine) {
   EXPECT_EQ(errors[0].rfind("Prefab/Deep.json: /children/0/children/0/", 0), 0u) << errors[0];
 }
 
+// Templates that each place the next twice: 2^80 objects, which the depth cap lets through.
+TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
+  for (int i = 0; i < 80; ++i) {
+    std::string next = "Prefab/T" + std::to_string(i + 1);
+    files.Write("Prefab/T" + std::to_string(i) + ".json",
+                i == 79 ? std::string(R"({"kind": "template", "name": "Leaf"})")
+                        : R"({"kind": "template", "name": "T", "children": [{"template": ")" +
+                              next + R"("}, {"template": ")" + next + R"("}]})");
+  }
+  Start();
+  ASSERT_NE(Place("Prefab/T0"), nullptr);
+  auto errors = stage->log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("objects nest deeper than 64; this one is left out"), std::string::npos)
+      << errors[0];
+  errors.erase(errors.begin());
+  EXPECT_NE(errors[0].find(": the file builds more than 100000 objects; this one and the rest are "
+                           "left out"),
+            std::string::npos)
+      << errors[0];
+  stage->Tick(1);
+}
+
+// A file nested 100,000 deep (200 KB) would overflow the stack of whatever walks or copies it.
+TEST_F(BadTemplate, AFileNestedTooDeepIsRefusedWithOneLine) {
+  const std::string open(100000, '['), close(100000, ']');
+  files.Write("Prefab/Deep.json", R"({"kind": "template", "name": "Deep", "x": )" + open + close +
+                                      "}");
+  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Deep"}]})");
+  Start();
+  ASSERT_NE(Place("Prefab/Case"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "resources: " + files.dir() + "/Prefab/Deep.json nests deeper than 512 levels; it "
+                "is not loaded",
+                "Prefab/Case.json: /children/0/template: missing template Prefab/Deep; it is left "
+                "out"}));
+}
+
 TEST_F(BadTemplate, AFileWhoseKindIsNoTextIsNoTemplate) {
   files.Write("Prefab/Odd.json", R"({"kind": 5, "name": "Odd"})");
   files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Odd"}]})");

@@ -29,8 +29,17 @@ Vec3 ReadPlacement(const Json& j) {
   return jv::Vector3(j, -kMaxPlacement, kMaxPlacement);
 }
 
-// The templates being built, outermost first: a template that places one of them is a cycle.
-using TemplateStack = std::vector<std::string>;
+// One build (a template instantiated, a scene loaded): the templates being built, outermost
+// first (a template that places one of them is a cycle), and the objects built so far. Templates
+// that each place the next twice double the count at every level, which the depth cap alone
+// lets grow to 2^64: the count is bounded too.
+struct TemplateStack {
+  std::vector<std::string> templates;
+  size_t objects = 0;
+  bool full = false;     // the bound was reached, and said so once
+  bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
+};
+constexpr size_t kMaxObjects = 100000;
 
 // Where a value stands in its file: a chain of member names and list positions up to the root,
 // spelled out as a JSON pointer ("/objects/3/components/0") only for an error line.
@@ -65,11 +74,22 @@ class Builder {
       Error(at, jv::Text(node) + " is not an object; it is left out");
       return nullptr;
     }
+    if (stack_.full) return nullptr;
     if (depth > kMaxDepth) {
-      Error(at, "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
+      // One line per build: templates that multiply reach the cap on every branch.
+      if (!stack_.tooDeep)
+        Error(at, "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
+      stack_.tooDeep = true;
+      ++stack_.objects;
       return nullptr;
     }
     if (node.contains("template")) return BuildNested(node, depth, at);
+    if (++stack_.objects > kMaxObjects) {
+      stack_.full = true;
+      Error(at, "the file builds more than " + std::to_string(kMaxObjects) +
+                    " objects; this one and the rest are left out");
+      return nullptr;
+    }
     std::string name = "Object";
     Read(node, "name", at, [&](const Json& v) { name = jv::String(v); });
     auto o = std::make_unique<SceneObject>(name);
@@ -118,9 +138,10 @@ class Builder {
     std::string path;
     if (!Read(node, "template", at, [&](const Json& v) { path = jv::String(v); })) return nullptr;
     At here = at.Member("template");
-    if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
+    if (std::find(stack_.templates.begin(), stack_.templates.end(), path) !=
+        stack_.templates.end()) {
       std::string chain;
-      for (const std::string& p : stack_) chain += p + " > ";
+      for (const std::string& p : stack_.templates) chain += p + " > ";
       Error(here, "\"" + path + "\" places itself (" + chain + path + "); it is left out");
       return nullptr;
     }
@@ -129,10 +150,10 @@ class Builder {
       Error(here, "missing template " + path + "; it is left out");
       return nullptr;
     }
-    stack_.push_back(path);
+    stack_.templates.push_back(path);
     Builder inner(world_, FileName(*asset), stack_);
     auto o = inner.Build(*asset->json, depth + 1, At{});
-    stack_.pop_back();
+    stack_.templates.pop_back();
     if (!o) return nullptr;
     SceneObject* root = o.get();
     inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
@@ -261,7 +282,7 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
 SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) {
   if (templ.kind != AssetKind::Template || !templ.json)
     throw std::invalid_argument("Instantiate: " + templ.path + " is not a template");
-  TemplateStack stack{templ.path};
+  TemplateStack stack{{templ.path}};
   std::string where = FileName(templ);
   Builder builder(world, where, stack);
   auto tree = builder.Build(ObjectPart(*templ.json), 0, At{});

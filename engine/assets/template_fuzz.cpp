@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/assets/object_builder.h"
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine_runtime.h"
@@ -32,6 +34,9 @@ engine::World& FuzzWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::World& world = FuzzWorld();
+  // The loaders refuse a file nested deeper than this before parsing it; so does the target.
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!engine::json_value::TooDeep(text).empty()) return 0;
   auto file = nlohmann::json::parse(data, data + size, nullptr, false);
   if (file.is_discarded() || !file.is_object()) return 0;
   engine::Asset asset;

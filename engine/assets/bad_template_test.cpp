@@ -174,6 +174,23 @@ TEST_F(BadTemplate, NestingPastTheLimitIsOneLine) {
   EXPECT_EQ(errors[0].rfind("Prefab/Deep.json: /children/0/children/0/", 0), 0u) << errors[0];
 }
 
+// A tag or layer the settings lack (a bad list in settings.json) is one line per file and name,
+// not one per object that uses it, however often the template is placed.
+TEST_F(BadTemplate, ATagTheSettingsLackIsOneLinePerFileAndName) {
+  std::string children;
+  for (int i = 0; i < 10; ++i)
+    children += std::string(i ? ", " : "") + R"({"tag": "Boss", "layer": "Lava"})";
+  files.Write("Prefab/Case.json",
+              R"({"kind": "template", "tag": "Boss", "children": [)" + children + "]}");
+  Start();
+  for (int i = 0; i < 3; ++i) ASSERT_NE(Place("Prefab/Case"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Prefab/Case.json: /tag: \"Boss\" is not a tag of the settings; it is ignored",
+                "Prefab/Case.json: /children/0/layer: \"Lava\" is not a layer of the settings; it "
+                "is ignored"}));
+}
+
 // Templates that each place the next twice: 2^80 objects, which the depth cap lets through.
 TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
   for (int i = 0; i < 80; ++i) {

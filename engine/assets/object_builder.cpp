@@ -162,16 +162,24 @@ class Builder {
     return o;
   }
 
+  // A tag or layer the settings lack (a bad list in settings.json) is named once per file and
+  // name for the World's life, not at every wall, bullet and crate that uses it.
+  bool FirstOf(const std::string& what) { return resources_.FirstReport(where_ + " " + what); }
+
   void ApplyCommon(SceneObject& o, const Json& node, const At& at) {
     Read(node, "tag", at, [&](const Json& v) {
       std::string tag = jv::String(v);
-      if (!world_.settings().HasTag(tag)) throw JsonValueError(v, "is not a tag of the settings");
+      if (!world_.settings().HasTag(tag)) {
+        if (!FirstOf("tag " + tag)) return;
+        throw JsonValueError(v, "is not a tag of the settings");
+      }
       o.SetTag(tag);
     });
     Read(node, "layer", at, [&](const Json& v) {
       int index = 0;
       if (v.is_string()) {
         index = world_.settings().LayerIndex(v.get<std::string>());
+        if (index < 0 && !FirstOf("layer " + v.get<std::string>())) return;
         if (index < 0) throw JsonValueError(v, "is not a layer of the settings");
       } else {
         index = static_cast<int>(jv::Integer(v, 0, Settings::kLayerCount - 1));

@@ -1,12 +1,14 @@
-// libFuzzer entry point: any bytes as a template file, built into a World with every engine
-// component type and the shipped resource folder (so that it may place shipped templates), run
-// for two frames and destroyed. Nothing may crash, hang or leak.
+// libFuzzer entry point: any bytes as a template file, built into a World with every engine and
+// game component type and the shipped resource folder (so that it may place shipped templates),
+// run for two frames and destroyed. Nothing may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "app/game_components.h"
+#include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/json_value.h"
 #include "engine/core/log.h"
@@ -25,6 +27,7 @@ engine::World& FuzzWorld() {
     // No data folder: the save is kept in memory.
     auto w = std::make_unique<engine::World>(options);
     engine::InstallEngine(*w);
+    app::RegisterGameComponents(engine::ComponentRegistry::Of(*w));
     return w;
   }();
   return *world;

@@ -106,6 +106,7 @@ int RunGame(const AppOptions& options) {
   if (input) {
     script = engine::InputScript::Install(*world, std::move(*input));
     // A replayed file is outside input: it writes only where the command line lets it.
+    if (!options.shotsDir.empty()) std::filesystem::create_directories(options.shotsDir, ec);
     script->screenshot = [w = world.get(), shots = ShotFolder(options.shotsDir,
                                                               options.shotsOverwrite)](
                              const std::string& name) {

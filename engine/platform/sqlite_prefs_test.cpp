@@ -52,6 +52,14 @@ class SqlitePrefsFile : public testing::Test {
     return prefs;
   }
 
+  // The folder and the save become the other user's, who runs the bodies of AsAnotherUser.
+  void HandToTheOtherUser() {
+    LetThrough(dir_);
+    if (geteuid() != 0) return;
+    ASSERT_EQ(chown(dir_.c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_EQ(chown(path_.c_str(), kOtherUid, kOtherGid), 0);
+  }
+
   Stage stage_;  // a fresh folder and the log
   std::string dir_ = stage_.dataDir() + "/saves";
   std::string path_ = PrefsFolder::FilePath(dir_);
@@ -281,11 +289,7 @@ TEST_P(SqlitePrefsNotTheFilesFault, LeavesTheSaveAloneAndRunsInMemoryWithOneErro
   const NotTheFilesFault& fault = GetParam();
   OpenStore()->SetInt("Gold", 1650);
   std::string before = ReadFile(path_);
-  LetThrough(dir_);
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(dir_.c_str(), kOtherUid, kOtherGid), 0);
-    ASSERT_EQ(chown(path_.c_str(), kOtherUid, kOtherGid), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(HandToTheOtherUser());
   fault.make(path_);
   auto report = AsAnotherUser([&](ChildReport& r) {
     LogCapture log;
@@ -369,11 +373,7 @@ TEST_F(SqlitePrefsFile, AFolderOrAnotherTableShapeIsLeftWhereItIs) {
 // goes with the run, so the save writes again once its mode is mended.
 TEST_F(SqlitePrefsFile, AReadOnlySaveLeavesNoReadOnlyIndexBehind) {
   OpenStore()->SetInt("Gold", 1650);
-  LetThrough(dir_);
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(dir_.c_str(), kOtherUid, kOtherGid), 0);
-    ASSERT_EQ(chown(path_.c_str(), kOtherUid, kOtherGid), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(HandToTheOtherUser());
   fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto firstRun = AsAnotherUser([&](ChildReport& r) {
     auto prefs = PrefsFolder::Open(dir_);

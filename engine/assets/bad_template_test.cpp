@@ -207,11 +207,32 @@ TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
   EXPECT_NE(errors[0].find("objects nest deeper than 64; this one is left out"), std::string::npos)
       << errors[0];
   errors.erase(errors.begin());
-  EXPECT_NE(errors[0].find(": the file builds more than 100000 objects; this one and the rest are "
-                           "left out"),
+  EXPECT_NE(errors[0].find(": the file builds more than 100000 objects; the templates placed from "
+                           "here on are left out"),
             std::string::npos)
       << errors[0];
   stage->Tick(1);
+}
+
+// A scene that places such a template still gets the rest of its objects, its boot among them.
+TEST_F(BadTemplate, ASceneWithATemplateThatMultipliesKeepsItsOtherObjects) {
+  for (int i = 0; i < 40; ++i) {
+    std::string next = "Prefab/T" + std::to_string(i + 1);
+    files.Write("Prefab/T" + std::to_string(i) + ".json",
+                R"({"kind": "template", "name": "T", "children": [{"template": ")" + next +
+                    R"("}, {"template": ")" + next + R"("}]})");
+  }
+  files.Write("Prefab/T40.json", R"({"kind": "template", "name": "Leaf"})");
+  files.Write("Prefab/Root.json", R"({"kind": "template", "name": "Root"})");
+  files.Write("scenes/Bomb.json", R"({"kind": "scene", "objects": [
+      {"template": "Prefab/T0"}, {"name": "Boot", "children": [{"name": "Child"}]},
+      {"template": "Prefab/Root"}]})");
+  Start();
+  ASSERT_TRUE(LoadScene(stage->world(), "scenes/Bomb"));
+  EXPECT_NE(stage->world().activeScene().Find("Boot"), nullptr);
+  EXPECT_NE(stage->world().activeScene().Find("Boot/Child"), nullptr);
+  EXPECT_NE(stage->world().activeScene().Find("Root"), nullptr) << "a placement after the bomb";
+  EXPECT_EQ(stage->log().Count(LogLevel::Error), 2u) << "the depth cap's line and the bound's";
 }
 
 // A file nested 100,000 deep (200 KB) would overflow the stack of whatever walks or copies it.

@@ -36,7 +36,7 @@ Vec3 ReadPlacement(const Json& j) {
 struct TemplateStack {
   std::vector<std::string> templates;
   size_t objects = 0;
-  bool full = false;     // the bound was reached, and said so once
+  bool full = false;     // the bound was reached, and said so once: no more placements
   bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
 };
 constexpr size_t kMaxObjects = 100000;
@@ -74,7 +74,6 @@ class Builder {
       Error(at, jv::Text(node) + " is not an object; it is left out");
       return nullptr;
     }
-    if (stack_.full) return nullptr;
     if (depth > kMaxDepth) {
       // One line per build: templates that multiply reach the cap on every branch.
       if (!stack_.tooDeep)
@@ -83,12 +82,14 @@ class Builder {
       ++stack_.objects;
       return nullptr;
     }
-    if (node.contains("template")) return BuildNested(node, depth, at);
-    if (++stack_.objects > kMaxObjects) {
+    // Past the bound no template is placed any more: placements are what multiply, while the
+    // objects the files spell out are as many as their text holds, and the rest of a scene
+    // (its boot object among them) is still built.
+    if (node.contains("template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
+    if (++stack_.objects > kMaxObjects && !stack_.full) {
       stack_.full = true;
       Error(at, "the file builds more than " + std::to_string(kMaxObjects) +
-                    " objects; this one and the rest are left out");
-      return nullptr;
+                    " objects; the templates placed from here on are left out");
     }
     std::string name = "Object";
     Read(node, "name", at, [&](const Json& v) { name = jv::String(v); });
@@ -333,8 +334,13 @@ bool LoadScene(World& world, std::string_view path) {
         jv::Where(where, "/objects", jv::Text(objects) + " is not a list; the scene is empty"));
   const At file;
   const At list = file.Member("objects");
-  for (size_t i = 0; objects.is_array() && i < objects.size(); ++i)
+  for (size_t i = 0; objects.is_array() && i < objects.size(); ++i) {
+    // Each root object of a scene has the bound to itself: one that multiplies does not cost the
+    // scene its other roots (the UI root, the boot).
+    stack.objects = 0;
+    stack.full = false;
     if (auto built = builder.Build(objects[i], 0, list.Item(i))) roots.push_back(std::move(built));
+  }
   builder.refs().ResolveAll(
       [&roots](std::string_view p) -> SceneObject* {
         while (p.starts_with('/')) p.remove_prefix(1);

@@ -191,6 +191,18 @@ TEST_F(BadTemplate, ATagTheSettingsLackIsOneLinePerFileAndName) {
                 "is ignored"}));
 }
 
+// A file of a thousand faulty values is one fault: its first lines and a count of the rest.
+TEST_F(BadTemplate, AThousandFaultsInOneFileAreSummarised) {
+  std::string children;
+  for (int i = 0; i < 1000; ++i) children += std::string(i ? ", " : "") + R"({"layer": 1e12})";
+  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [)" + children + "]}");
+  Start();
+  ASSERT_NE(Place("Prefab/Case"), nullptr);
+  auto errors = stage->log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), LogLimit::kShown + 1);
+  EXPECT_EQ(errors.back(), "Prefab/Case.json: 980 more message(s) like these were not shown");
+}
+
 // Templates that each place the next twice: 2^80 objects, which the depth cap lets through.
 TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
   for (int i = 0; i < 80; ++i) {

@@ -1,6 +1,7 @@
 #include "engine/assets/object_builder.h"
 
 #include <algorithm>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/component_registry.h"
@@ -293,13 +294,18 @@ SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) 
     throw std::invalid_argument("Instantiate: " + templ.path + " is not a template");
   TemplateStack stack{{templ.path}};
   std::string where = FileName(templ);
-  Builder builder(world, where, stack);
-  auto tree = builder.Build(ObjectPart(*templ.json), 0, At{});
-  // A template whose root cannot be built still gives an object, as a missing one gives nothing
-  // worse than an empty place.
-  if (!tree) tree = std::make_unique<SceneObject>(templ.name);
-  SceneObject* root = tree.get();
-  builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
+  std::unique_ptr<SceneObject> tree;
+  {
+    // A file of a thousand faulty values is one fault: its first lines show, the rest are counted.
+    LogLimit limit(where);
+    Builder builder(world, where, stack);
+    tree = builder.Build(ObjectPart(*templ.json), 0, At{});
+    // A template whose root cannot be built still gives an object, as a missing one gives
+    // nothing worse than an empty place.
+    if (!tree) tree = std::make_unique<SceneObject>(templ.name);
+    SceneObject* root = tree.get();
+    builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
+  }
   return world.Adopt(std::move(tree), parent);
 }
 
@@ -325,6 +331,7 @@ bool LoadScene(World& world, std::string_view path) {
   world.ReplaceScenes(asset->name);
   TemplateStack stack;
   std::string where = FileName(*asset);
+  std::optional<LogLimit> limit(std::in_place, where);  // until the roots are built
   Builder builder(world, where, stack);
   std::vector<std::unique_ptr<SceneObject>> roots;
   const Json& objects =
@@ -353,6 +360,7 @@ bool LoadScene(World& world, std::string_view path) {
         return nullptr;
       },
       where);
+  limit.reset();
   // Every root exists before any of them is created, so that their hooks can find each other.
   world.Adopt(std::move(roots));
   return true;

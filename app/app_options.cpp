@@ -27,11 +27,27 @@ std::string DefaultDataDir() {
   return ".shieldrush";
 }
 
+// The dates the clock can be moved to: it counts nanoseconds in 64 bits, which reach from 1677
+// to 2262; a date outside would wrap around (9999-12-31 would be stored as 1816-03-29).
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
 // "2026-12-24": the calendar date this run sees, as whole days from the real one.
 int ToDayShift(const std::string& flag, const std::string& v) {
   std::optional<game::SignDate::Date> date = game::SignDate::Parse(v + " 00:00:00");
   if (!date) throw std::invalid_argument(flag + ": \"" + v + "\" is not a date YYYY-MM-DD");
+  int year = static_cast<int>(date->year());
+  if (year < kFirstYear || year > kLastYear)
+    throw std::invalid_argument(flag + ": \"" + v + "\" is out of range (" +
+                                std::to_string(kFirstYear) + "-01-01 to " +
+                                std::to_string(kLastYear) + "-12-31)");
   return engine::WallClock::DaysFromToday(*date);
+}
+
+// A folder flag given the empty text ('') names no folder at all.
+std::string Folder(const std::string& flag, const std::string& v) {
+  if (v.empty()) throw std::invalid_argument(flag + ": needs a folder, not the empty text");
+  return v;
 }
 
 struct Flag {
@@ -53,9 +69,9 @@ const std::vector<Flag>& Flags() {
       {"--seed", "N", "seed of the random generator (any 64-bit unsigned number)",
        [](AppOptions& o, auto& f, auto& v) { o.world.seed = flag_values::Unsigned64(f, v); }},
       {"--assets", "DIR", "resource folder (default: assets/ of this tree)",
-       [](AppOptions& o, auto&, auto& v) { o.world.assetsDir = v; }},
+       [](AppOptions& o, auto& f, auto& v) { o.world.assetsDir = Folder(f, v); }},
       {"--data-dir", "DIR", "saves, logs and reports (default $XDG_DATA_HOME/shieldrush)",
-       [](AppOptions& o, auto&, auto& v) { o.world.dataDir = v; }},
+       [](AppOptions& o, auto& f, auto& v) { o.world.dataDir = Folder(f, v); }},
       {"--fixed-dt", "S", "every frame advances by exactly S seconds, 0 < S <= 1",
        [](AppOptions& o, auto& f, auto& v) { o.world.fixedDt = Seconds(f, v, 1); }},
       {"--trace-bus", nullptr, "log every message sent on the game's bus",
@@ -76,6 +92,10 @@ const std::vector<Flag>& Flags() {
        }},
       {"--input", "FILE", "play input from a file, one action per line",
        [](AppOptions& o, auto&, auto& v) { o.inputFile = v; }},
+      {"--shots", "DIR", "the folder where --input's screenshot lines save (without it: none)",
+       [](AppOptions& o, auto& f, auto& v) { o.shotsDir = Folder(f, v); }},
+      {"--shots-overwrite", nullptr, "let those pictures replace files already in that folder",
+       [](AppOptions& o, auto&, auto&) { o.shotsOverwrite = true; }},
       {"--scene", "PATH", "first scene: a resource path (scenes/Figures) or its .json file",
        [](AppOptions& o, auto&, auto& v) { o.scene = v; }},
       {"--open", "WINDOW", "open this window once the in-game screen is up (may repeat)",
@@ -143,6 +163,37 @@ std::string ResolveScene(const AppOptions& o, const std::string& value) {
   throw std::invalid_argument("--scene: no scene \"" + value + "\" (tried " + tried + ")");
 }
 
+// The windows --open can open: a template "ui/Win_" + NAME in a resource folder.
+std::vector<std::string> WindowNames(const AppOptions& o) {
+  std::vector<std::string> names;
+  for (const std::string& root : AssetRoots(o)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(root) / "ui", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::string file = it->path().filename().string();
+      if (file.starts_with("Win_") && file.ends_with(".json"))
+        names.push_back(file.substr(4, file.size() - 9));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+// A window of --open is checked before the start: a name that is no window is a bad flag.
+void CheckWindows(const AppOptions& o) {
+  if (o.openWindows.empty()) return;
+  std::vector<std::string> known = WindowNames(o);
+  for (const std::string& name : o.openWindows) {
+    if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+    std::string list;
+    for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+    throw std::invalid_argument("--open: no window is named \"" + name + "\" (" +
+                                (list.empty() ? "the resource folder has none" : "windows: " + list) +
+                                ")");
+  }
+}
+
 }  // namespace
 
 bool AppOptions::Given(const std::string& flag) const {
@@ -190,6 +241,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
       sceneGiven = sceneGiven || name == "--scene";
     }
     if (sceneGiven) o.scene = ResolveScene(o, o.scene);
+    CheckWindows(o);
     // A recording holds the player's input alone; a replay plays the input file itself.
     if (!o.recordFile.empty() && !o.inputFile.empty())
       throw std::invalid_argument("--record and --input cannot be used together");

@@ -20,6 +20,9 @@ struct AppOptions {
   std::string scene = "scenes/Main";  // a resource path, once parsed
   std::string inputFile;  // --input FILE: input played from a file, one action per line
   std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
+  // --shots DIR: the folder an input file's screenshot lines save into (none: they save nothing)
+  std::string shotsDir;
+  bool shotsOverwrite = false;  // --shots-overwrite: those pictures may replace files
   // Record, replay and live reload.
   std::string recordFile;  // --record FILE: what the player does, as an input script
   bool watch = false;      // --watch: reload edited resources while the game runs

@@ -65,6 +65,19 @@ TEST(AppOptions, RefusesBadValuesNamingFlagAndValue) {
        "--scene: no scene \"scenes/Nowhere\" (tried " SR_SOURCE_ASSETS "/scenes/Nowhere.json, "
        SR_GENERATED_ASSETS "/scenes/Nowhere.json)"},
       {{"--scene", "/tmp/none.json"}, "--scene: no file /tmp/none.json"},
+      {{"--today", "9999-12-31"}, "--today: \"9999-12-31\" is out of range (1678-01-01 to "
+                                  "2261-12-31)"},
+      {{"--today", "1677-12-31"}, "--today: \"1677-12-31\" is out of range (1678-01-01 to "
+                                  "2261-12-31)"},
+      {{"--today", "2026-02-30"}, "--today: \"2026-02-30\" is not a date YYYY-MM-DD"},
+      {{"--assets", ""}, "--assets: needs a folder, not the empty text"},
+      {{"--data-dir", ""}, "--data-dir: needs a folder, not the empty text"},
+      {{"--open", "Unknown"},
+       "--open: no window is named \"Unknown\" (windows: BattleWindow, GameOverWindow, "
+       "LoadingWindow, MainWindow, PauseWindow, SettingWindow, ShopWindow, SignWindow)"},
+      {{"--open", "../Win_ShopWindow"},
+       "--open: no window is named \"../Win_ShopWindow\" (windows: BattleWindow, GameOverWindow, "
+       "LoadingWindow, MainWindow, PauseWindow, SettingWindow, ShopWindow, SignWindow)"},
       {{"--scene", SR_SOURCE_ASSETS "/../CMakeLists.json"},
        "--scene: no file " + std::filesystem::weakly_canonical(SR_SOURCE_ASSETS "/..").string() +
            "/CMakeLists.json"},
@@ -74,6 +87,10 @@ TEST(AppOptions, RefusesBadValuesNamingFlagAndValue) {
     EXPECT_FALSE(Parse(args, error)) << args.front();
     EXPECT_EQ(error, reason);
   }
+  std::string error;
+  EXPECT_TRUE(Parse({"--today", "2261-12-31", "--today", "1678-01-01", "--open", "ShopWindow"},
+                    error))
+      << error;
 }
 
 TEST(AppOptions, SceneIsAResourcePathOrAFileInTheResourceFolder) {

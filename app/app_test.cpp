@@ -1,5 +1,6 @@
 // The program from the outside: flags, the boot's first lines, exit codes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "app/app_options.h"
 #include "engine/core/wall_clock.h"
+#include "engine/platform/sqlite_prefs.h"
 #include "engine/core/world.h"
 
 namespace app {
@@ -21,8 +23,9 @@ struct RunResult {
   int status;
 };
 
-RunResult RunGameProcess(const std::string& args) {
-  std::string cmd = std::string(SHIELDRUSH_BIN) + " " + args + " 2>&1";
+// `prefix` runs before the program: an environment, or another user.
+RunResult RunGameProcess(const std::string& args, const std::string& prefix = "") {
+  std::string cmd = prefix + std::string(SHIELDRUSH_BIN) + " " + args + " 2>&1";
   RunResult r{"", -1};
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;
@@ -94,6 +97,12 @@ TEST(App, BadArgumentsExitWithTwoInOneLine) {
       {"--fixed-dt -1", "shieldrush: --fixed-dt: \"-1\" is out of range (more than 0, at most 1)"},
       {"--bogus", "shieldrush: unknown argument --bogus"},
       {"--record a.txt --input b.txt", "shieldrush: --record and --input cannot be used together"},
+      {"--assets ''", "shieldrush: --assets: needs a folder, not the empty text"},
+      {"--today 9999-12-31",
+       "shieldrush: --today: \"9999-12-31\" is out of range (1678-01-01 to 2261-12-31)"},
+      {"--open Unknown",
+       "shieldrush: --open: no window is named \"Unknown\" (windows: BattleWindow, GameOverWindow, "
+       "LoadingWindow, MainWindow, PauseWindow, SettingWindow, ShopWindow, SignWindow)"},
   };
   for (auto [args, line] : cases) {
     RunResult r = RunGameProcess(args);
@@ -119,7 +128,11 @@ TEST(App, BadInputFilesStopTheStartNamingFileAndLine) {
       {d + "/nan.txt", "shieldrush: " + d + "/nan.txt: line 2: down takes finite coordinates, not nan 4\n"},
       {d + "/inf.txt", "shieldrush: " + d + "/inf.txt: line 1: drag takes finite coordinates, not 4 -inf\n"},
       {d + "/none.txt", "shieldrush: cannot read the input file " + d + "/none.txt\n"},
+      {d + "/big.txt", "shieldrush: " + d + "/big.txt is larger than 64 MB, more than an input file "
+                       "may hold\n"},
   };
+  std::ofstream(d + "/big.txt") << "0 quit\n";
+  std::filesystem::resize_file(d + "/big.txt", (64u << 20) + 1);  // sparse
   for (const auto& [file, line] : cases) {
     RunResult r = RunGameProcess("--headless --frames 2 --data-dir " + d + "/data --input " + file);
     EXPECT_EQ(r.status, 2) << file;
@@ -179,6 +192,58 @@ TEST(App, MissingOrBrokenSettingsStopTheStartInOneLine) {
     EXPECT_EQ(r.output, line);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(App, AWindowedRunWithoutADisplaySaysSoInOneLine) {
+  RunResult r = RunGameProcess("--frames 1 --data-dir /tmp/shieldrush-no-display",
+                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("shieldrush: cannot open a window: there is no display (neither DISPLAY "
+                          "nor WAYLAND_DISPLAY names one); run under xvfb-run or give --headless\n"),
+            std::string::npos)
+      << r.output;
+  std::filesystem::remove_all("/tmp/shieldrush-no-display");
+}
+
+// A player's data folder as another user left it: a lock file or a save this user may not open.
+// The run (as an ordinary user: root opens anything) refuses the folder without its lock, and
+// leaves a save it cannot read exactly where and as it is.
+TEST(App, ALockOrASaveThatCannotBeOpenedIsLeftAlone) {
+  char made[] = "/tmp/shieldrush-owner-XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  std::string dir(made);
+  namespace fs = std::filesystem;
+  fs::permissions(dir, fs::perms::all);  // any user may make files here, as in a shared folder
+  const bool root = geteuid() == 0;
+  const std::string asPlayer = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  {
+    std::string error;
+    engine::SqlitePrefs::Open(dir + "/prefs.sqlite", &error)->SetInt("Gold", 1650);
+  }
+  std::string save = dir + "/prefs.sqlite", lock = dir + "/prefs.sqlite.lock";
+  std::ofstream(lock).flush();
+  fs::permissions(lock, fs::perms::none);
+  RunResult locked = RunGameProcess("--headless --frames 5 --data-dir " + dir, asPlayer);
+  EXPECT_EQ(locked.status, 1) << locked.output;
+  EXPECT_EQ(locked.output, "shieldrush: cannot lock the data folder " + dir + ": " + lock +
+                               ": Permission denied; mend its permissions or pick another "
+                               "--data-dir\n");
+  fs::remove(lock);
+  if (root) {
+    ASSERT_EQ(chown(save.c_str(), 4242, 4242), 0);
+  }
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  RunResult unreadable = RunGameProcess("--headless --frames 5 --data-dir " + dir, asPlayer);
+  EXPECT_EQ(unreadable.status, 0) << unreadable.output;
+  EXPECT_NE(unreadable.output.find("[error] Preferences: cannot keep saves in " + save),
+            std::string::npos)
+      << unreadable.output;
+  for (auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+        << entry.path();
+  std::string error;
+  EXPECT_EQ(engine::SqlitePrefs::Open(save, &error)->GetInt("Gold", 0), 1650);
+  fs::remove_all(dir);
 }
 
 TEST(AppOptions, TodayMovesTheCalendarAndOpenNamesWindows) {

@@ -7,6 +7,7 @@
 
 #include "app/game_components.h"
 #include "app/live_reload.h"
+#include "app/shot_folder.h"
 #include "app/inspector_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
@@ -104,8 +105,16 @@ int RunGame(const AppOptions& options) {
   engine::InputScript* script = nullptr;
   if (input) {
     script = engine::InputScript::Install(*world, std::move(*input));
-    script->screenshot = [w = world.get()](const std::string& file) {
-      engine::Renderer::Of(*w).RequestScreenshot(file);
+    // A replayed file is outside input: it writes only where the command line lets it.
+    if (!options.shotsDir.empty()) std::filesystem::create_directories(options.shotsDir, ec);
+    script->screenshot = [w = world.get(), shots = ShotFolder(options.shotsDir,
+                                                              options.shotsOverwrite)](
+                             const std::string& name) {
+      std::string why;
+      if (auto file = shots.PathFor(name, why))
+        engine::Renderer::Of(*w).RequestScreenshot(*file);
+      else
+        engine::Log::Warning("input: screenshot " + name + " is not saved: " + why);
     };
     script->openWindow = [](const std::string& name) {
       game::WindowMgr::Instance().OpenWindow(name);

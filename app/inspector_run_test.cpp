@@ -82,11 +82,11 @@ class InspectorWindowRun : public InspectorRun {};
 
 TEST_F(InspectorWindowRun, F1ShowsTheInspectorInAWindowAndF1HidesIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  std::ofstream(Path("play.txt")) << "10 key F1\n30 screenshot " << Path("shown.png") << "\n"
-                                  << "35 key F1\n50 screenshot " << Path("hidden.png") << "\n"
+  std::ofstream(Path("play.txt")) << "10 key F1\n30 screenshot shown.png\n"
+                                  << "35 key F1\n50 screenshot hidden.png\n"
                                   << "55 quit\n";
   std::string out = RunGame("--fixed-dt 0.0166667 --input " + Path("play.txt") + " --data-dir " +
-                        Path("data"));
+                            Path("data") + " --shots " + Path(""));
   EXPECT_NE(out.find("[info] inspector shown (F1 hides it)"), std::string::npos) << out;
   EXPECT_NE(out.find("[info] inspector hidden"), std::string::npos) << out;
   double shown = TopLeftBrightness(Path("shown.png"));

@@ -9,10 +9,50 @@
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/load_scene_mgr.h"
 #include "game/framework/object_pool.h"
+#include "game/logic/shop_mgr.h"
+#include "game/logic/sign_mgr.h"
+#include "game/logic/task_mgr.h"
 #include "game/refdata/ref_table_reload.h"
+#include "game/ui/shop_window.h"
+#include "game/ui/sign_window.h"
+#include "game/ui/window_mgr.h"
 
 namespace app {
 namespace fs = std::filesystem;
+namespace {
+
+// The window of that class when it has been made and is open, else null.
+template <typename W>
+W* OpenWindow(const char* name) {
+  auto& all = game::WindowMgr::Instance().allList;
+  auto it = all.find(name);
+  auto* window = it == all.end() ? nullptr : dynamic_cast<W*>(it->second.get());
+  return window && window->hasOpen ? window : nullptr;
+}
+
+// The progression services built their lists from the records of the start; a table taken while
+// the game runs gives them new records, so they are built again, as a start builds them, and the
+// screens that show them are drawn again (their cells point into the lists).
+void RebuildProgression(const std::string& table) {
+  // Before the boot is through, it builds them itself from the records now loaded.
+  if (game::GameStateMgr::Instance().curState != game::GameState::Main) return;
+  auto* shopWindow = OpenWindow<game::ShopWindow>("ShopWindow");
+  // The item panel points at an item of the old list: it closes rather than show a stale one.
+  if (shopWindow && shopWindow->itemInfoView) shopWindow->itemInfoView->OnCloseClick();
+  if (table == "sign") {
+    game::SignMgr::Instance().InitList();
+    game::SignMgr::Instance().RefreshList();
+    if (auto* signWindow = OpenWindow<game::SignWindow>("SignWindow")) signWindow->RefreshList();
+    return;
+  }
+  if (table == "shop") game::ShopMgr::Instance().InitList();
+  // Tasks complete as their list is built, and unlock their items as at a start.
+  if (table == "task") game::TaskMgr::Instance().InitList();
+  game::ShopMgr::Instance().UnLockFinishedTasks();
+  if (shopWindow) shopWindow->RefreshList();
+}
+
+}  // namespace
 
 LiveReload* LiveReload::Install(engine::World& world) {
   return world.Install(std::make_unique<LiveReload>(world));
@@ -78,8 +118,11 @@ bool LiveReload::ReloadAsset(const std::string& file, bool& rebuild, std::string
     return false;
   }
   std::string table = fs::path(file).stem().string();
-  if (fs::path(file).parent_path() == "refdata" && game::RefTableReload::IsTable(table))
-    return game::RefTableReload::Reload(table, *asset, error);
+  if (fs::path(file).parent_path() == "refdata" && game::RefTableReload::IsTable(table)) {
+    if (!game::RefTableReload::Reload(table, *asset, error)) return false;
+    RebuildProgression(table);
+    return true;
+  }
   // Templates and scenes are built into objects once: the level is built again from them.
   if (asset->json) rebuild = true;
   return true;

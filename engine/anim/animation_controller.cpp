@@ -21,7 +21,7 @@ const std::string& AnimationController::stateName() const {
 }
 
 void AnimationController::SetTrigger(std::string_view name) {
-  const AnimTrigger* trigger = graph_ ? graph_->Trigger(name) : nullptr;
+  const AnimTrigger* trigger = graph_ ? graph_->TriggerOrWarn(name, object().name()) : nullptr;
   if (!trigger) return;
   const AnimState* target = graph_->State(trigger->state);
   // A looping state that is already playing goes on; a once-clip plays again from its start

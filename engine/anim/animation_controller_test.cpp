@@ -151,16 +151,26 @@ TEST_F(AnimatorTest, RetriggerReplaysAOnceClipButLeavesALoopRunning) {
   EXPECT_FLOAT_EQ(anim_->stateTime(), 0);
 }
 
-TEST_F(AnimatorTest, UnknownTriggerChangesNothingAndLogsNothing) {
+// A trigger the animator lacks (a stale or broken file) changes nothing, and says so once per
+// name rather than at every pull.
+TEST_F(AnimatorTest, UnknownTriggerChangesNothingAndIsOneWarningPerName) {
   anim_->SetTrigger("Swing");
   stage_->Tick(7);
-  size_t lines = stage_->log().lines().size();
+  stage_->log().Clear();
   float time = anim_->stateTime();
-  anim_->SetTrigger("Victory");
-  anim_->SetTrigger("");
+  for (int i = 0; i < 3; ++i) {
+    anim_->SetTrigger("Victory");
+    anim_->SetTrigger("");
+  }
   EXPECT_EQ(anim_->stateName(), "Swing");
   EXPECT_FLOAT_EQ(anim_->stateTime(), time);
-  EXPECT_EQ(stage_->log().lines().size(), lines);
+  auto warnings = stage_->log().Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find(" has no trigger \"Victory\"; pulling it on "), std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find(" has no trigger \"\"; pulling it on "), std::string::npos)
+      << warnings[1];
+  EXPECT_EQ(stage_->log().lines().size(), 2u);
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorLeavesTheBonesWhereOthersPutThem) {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/anim/controller_graph.h"
 #include "engine/anim/keyframe_clip.h"
 #include "engine/assets/resources.h"
+#include "engine/core/json_value.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -38,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (engine::Log::SetConsole(false), true);
   (void)quiet;
   static engine::Resources resources({SR_SOURCE_ASSETS});
+  // The loaders refuse a file nested deeper than this before parsing it; so does the target.
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!engine::json_value::TooDeep(text).empty()) return 0;
   auto file = nlohmann::json::parse(data, data + size, nullptr, false);
   if (file.is_discarded() || !file.is_object()) return 0;
   if (file.contains("states") || file.value("kind", nlohmann::json()) == "animator") {

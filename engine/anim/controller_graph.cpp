@@ -44,6 +44,7 @@ ControllerGraph ControllerGraph::Parse(const json& file, std::string_view where,
                                        Resources& resources) {
   ControllerGraph graph;
   std::string at(where);
+  graph.where_ = at;
   graph.fade_ = FadeOr(file, kDefaultFade, at, "");
   graph.ReadStates(file, at, resources);
   graph.ReadTriggers(file, at);
@@ -124,6 +125,15 @@ const AnimState* ControllerGraph::State(std::string_view name) const {
 const AnimTrigger* ControllerGraph::Trigger(std::string_view name) const {
   auto it = triggers_.find(name);
   return it == triggers_.end() ? nullptr : &it->second;
+}
+
+const AnimTrigger* ControllerGraph::TriggerOrWarn(std::string_view name,
+                                                  std::string_view on) const {
+  if (const AnimTrigger* trigger = Trigger(name)) return trigger;
+  if (missingTriggers_.emplace(name).second)
+    Log::Warning("animation: " + where_ + " has no trigger \"" + std::string(name) +
+                 "\"; pulling it on " + std::string(on) + " does nothing");
+  return nullptr;
 }
 
 std::vector<std::string> ControllerGraph::BonePaths() const {

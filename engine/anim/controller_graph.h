@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ class ControllerGraph {
 
   const AnimState* State(std::string_view name) const;
   const AnimTrigger* Trigger(std::string_view name) const;
+  // The trigger, or nullptr after one warning per name and graph: the game pulls a trigger the
+  // file lacks (a broken or stale animator), which would otherwise do nothing without a word.
+  const AnimTrigger* TriggerOrWarn(std::string_view name, std::string_view on) const;
   const AnimState* defaultState() const { return State(default_); }
   float fade() const { return fade_; }
   const std::map<std::string, AnimState, std::less<>>& states() const { return states_; }
@@ -63,6 +67,8 @@ class ControllerGraph {
   void ReadStates(const nlohmann::json& file, const std::string& where, Resources& resources);
   void ReadTriggers(const nlohmann::json& file, const std::string& where);
 
+  std::string where_;  // the file, for messages
+  mutable std::set<std::string, std::less<>> missingTriggers_;  // warned of once each
   std::string default_;
   float fade_ = kDefaultFade;
   std::map<std::string, AnimState, std::less<>> states_;

@@ -174,6 +174,95 @@ TEST_F(BadTemplate, NestingPastTheLimitIsOneLine) {
   EXPECT_EQ(errors[0].rfind("Prefab/Deep.json: /children/0/children/0/", 0), 0u) << errors[0];
 }
 
+// A tag or layer the settings lack (a bad list in settings.json) is one line per file and name,
+// not one per object that uses it, however often the template is placed.
+TEST_F(BadTemplate, ATagTheSettingsLackIsOneLinePerFileAndName) {
+  std::string children;
+  for (int i = 0; i < 10; ++i)
+    children += std::string(i ? ", " : "") + R"({"tag": "Boss", "layer": "Lava"})";
+  files.Write("Prefab/Case.json",
+              R"({"kind": "template", "tag": "Boss", "children": [)" + children + "]}");
+  Start();
+  for (int i = 0; i < 3; ++i) ASSERT_NE(Place("Prefab/Case"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Prefab/Case.json: /tag: \"Boss\" is not a tag of the settings; it is ignored",
+                "Prefab/Case.json: /children/0/layer: \"Lava\" is not a layer of the settings; it "
+                "is ignored"}));
+}
+
+// A file of a thousand faulty values is one fault: its first lines and a count of the rest.
+TEST_F(BadTemplate, AThousandFaultsInOneFileAreSummarised) {
+  std::string children;
+  for (int i = 0; i < 1000; ++i) children += std::string(i ? ", " : "") + R"({"layer": 1e12})";
+  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [)" + children + "]}");
+  Start();
+  ASSERT_NE(Place("Prefab/Case"), nullptr);
+  auto errors = stage->log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), LogLimit::kShown + 1);
+  EXPECT_EQ(errors.back(), "Prefab/Case.json: 980 more message(s) like these were not shown");
+}
+
+// Templates that each place the next twice: 2^80 objects, which the depth cap lets through.
+TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
+  for (int i = 0; i < 80; ++i) {
+    std::string next = "Prefab/T" + std::to_string(i + 1);
+    files.Write("Prefab/T" + std::to_string(i) + ".json",
+                i == 79 ? std::string(R"({"kind": "template", "name": "Leaf"})")
+                        : R"({"kind": "template", "name": "T", "children": [{"template": ")" +
+                              next + R"("}, {"template": ")" + next + R"("}]})");
+  }
+  Start();
+  ASSERT_NE(Place("Prefab/T0"), nullptr);
+  auto errors = stage->log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("objects nest deeper than 64; this one is left out"), std::string::npos)
+      << errors[0];
+  errors.erase(errors.begin());
+  EXPECT_NE(errors[0].find(": the file builds more than 100000 objects; the templates placed from "
+                           "here on are left out"),
+            std::string::npos)
+      << errors[0];
+  stage->Tick(1);
+}
+
+// A scene that places such a template still gets the rest of its objects, its boot among them.
+TEST_F(BadTemplate, ASceneWithATemplateThatMultipliesKeepsItsOtherObjects) {
+  for (int i = 0; i < 40; ++i) {
+    std::string next = "Prefab/T" + std::to_string(i + 1);
+    files.Write("Prefab/T" + std::to_string(i) + ".json",
+                R"({"kind": "template", "name": "T", "children": [{"template": ")" + next +
+                    R"("}, {"template": ")" + next + R"("}]})");
+  }
+  files.Write("Prefab/T40.json", R"({"kind": "template", "name": "Leaf"})");
+  files.Write("Prefab/Root.json", R"({"kind": "template", "name": "Root"})");
+  files.Write("scenes/Bomb.json", R"({"kind": "scene", "objects": [
+      {"template": "Prefab/T0"}, {"name": "Boot", "children": [{"name": "Child"}]},
+      {"template": "Prefab/Root"}]})");
+  Start();
+  ASSERT_TRUE(LoadScene(stage->world(), "scenes/Bomb"));
+  EXPECT_NE(stage->world().activeScene().Find("Boot"), nullptr);
+  EXPECT_NE(stage->world().activeScene().Find("Boot/Child"), nullptr);
+  EXPECT_NE(stage->world().activeScene().Find("Root"), nullptr) << "a placement after the bomb";
+  EXPECT_EQ(stage->log().Count(LogLevel::Error), 2u) << "the depth cap's line and the bound's";
+}
+
+// A file nested 100,000 deep (200 KB) would overflow the stack of whatever walks or copies it.
+TEST_F(BadTemplate, AFileNestedTooDeepIsRefusedWithOneLine) {
+  const std::string open(100000, '['), close(100000, ']');
+  files.Write("Prefab/Deep.json", R"({"kind": "template", "name": "Deep", "x": )" + open + close +
+                                      "}");
+  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Deep"}]})");
+  Start();
+  ASSERT_NE(Place("Prefab/Case"), nullptr);
+  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "resources: " + files.dir() + "/Prefab/Deep.json nests deeper than 512 levels; it "
+                "is not loaded",
+                "Prefab/Case.json: /children/0/template: missing template Prefab/Deep; it is left "
+                "out"}));
+}
+
 TEST_F(BadTemplate, AFileWhoseKindIsNoTextIsNoTemplate) {
   files.Write("Prefab/Odd.json", R"({"kind": 5, "name": "Odd"})");
   files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Odd"}]})");

@@ -1,6 +1,7 @@
 #include "engine/assets/object_builder.h"
 
 #include <algorithm>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/component_registry.h"
@@ -29,8 +30,17 @@ Vec3 ReadPlacement(const Json& j) {
   return jv::Vector3(j, -kMaxPlacement, kMaxPlacement);
 }
 
-// The templates being built, outermost first: a template that places one of them is a cycle.
-using TemplateStack = std::vector<std::string>;
+// One build (a template instantiated, a scene loaded): the templates being built, outermost
+// first (a template that places one of them is a cycle), and the objects built so far. Templates
+// that each place the next twice double the count at every level, which the depth cap alone
+// lets grow to 2^64: the count is bounded too.
+struct TemplateStack {
+  std::vector<std::string> templates;
+  size_t objects = 0;
+  bool full = false;     // the bound was reached, and said so once: no more placements
+  bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
+};
+constexpr size_t kMaxObjects = 100000;
 
 // Where a value stands in its file: a chain of member names and list positions up to the root,
 // spelled out as a JSON pointer ("/objects/3/components/0") only for an error line.
@@ -66,10 +76,22 @@ class Builder {
       return nullptr;
     }
     if (depth > kMaxDepth) {
-      Error(at, "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
+      // One line per build: templates that multiply reach the cap on every branch.
+      if (!stack_.tooDeep)
+        Error(at, "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
+      stack_.tooDeep = true;
+      ++stack_.objects;
       return nullptr;
     }
-    if (node.contains("template")) return BuildNested(node, depth, at);
+    // Past the bound no template is placed any more: placements are what multiply, while the
+    // objects the files spell out are as many as their text holds, and the rest of a scene
+    // (its boot object among them) is still built.
+    if (node.contains("template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
+    if (++stack_.objects > kMaxObjects && !stack_.full) {
+      stack_.full = true;
+      Error(at, "the file builds more than " + std::to_string(kMaxObjects) +
+                    " objects; the templates placed from here on are left out");
+    }
     std::string name = "Object";
     Read(node, "name", at, [&](const Json& v) { name = jv::String(v); });
     auto o = std::make_unique<SceneObject>(name);
@@ -118,9 +140,10 @@ class Builder {
     std::string path;
     if (!Read(node, "template", at, [&](const Json& v) { path = jv::String(v); })) return nullptr;
     At here = at.Member("template");
-    if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
+    if (std::find(stack_.templates.begin(), stack_.templates.end(), path) !=
+        stack_.templates.end()) {
       std::string chain;
-      for (const std::string& p : stack_) chain += p + " > ";
+      for (const std::string& p : stack_.templates) chain += p + " > ";
       Error(here, "\"" + path + "\" places itself (" + chain + path + "); it is left out");
       return nullptr;
     }
@@ -129,10 +152,10 @@ class Builder {
       Error(here, "missing template " + path + "; it is left out");
       return nullptr;
     }
-    stack_.push_back(path);
+    stack_.templates.push_back(path);
     Builder inner(world_, FileName(*asset), stack_);
     auto o = inner.Build(*asset->json, depth + 1, At{});
-    stack_.pop_back();
+    stack_.templates.pop_back();
     if (!o) return nullptr;
     SceneObject* root = o.get();
     inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
@@ -141,16 +164,24 @@ class Builder {
     return o;
   }
 
+  // A tag or layer the settings lack (a bad list in settings.json) is named once per file and
+  // name for the World's life, not at every wall, bullet and crate that uses it.
+  bool FirstOf(const std::string& what) { return resources_.FirstReport(where_ + " " + what); }
+
   void ApplyCommon(SceneObject& o, const Json& node, const At& at) {
     Read(node, "tag", at, [&](const Json& v) {
       std::string tag = jv::String(v);
-      if (!world_.settings().HasTag(tag)) throw JsonValueError(v, "is not a tag of the settings");
+      if (!world_.settings().HasTag(tag)) {
+        if (!FirstOf("tag " + tag)) return;
+        throw JsonValueError(v, "is not a tag of the settings");
+      }
       o.SetTag(tag);
     });
     Read(node, "layer", at, [&](const Json& v) {
       int index = 0;
       if (v.is_string()) {
         index = world_.settings().LayerIndex(v.get<std::string>());
+        if (index < 0 && !FirstOf("layer " + v.get<std::string>())) return;
         if (index < 0) throw JsonValueError(v, "is not a layer of the settings");
       } else {
         index = static_cast<int>(jv::Integer(v, 0, Settings::kLayerCount - 1));
@@ -261,15 +292,20 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
 SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) {
   if (templ.kind != AssetKind::Template || !templ.json)
     throw std::invalid_argument("Instantiate: " + templ.path + " is not a template");
-  TemplateStack stack{templ.path};
+  TemplateStack stack{{templ.path}};
   std::string where = FileName(templ);
-  Builder builder(world, where, stack);
-  auto tree = builder.Build(ObjectPart(*templ.json), 0, At{});
-  // A template whose root cannot be built still gives an object, as a missing one gives nothing
-  // worse than an empty place.
-  if (!tree) tree = std::make_unique<SceneObject>(templ.name);
-  SceneObject* root = tree.get();
-  builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
+  std::unique_ptr<SceneObject> tree;
+  {
+    // A file of a thousand faulty values is one fault: its first lines show, the rest are counted.
+    LogLimit limit(where);
+    Builder builder(world, where, stack);
+    tree = builder.Build(ObjectPart(*templ.json), 0, At{});
+    // A template whose root cannot be built still gives an object, as a missing one gives
+    // nothing worse than an empty place.
+    if (!tree) tree = std::make_unique<SceneObject>(templ.name);
+    SceneObject* root = tree.get();
+    builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
+  }
   return world.Adopt(std::move(tree), parent);
 }
 
@@ -295,6 +331,7 @@ bool LoadScene(World& world, std::string_view path) {
   world.ReplaceScenes(asset->name);
   TemplateStack stack;
   std::string where = FileName(*asset);
+  std::optional<LogLimit> limit(std::in_place, where);  // until the roots are built
   Builder builder(world, where, stack);
   std::vector<std::unique_ptr<SceneObject>> roots;
   const Json& objects =
@@ -304,8 +341,13 @@ bool LoadScene(World& world, std::string_view path) {
         jv::Where(where, "/objects", jv::Text(objects) + " is not a list; the scene is empty"));
   const At file;
   const At list = file.Member("objects");
-  for (size_t i = 0; objects.is_array() && i < objects.size(); ++i)
+  for (size_t i = 0; objects.is_array() && i < objects.size(); ++i) {
+    // Each root object of a scene has the bound to itself: one that multiplies does not cost the
+    // scene its other roots (the UI root, the boot).
+    stack.objects = 0;
+    stack.full = false;
     if (auto built = builder.Build(objects[i], 0, list.Item(i))) roots.push_back(std::move(built));
+  }
   builder.refs().ResolveAll(
       [&roots](std::string_view p) -> SceneObject* {
         while (p.starts_with('/')) p.remove_prefix(1);
@@ -318,6 +360,7 @@ bool LoadScene(World& world, std::string_view path) {
         return nullptr;
       },
       where);
+  limit.reset();
   // Every root exists before any of them is created, so that their hooks can find each other.
   world.Adopt(std::move(roots));
   return true;

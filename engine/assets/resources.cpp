@@ -100,6 +100,10 @@ std::unique_ptr<Asset> Resources::Read(const std::string& path) {
         return nullptr;
       }
       if (kind == AssetKind::Data) {
+        if (std::string deep = json_value::TooDeep(asset->text); !deep.empty()) {
+          Log::Error("resources: " + asset->file + " " + deep + "; it is not loaded");
+          return nullptr;
+        }
         auto j = nlohmann::json::parse(asset->text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
           Log::Error("resources: " + asset->file + " is not a JSON object");

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,12 +62,17 @@ class Resources : public WorldSystem {
   // reason is logged and nullptr is returned.
   const Asset* Reload(std::string_view path);
 
+  // True the first time `fault` is reported in this World, false after: a fault of a shared
+  // file (a tag the settings lack) is one line, however many objects meet it.
+  bool FirstReport(const std::string& fault) { return reported_.insert(fault).second; }
+
  private:
   std::unique_ptr<Asset> Read(const std::string& path);
 
   std::vector<std::string> roots_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;
   std::vector<std::unique_ptr<Asset>> replaced_;  // still pointed to by whoever loaded them
+  std::set<std::string> reported_;
 };
 
 }  // namespace engine

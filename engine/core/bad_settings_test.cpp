@@ -102,11 +102,14 @@ TEST(BadSettings, AFileThatCannotBeReadIsOneLineAndLoadFails) {
   std::filesystem::create_directories(dir / "folder.json");
   std::ofstream(dir / "broken.json") << "{\"tags\": [";
   std::ofstream(dir / "list.json") << "[1, 2]";
+  std::ofstream(dir / "deep.json") << "{\"tags\": " << std::string(100000, '[')
+                                   << std::string(100000, ']') << "}";
   const std::pair<std::string, std::string> cases[] = {
       {"missing.json", ": cannot read the settings (no such file)"},
       {"folder.json", ": cannot read the settings (not a file)"},
       {"broken.json", ": the settings are not a JSON object"},
       {"list.json", ": the settings are not a JSON object"},
+      {"deep.json", ": the file nests deeper than 512 levels; the settings are not read"},
   };
   for (const auto& [name, why] : cases) {
     std::string path = (dir / name).string();

@@ -1,5 +1,6 @@
 #include "engine/core/json_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -143,6 +144,32 @@ std::string Where(std::string_view file, std::string_view pointer, std::string_v
   }
   out += message;
   return out;
+}
+
+size_t NestingDepth(std::string_view text) {
+  size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::string TooDeep(std::string_view text) {
+  if (NestingDepth(text) <= kMaxNesting) return "";
+  return "nests deeper than " + std::to_string(kMaxNesting) + " levels";
 }
 
 }  // namespace json_value

@@ -65,5 +65,14 @@ std::string Pointer(std::string_view parent, size_t index);
 // "file: /pointer: message", the one shape of every such error line ("file: message" at the root).
 std::string Where(std::string_view file, std::string_view pointer, std::string_view message);
 
+// Files are walked, copied and built recursively: a file whose arrays and objects nest deeper
+// than this (100,000 brackets fit in 200 KB) is refused before it is parsed.
+constexpr size_t kMaxNesting = 512;
+// The depth of the deepest array or object in a JSON text, counted without parsing it (brackets
+// inside strings do not count).
+size_t NestingDepth(std::string_view text);
+// "nests deeper than 512 levels" when the text does; the empty text otherwise.
+std::string TooDeep(std::string_view text);
+
 }  // namespace json_value
 }  // namespace engine

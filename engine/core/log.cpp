@@ -15,6 +15,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
   std::vector<LogCapture*> captures;
   std::vector<RecentLogLines*> recent;
+  std::vector<LogLimit*> limits;
   bool consoleEnabled = true;
 
   LogState() {
@@ -44,6 +45,14 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
+  if (!s.limits.empty()) {
+    LogLimit& limit = *s.limits.back();
+    if (++limit.seen_ > limit.shown_) {
+      ++limit.hidden_;
+      limit.gravest_ = std::max(limit.gravest_, level);
+      return;
+    }
+  }
   if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
   if (s.file) s.file->log(ToSpd(level), "{}", text);
   for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
@@ -91,6 +100,17 @@ bool LogCapture::HasPrefix(LogLevel level, std::string_view prefix) const {
 size_t LogCapture::Count(LogLevel level) const {
   return std::count_if(lines_.begin(), lines_.end(),
                        [&](const LogLine& l) { return l.level == level; });
+}
+
+LogLimit::LogLimit(std::string what, size_t shown) : what_(std::move(what)), shown_(shown) {
+  State().limits.push_back(this);
+}
+
+LogLimit::~LogLimit() {
+  std::erase(State().limits, this);
+  if (hidden_ > 0)
+    Log::Write(gravest_, what_ + ": " + std::to_string(hidden_) +
+                             " more message(s) like these were not shown");
 }
 
 RecentLogLines::RecentLogLines(size_t capacity) : capacity_(capacity ? capacity : 1) {

@@ -60,6 +60,29 @@ class LogCapture {
   std::vector<LogLine> lines_;
 };
 
+// Keeps one fault from flooding the log: while it is alive the first `shown` lines pass as usual
+// and the rest are only counted; when it ends one line, at the gravest level left out, says how
+// many were not shown ("shop table: 139973 more messages like these were not shown"). Limits
+// nest; the innermost one counts, and its closing line goes through the one around it.
+class LogLimit {
+ public:
+  static constexpr size_t kShown = 20;
+  explicit LogLimit(std::string what, size_t shown = kShown);
+  ~LogLimit();
+  LogLimit(const LogLimit&) = delete;
+  LogLimit& operator=(const LogLimit&) = delete;
+
+  size_t hidden() const { return hidden_; }
+
+ private:
+  friend class Log;
+  std::string what_;
+  size_t shown_;
+  size_t seen_ = 0;
+  size_t hidden_ = 0;
+  LogLevel gravest_ = LogLevel::Info;
+};
+
 // Keeps the last `capacity` lines logged while it is alive, oldest first (the inspector's log
 // panel: a table reload's error shows there as on the console).
 class RecentLogLines {

@@ -59,6 +59,10 @@ bool Settings::Load(const std::string& path) {
 
 bool Settings::LoadText(std::string_view text, std::string_view fileName) {
   std::string file(fileName);
+  if (std::string deep = jv::TooDeep(text); !deep.empty()) {
+    Log::Error(file + ": the file " + deep + "; the settings are not read");
+    return false;
+  }
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     Log::Error(file + ": the settings are not a JSON object");

@@ -17,7 +17,12 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& dataD
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   // A folder that cannot be written may still hold the lock file of a running game.
   if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+  // Without the lock a second game could sign in twice on one day: no lock, no run.
+  if (fd < 0) {
+    *error = "cannot lock the data folder " + dataDir + ": " + path + ": " + std::strerror(errno) +
+             "; mend its permissions or pick another --data-dir";
+    return nullptr;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int why = errno;
     char holder[32] = {};

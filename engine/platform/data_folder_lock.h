@@ -13,9 +13,9 @@ class DataFolderLock {
  public:
   static constexpr const char* kFileName = "prefs.sqlite.lock";
 
-  // The folder's lock, or null with `error` set to one line when another process holds it. A
-  // folder where the lock file can neither be made nor opened gets an empty lock: nothing can
-  // be saved there, so nothing can be lost either.
+  // The folder's lock, or null with `error` set to one line when another process holds it or
+  // the lock file can neither be made nor opened (a missing folder, a file of another owner):
+  // the lock fails closed. A read-only folder that holds the lock file is locked through it.
   static std::unique_ptr<DataFolderLock> Acquire(const std::string& dataDir, std::string* error);
 
   ~DataFolderLock();

@@ -20,7 +20,11 @@ namespace {
 // A file counts once it is closed after writing or moved in (an editor's save by rename); its
 // creation alone does not, since it is still empty then.
 constexpr uint32_t kFileEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
-constexpr uint32_t kFolderEvents = IN_CREATE | IN_MOVED_TO;
+constexpr uint32_t kFolderEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE_SELF;
+
+void AddOnce(std::vector<std::string>& list, const std::string& path) {
+  if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
+}
 }  // namespace
 
 FileWatcher::FileWatcher(std::string folder) : folder_(std::move(folder)) {
@@ -29,7 +33,7 @@ FileWatcher::FileWatcher(std::string folder) : folder_(std::move(folder)) {
     error_ = std::string("cannot watch files: ") + std::strerror(errno);
     return;
   }
-  WatchTree("");
+  WatchTree("", nullptr);
   if (folders_.empty()) {
     close(fd_);
     fd_ = -1;
@@ -40,7 +44,7 @@ FileWatcher::~FileWatcher() {
   if (fd_ >= 0) close(fd_);
 }
 
-void FileWatcher::WatchTree(const std::string& relative) {
+void FileWatcher::WatchTree(const std::string& relative, std::vector<std::string>* found) {
   fs::path dir = relative.empty() ? fs::path(folder_) : fs::path(folder_) / relative;
   int wd = inotify_add_watch(fd_, dir.c_str(), kFileEvents | kFolderEvents | IN_ONLYDIR);
   if (wd < 0) {
@@ -50,9 +54,24 @@ void FileWatcher::WatchTree(const std::string& relative) {
   folders_[wd] = relative;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_directory(ec)) continue;
     std::string name = it->path().filename().string();
-    WatchTree(relative.empty() ? name : relative + "/" + name);
+    std::string path = relative.empty() ? name : relative + "/" + name;
+    if (it->is_directory(ec))
+      WatchTree(path, found);
+    else if (found && it->is_regular_file(ec))
+      AddOnce(*found, path);
+  }
+}
+
+void FileWatcher::Unwatch(const std::string& relative) {
+  for (auto it = folders_.begin(); it != folders_.end();) {
+    const std::string& path = it->second;
+    if (path == relative || path.starts_with(relative + "/")) {
+      inotify_rm_watch(fd_, it->first);
+      it = folders_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -74,11 +93,17 @@ std::vector<std::string> FileWatcher::TakeChanges() {
       if (folder == folders_.end() || e->len == 0) continue;
       std::string path = folder->second.empty() ? e->name : folder->second + "/" + e->name;
       if (e->mask & IN_ISDIR) {
-        WatchTree(path);  // a new folder: its files from now on
+        // A folder moved away (or replaced) keeps its watch under its old name unless dropped
+        // here; one made or moved in is watched, and the files it came with count as written
+        // (a folder replaced by another one brings its files all at once).
+        if (e->mask & IN_MOVED_FROM) Unwatch(path);
+        if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+          Unwatch(path);
+          WatchTree(path, &changed);
+        }
         continue;
       }
-      if ((e->mask & kFileEvents) && std::find(changed.begin(), changed.end(), path) == changed.end())
-        changed.push_back(path);
+      if (e->mask & kFileEvents) AddOnce(changed, path);
     }
   }
   return changed;
@@ -92,7 +117,9 @@ FileWatcher::FileWatcher(std::string folder) : folder_(std::move(folder)) {
 
 FileWatcher::~FileWatcher() = default;
 
-void FileWatcher::WatchTree(const std::string&) {}
+void FileWatcher::WatchTree(const std::string&, std::vector<std::string>*) {}
+
+void FileWatcher::Unwatch(const std::string&) {}
 
 std::vector<std::string> FileWatcher::TakeChanges() { return {}; }
 

@@ -23,12 +23,16 @@ class FileWatcher {
   // False, with the reason in error(), when the folder cannot be watched.
   bool watching() const { return fd_ >= 0; }
   const std::string& error() const { return error_; }
-  // The files finished writing, or moved in, since the last call: paths relative to the folder
-  // with "/" between parts, each once, in the order they were first reported.
+  // The files finished writing, or moved in, since the last call (also those of a folder made
+  // or moved in, a replaced folder's): paths relative to the folder with "/" between parts, each
+  // once, in the order they were first reported.
   std::vector<std::string> TakeChanges();
 
  private:
-  void WatchTree(const std::string& relative);
+  // Watches the folder and those below it; the files already in them go to `found`, if given.
+  void WatchTree(const std::string& relative, std::vector<std::string>* found);
+  // Drops the watches of the folder and of those below it.
+  void Unwatch(const std::string& relative);
 
   std::string folder_;
   std::string error_;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/core/world.h"
+#include "engine/platform/as_another_user.h"
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/sqlite_prefs.h"
 #include "engine/runtime/engine_runtime.h"
@@ -83,32 +84,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsFolderUnwritable,
                          });
 
 // A read-only data folder that holds a save: the saved values show, this run's changes stay in
-// memory, and the file is left exactly as it was.
+// memory, and the file is left exactly as it was. The run is an ordinary user's, for whom the
+// folder's mode holds (root writes any folder).
 TEST(PrefsFolder, AReadOnlyFolderShowsItsSavesAndLeavesThemAlone) {
   Stage stage;
   std::string dir = stage.dataDir() + "/saves";
   PrefsFolder::Open(dir)->SetInt("Gold", 700);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  if (access(dir.c_str(), W_OK) == 0) {
-    fs::permissions(dir, fs::perms::owner_all);
-    GTEST_SKIP() << "this user may write anywhere";
+  LetThrough(dir);
+  if (geteuid() == 0) {
+    for (auto& entry : fs::directory_iterator(dir))
+      ASSERT_EQ(chown(entry.path().c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_EQ(chown(dir.c_str(), kOtherUid, kOtherGid), 0);
   }
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   std::string before;
   std::getline(std::ifstream(PrefsFolder::FilePath(dir), std::ios::binary), before, '\0');
-  stage.log().Clear();
-  auto prefs = PrefsFolder::Open(dir);
-  EXPECT_EQ(prefs->GetInt("Gold", 0), 700);
-  EXPECT_TRUE(prefs->SetInt("Gold", 800));
-  EXPECT_EQ(prefs->GetInt("Gold", 0), 800);
-  auto errors = stage.log().Texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("showing the saves of " + PrefsFolder::FilePath(dir)), std::string::npos)
-      << errors[0];
-  prefs.reset();
+  auto report = AsAnotherUser([&](ChildReport& r) {
+    LogCapture log;
+    auto prefs = PrefsFolder::Open(dir);
+    r.values[0] = prefs->GetInt("Gold", 0);
+    r.values[1] = prefs->SetInt("Gold", 800);
+    r.values[2] = prefs->GetInt("Gold", 0);
+    auto errors = log.Texts(LogLevel::Error);
+    r.values[3] = static_cast<int>(errors.size());
+    if (!errors.empty()) r.SetText(errors[0]);
+  });
+  fs::permissions(dir, fs::perms::owner_all);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->values[0], 700);
+  EXPECT_EQ(report->values[1], 1);
+  EXPECT_EQ(report->values[2], 800);
+  EXPECT_EQ(report->values[3], 1) << report->text;
+  EXPECT_NE(std::string(report->text).find("showing the saves of " + PrefsFolder::FilePath(dir)),
+            std::string::npos)
+      << report->text;
   std::string after;
   std::getline(std::ifstream(PrefsFolder::FilePath(dir), std::ios::binary), after, '\0');
   EXPECT_EQ(after, before);
-  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(SqlitePrefs::Open(PrefsFolder::FilePath(dir), &before)->GetInt("Gold", 0), 700);
 }
 
 TEST(PrefsFolder, ResetMovesTheSavesAsideAndStartsEmpty) {

@@ -16,6 +16,7 @@ namespace engine {
   X(CreateWindow) \
   X(DestroyWindow) \
   X(getenv) \
+  X(GetCurrentVideoDriver) \
   X(GetDisplayBounds) \
   X(GetError) \
   X(GetWindowSize) \

@@ -134,6 +134,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   Sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window: " + SdlReason());
+  // Without a display SDL falls back to a driver that draws nowhere, whose made-up screen would
+  // then be blamed for the window's size: say what is missing instead, unless it was asked for.
+  const char* driver = Sdl().GetCurrentVideoDriver();
+  std::string videoDriver = driver ? driver : "";
+  const char* asked = Sdl().getenv("SDL_VIDEODRIVER");
+  if ((videoDriver == "offscreen" || videoDriver == "dummy") && !(asked && videoDriver == asked)) {
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("cannot open a window: there is no display (neither DISPLAY nor "
+                      "WAYLAND_DISPLAY names one); run under xvfb-run or give --headless");
+  }
   // A window larger than the screen would be shrunk or cut by the window manager; say so instead.
   SDL_Rect usable;
   if (Sdl().GetDisplayBounds(0, &usable) == 0 && (settings.width > usable.w || settings.height > usable.h)) {

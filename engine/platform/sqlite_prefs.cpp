@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -29,19 +33,29 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs";
 // journal. They move with the database, or a fresh database would replay a stale log.
 constexpr std::initializer_list<const char*> kSideSuffixes = {"-wal", "-shm", "-journal"};
 
-// Failures that say the file itself is not a usable database. Busy, read-only, full or failing
-// storage are not the file's fault: moving a sound save aside for them would lose progress.
-bool FileAtFault(int rc) {
+// Failures in which SQLite, having opened and read the file, proves it damaged. Anything else
+// (a file or side file we may not open, too many open files, busy, read-only, full or failing
+// storage, a `prefs` table of another shape) is not the file's fault: moving a sound save aside
+// for it would lose progress.
+bool DamageProven(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_ERROR:  // a `prefs` table of another shape
       return true;
     default:
       return false;
   }
+}
+
+// Whether this process can open the file for reading and writing and read its first bytes: a
+// file it cannot read proves nothing about its content.
+bool ReadableHere(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[100];
+  bool read = ::read(fd, head, sizeof head) >= 0;
+  ::close(fd);
+  return read;
 }
 
 std::string ErrorOf(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
@@ -114,19 +128,19 @@ std::string DatedName(const std::string& path, std::string_view reason) {
 
 // A file that plainly is not a database is set aside before SQLite opens it: SQLite would drop
 // the side files of a file it cannot read when it closes it, and they belong with the evidence.
+// Only a regular file whose first bytes were read says so; one that cannot be read says nothing.
 bool PlainlyNotADatabase(const std::string& path, std::string* reason) {
   std::error_code ec;
-  auto status = fs::status(path, ec);
-  if (!fs::exists(status)) return false;
-  if (!fs::is_regular_file(status)) {
-    *reason = "not a file";
-    return true;
-  }
-  if (fs::file_size(path, ec) == 0) return false;        // SQLite makes an empty file a database
+  if (!fs::is_regular_file(path, ec)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   static constexpr char kMagic[16] = "SQLite format 3";  // with its closing zero byte
   char head[16] = {};
-  std::ifstream(path, std::ios::binary).read(head, sizeof head);
-  if (std::memcmp(head, kMagic, sizeof head) == 0) return false;
+  ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (n <= 0) return false;  // empty (SQLite makes it a database) or unreadable
+  if (n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0)
+    return false;
   *reason = "not a database file";
   return true;
 }
@@ -140,6 +154,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::str
     unusable = true;
   } else if (auto prefs = TryOpen(path, &unusable, &reason)) {
     return prefs;
+  }
+  if (unusable && !ReadableHere(path)) {
+    unusable = false;
+    reason += " (and the file cannot be read here)";
   }
   if (!unusable) {
     *error = reason;
@@ -163,15 +181,16 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::TryOpen(const std::string& path, bool*
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
+    // Nothing was read yet: an open that fails proves nothing about the file.
     *error = ErrorOf(db, rc);
-    *unusable = FileAtFault(rc);
+    *unusable = false;
     sqlite3_close(db);
     return nullptr;
   }
   std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(db, path));
   rc = prefs->Prepare(error);
   if (rc != SQLITE_OK) {
-    *unusable = FileAtFault(rc);
+    *unusable = DamageProven(rc);
     return nullptr;
   }
   return prefs;
@@ -335,6 +354,24 @@ bool SqlitePrefs::Failed(std::string_view key) {
 }
 
 bool SqlitePrefs::ReadSnapshot(const std::string& path, MemoryPrefs& into, std::string* error) {
+  // A read-only open of a save in WAL mode makes the log's index (and an empty log) beside it,
+  // with the save's own mode: after a run on a 0444 save a read-only "-shm" would stay behind
+  // and fail every write once the save's mode is mended. What this read made, it takes away.
+  std::vector<std::string> madeHere;
+  for (const char* suffix : {"-shm", "-wal"}) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path + suffix, ec))) madeHere.push_back(path + suffix);
+  }
+  bool read = ReadSnapshotOnce(path, into, error);
+  for (const std::string& side : madeHere) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(side, ec))) fs::remove(side, ec);
+  }
+  return read;
+}
+
+bool SqlitePrefs::ReadSnapshotOnce(const std::string& path, MemoryPrefs& into,
+                                   std::string* error) {
   // Read-only first, which still sees a write-ahead log left by a killed run; a folder where
   // not even the log's index can be made gets the file as it is on disk.
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {

@@ -30,10 +30,12 @@ namespace engine {
 
 class SqlitePrefs : public Prefs {
  public:
-  // Opens or creates the database at `path`. A file that cannot be opened as a sound database is
-  // moved aside under a dated name (logged as an error) and replaced by a fresh one. Returns null,
-  // with the reason in `error` and nothing logged, when no usable database can be had there: the
-  // caller chooses what to do instead.
+  // Opens or creates the database at `path`. A file that SQLite, having opened and read it, proves
+  // damaged (or whose first bytes plainly are not a database) is moved aside under a dated name
+  // (logged as an error) and replaced by a fresh one. Returns null, with the reason in `error` and
+  // nothing logged, when no usable database can be had there (a file or side file that cannot be
+  // opened, too many open files, a `prefs` table of another shape...): the file is left as it is
+  // and the caller chooses what to do instead.
   static std::unique_ptr<SqlitePrefs> Open(const std::string& path, std::string* error);
   // Moves the database and its side files to `path` + "." + reason + "-YYYYMMDD-HHMMSS" (a
   // counter is added when that name is taken). Returns the new name of the database file, or the
@@ -67,10 +69,11 @@ class SqlitePrefs : public Prefs {
  private:
   SqlitePrefs(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
-  // One attempt at opening `path`. On failure `unusable` tells whether the file itself is at
-  // fault (not a database, damaged, not a file), so that moving it aside can help.
+  // One attempt at opening `path`. On failure `unusable` tells whether SQLite proved the file
+  // itself damaged, so that moving it aside can help.
   static std::unique_ptr<SqlitePrefs> TryOpen(const std::string& path, bool* unusable,
                                               std::string* error);
+  static bool ReadSnapshotOnce(const std::string& path, MemoryPrefs& into, std::string* error);
   // Sets the journal, checks the file and prepares the statements; returns the SQLite result.
   int Prepare(std::string* error);
   // Steps the read statement for `key`; true when it stands on a row. The caller resets it.

@@ -3,6 +3,7 @@
 
 #include "engine/platform/sqlite_prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/platform/as_another_user.h"
 #include "engine/platform/memory_prefs.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/testing/stage.h"
@@ -48,6 +50,14 @@ class SqlitePrefsFile : public testing::Test {
     auto prefs = SqlitePrefs::Open(path_, &error);
     EXPECT_TRUE(prefs) << error;
     return prefs;
+  }
+
+  // The folder and the save become the other user's, who runs the bodies of AsAnotherUser.
+  void HandToTheOtherUser() {
+    LetThrough(dir_);
+    if (geteuid() != 0) return;
+    ASSERT_EQ(chown(dir_.c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_EQ(chown(path_.c_str(), kOtherUid, kOtherGid), 0);
   }
 
   Stage stage_;  // a fresh folder and the log
@@ -253,6 +263,141 @@ TEST_P(SqlitePrefsBadFile, IsMovedAsideLoggedOnceAndReplacedByAnEmptyStore) {
 
 const std::string kGarbage(3000, 'Z');
 
+// Faults that are not the save's own: it cannot be opened here, or its log cannot. The body
+// runs as an ordinary user (the modes hold for it) on a sound save of 1650 gold.
+struct NotTheFilesFault {
+  const char* name;
+  std::function<void(const std::string& path)> make;  // puts the fault on the save
+  std::function<void(const std::string& path)> mend;  // takes it away again
+  int freeDescriptors = -1;  // >= 0: the body runs with only this many descriptors free
+};
+
+class SqlitePrefsNotTheFilesFault : public SqlitePrefsFile,
+                                    public testing::WithParamInterface<NotTheFilesFault> {};
+
+// Leaves `free` descriptors of this process unused and fills every other one.
+void FillDescriptors(int free) {
+  std::vector<int> fds;
+  for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fds.push_back(fd);
+  for (int i = 0; i < free && !fds.empty(); ++i) {
+    close(fds.back());
+    fds.pop_back();
+  }
+}
+
+TEST_P(SqlitePrefsNotTheFilesFault, LeavesTheSaveAloneAndRunsInMemoryWithOneError) {
+  const NotTheFilesFault& fault = GetParam();
+  OpenStore()->SetInt("Gold", 1650);
+  std::string before = ReadFile(path_);
+  ASSERT_NO_FATAL_FAILURE(HandToTheOtherUser());
+  fault.make(path_);
+  auto report = AsAnotherUser([&](ChildReport& r) {
+    LogCapture log;
+    if (fault.freeDescriptors >= 0) FillDescriptors(fault.freeDescriptors);
+    auto prefs = PrefsFolder::Open(dir_);
+    r.values[0] = dynamic_cast<MemoryPrefs*>(prefs.get()) != nullptr;
+    r.values[1] = static_cast<int>(log.Count(LogLevel::Error));
+    if (!log.Texts(LogLevel::Error).empty()) r.SetText(log.Texts(LogLevel::Error).front());
+  });
+  ASSERT_TRUE(report) << "the body could not run as another user";
+  EXPECT_EQ(report->values[0], 1) << "the run goes on in memory";
+  EXPECT_EQ(report->values[1], 1) << report->text;
+  EXPECT_EQ(std::string(report->text).rfind("Preferences: cannot ", 0), 0u) << report->text;
+  EXPECT_TRUE(FilesStartingWith(dir_, "prefs.sqlite.corrupt-").empty()) << report->text;
+  fault.mend(path_);
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_EQ(OpenStore()->GetInt("Gold", 0), 1650);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlitePrefsNotTheFilesFault,
+    testing::Values(
+        NotTheFilesFault{"OwnedByAnotherUser",
+                         [](const std::string& path) {
+                           if (geteuid() == 0) {
+                             ASSERT_EQ(chown(path.c_str(), 4242, 4242), 0);
+                           }
+                           fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+                         },
+                         [](const std::string& path) {
+                           fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+                         }},
+        NotTheFilesFault{"LogIsAFolder",
+                         [](const std::string& path) { fs::create_directory(path + "-wal"); },
+                         [](const std::string& path) { fs::remove(path + "-wal"); }},
+        NotTheFilesFault{"LogMayNotBeOpened",
+                         [](const std::string& path) {
+                           std::ofstream(path + "-wal").flush();
+                           fs::permissions(path + "-wal", fs::perms::none);
+                         },
+                         [](const std::string& path) { fs::remove(path + "-wal"); }},
+        NotTheFilesFault{"OneDescriptorFree", [](const std::string&) {},
+                         [](const std::string&) {}, 1},
+        NotTheFilesFault{"TwoDescriptorsFree", [](const std::string&) {},
+                         [](const std::string&) {}, 2},
+        NotTheFilesFault{"NoDescriptorFree", [](const std::string&) {},
+                         [](const std::string&) {}, 0}),
+    [](const testing::TestParamInfo<NotTheFilesFault>& info) { return info.param.name; });
+
+// Not a save of ours, but nothing SQLite proves damaged either: no store is had there, and
+// what is there stays where it is.
+TEST_F(SqlitePrefsFile, AFolderOrAnotherTableShapeIsLeftWhereItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& path) { fs::create_directories(path + "/inside"); }},
+      {"another table shape", [](const std::string& path) {
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, amount REAL)", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(db);
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(path_);
+    std::string error;
+    EXPECT_FALSE(SqlitePrefs::Open(path_, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(FilesStartingWith(dir_, "prefs.sqlite.").empty());
+    EXPECT_TRUE(fs::exists(path_));
+  }
+  EXPECT_EQ(stage_.log().Count(LogLevel::Error), 0u);
+}
+
+// A run on a save the player may only read shows its values; the log's index that reading made
+// goes with the run, so the save writes again once its mode is mended.
+TEST_F(SqlitePrefsFile, AReadOnlySaveLeavesNoReadOnlyIndexBehind) {
+  OpenStore()->SetInt("Gold", 1650);
+  ASSERT_NO_FATAL_FAILURE(HandToTheOtherUser());
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto firstRun = AsAnotherUser([&](ChildReport& r) {
+    auto prefs = PrefsFolder::Open(dir_);
+    r.values[0] = prefs->GetInt("Gold", 0);
+  });
+  ASSERT_TRUE(firstRun);
+  EXPECT_EQ(firstRun->values[0], 1650);
+  EXPECT_FALSE(fs::exists(path_ + "-shm"));
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  auto secondRun = AsAnotherUser([&](ChildReport& r) {
+    LogCapture log;
+    auto prefs = PrefsFolder::Open(dir_);
+    r.values[0] = dynamic_cast<SqlitePrefs*>(prefs.get()) != nullptr;
+    r.values[1] = prefs->SetInt("Gold", 1700);
+    r.values[2] = static_cast<int>(log.Count(LogLevel::Error));
+    if (!log.Texts(LogLevel::Error).empty()) r.SetText(log.Texts(LogLevel::Error).front());
+  });
+  ASSERT_TRUE(secondRun);
+  EXPECT_EQ(secondRun->values[0], 1) << secondRun->text;
+  EXPECT_EQ(secondRun->values[1], 1) << secondRun->text;
+  EXPECT_EQ(secondRun->values[2], 0) << secondRun->text;
+  EXPECT_EQ(OpenStore()->GetInt("Gold", 0), 1700);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqlitePrefsBadFile,
     testing::Values(
@@ -277,19 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                   for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xA5';
                   WriteFile(path, bytes);
                 },
-                [](const fs::path& aside) { EXPECT_GT(fs::file_size(aside), 4096u); }},
-        BadFile{"ADirectory",
-                [](const std::string& path) { fs::create_directories(path + "/inside"); },
-                [](const fs::path& aside) { EXPECT_TRUE(fs::is_directory(aside / "inside")); }},
-        BadFile{"AnotherTableShape",
-                [](const std::string& path) {
-                  sqlite3* db = nullptr;
-                  sqlite3_open(path.c_str(), &db);
-                  sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, amount REAL)", nullptr, nullptr,
-                               nullptr);
-                  sqlite3_close(db);
-                },
-                [](const fs::path&) {}}),
+                [](const fs::path& aside) { EXPECT_GT(fs::file_size(aside), 4096u); }}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 }  // namespace

@@ -169,11 +169,17 @@ std::optional<InputScript::Script> InputScript::ParseScript(std::string_view tex
                                                             std::string& error) {
   Script script;
   std::istringstream in{std::string(text)};
+  // The recorder ends every line it writes: a last line without its line feed was cut short.
+  const bool unterminated = !text.empty() && text.back() != '\n';
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
     std::vector<std::string> words = Words(std::string_view(line).substr(0, line.find('#')));
     if (words.empty()) continue;
+    if (unterminated && in.eof() && script.header.present && words[0] != "run") {
+      script.cutLine = number;
+      break;
+    }
     std::string why;
     if (words[0] == "run") {
       if (script.header.present || !script.actions.empty())
@@ -198,8 +204,15 @@ std::optional<InputScript::Script> InputScript::ParseScript(std::string_view tex
 
 std::optional<InputScript::Script> InputScript::Read(const std::string& file, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) {
     error = file + " is a folder, not an input file";
+    return std::nullopt;
+  }
+  // A FIFO would block the start for ever and a device (/dev/zero) never ends: only a regular
+  // file is read, and no more of it than an input file may hold.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = file + " is not a regular file (a FIFO, a device or a socket); give an input file";
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
@@ -207,10 +220,23 @@ std::optional<InputScript::Script> InputScript::Read(const std::string& file, st
     error = "cannot read the input file " + file;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto script = ParseScript(text.str(), error);
-  if (!script) error = file + ": " + error;
+  std::string text;
+  char chunk[64 * 1024];
+  while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    error = file + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
+            " MB, more than an input file may hold";
+    return std::nullopt;
+  }
+  auto script = ParseScript(text, error);
+  if (!script) {
+    error = file + ": " + error;
+    return script;
+  }
+  if (script->cutLine > 0)
+    Log::Warning("input: " + file + ": line " + std::to_string(script->cutLine) +
+                 " is cut short (the recording ends inside it); it is left out");
   return script;
 }
 

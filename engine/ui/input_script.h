@@ -69,12 +69,20 @@ class InputScript : public WorldSystem {
   struct Script {
     Header header;
     std::vector<Action> actions;  // in the order they run
+    // A recording that ends inside a line (a full disk, a killed writer) keeps its whole lines;
+    // the number of the cut one, left out, or 0.
+    int cutLine = 0;
   };
+
+  // The largest input file read: some hours of a recording. A longer one, or one that is not a
+  // regular file (a FIFO, a device), is refused before it is read.
+  static constexpr size_t kMaxFileBytes = 64u << 20;
 
   // The actions of a script in the order they run, or nullopt with a reason naming the line.
   static std::optional<std::vector<Action>> Parse(std::string_view text, std::string& error);
   static std::optional<Script> ParseScript(std::string_view text, std::string& error);
-  // Reads and parses a file; the reason names the file.
+  // Reads and parses a file; the reason names the file. A cut last line of a recording is logged
+  // as a warning naming the file.
   static std::optional<Script> Read(const std::string& file, std::string& error);
   // Reads and parses the file and installs the script in the World.
   static InputScript* Install(World& world, const std::string& file, std::string& error);

@@ -2,6 +2,9 @@
 #include "engine/ui/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <fstream>
 
@@ -216,6 +219,61 @@ TEST(InputScript, AKeyGoesDownInItsFrameOnly) {
   stage.Tick(5);
   EXPECT_EQ(probe->frames, std::vector<long>{2});
   EXPECT_FALSE(InputState::Of(stage.world()).GetKey(Key::R));
+}
+
+// An input file comes from someone else: what is not a regular file of a bounded size is one
+// line naming it, before anything is read (a FIFO would block, /dev/zero never ends).
+TEST(InputScript, WhatIsNoInputFileIsRefusedNamingIt) {
+  Stage stage;
+  std::string dir = stage.dataDir();
+  std::string fifo = dir + "/fifo", big = dir + "/big.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(big) << "0 quit\n";
+  std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);  // sparse: no disk used
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo, fifo + " is not a regular file (a FIFO, a device or a socket); give an input file"},
+      {"/dev/zero",
+       "/dev/zero is not a regular file (a FIFO, a device or a socket); give an input file"},
+      {big, big + " is larger than 64 MB, more than an input file may hold"},
+      {dir, dir + " is a folder, not an input file"},
+  };
+  for (const auto& [file, reason] : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Read(file, error)) << file;
+    EXPECT_EQ(error, reason);
+  }
+}
+
+// What a full disk leaves of a recording: every whole line plays, the cut one does not (it may
+// read as another value, "0.0" of "0.0169"). A hand-written file may end without a line feed.
+TEST(InputScript, ARecordingCutInsideItsLastLineKeepsItsWholeLines) {
+  Stage stage;
+  const struct {
+    const char* text;
+    size_t actions;
+    int cutLine;
+  } cases[] = {
+      {"run seed 1 step wall\n0 dt 0.0169\n1 down 10 20\n2 dt 0.0", 2, 4},
+      {"run seed 1 step wall\n0 dt 0.0169\n1 down 10 20\n2 dra", 2, 4},
+      {"run seed 1 step wall\n0 dt 0.0169\n1 down 10 20\n", 2, 0},
+      {"0 dt 0.0169\n1 down 10 20", 2, 0},
+  };
+  for (const auto& c : cases) {
+    std::string file = stage.dataDir() + "/play.txt";
+    std::ofstream(file, std::ios::binary) << c.text;
+    LogCapture log;
+    std::string error;
+    auto script = InputScript::Read(file, error);
+    ASSERT_TRUE(script) << c.text << ": " << error;
+    EXPECT_EQ(script->actions.size(), c.actions) << c.text;
+    EXPECT_EQ(script->cutLine, c.cutLine) << c.text;
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              c.cutLine ? std::vector<std::string>{"input: " + file +
+                                                   ": line 4 is cut short (the recording ends "
+                                                   "inside it); it is left out"}
+                        : std::vector<std::string>{})
+        << c.text;
+  }
 }
 
 TEST(InputScript, AMissingFileIsReported) {

@@ -64,6 +64,8 @@ TableInfo D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
   TableInfo info;
   std::vector<std::string> fields;
   bool haveFields = false;
+  bool haveContent = false;
+  engine::LogLimit limit(fmt::format("table {0}", tableName));
   Lines lines(tableText);
   std::string_view line;
   int64_t n = 0;
@@ -75,6 +77,7 @@ TableInfo D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
       continue;
     }
     if (n < contentLine) continue;
+    haveContent = true;
     if (!haveFields) {
       engine::Log::Error(
           fmt::format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine, tableName));
@@ -93,6 +96,17 @@ TableInfo D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
       continue;
     }
     info.emplace(std::move(key), MakeRow(fields, pieces));
+  }
+  // An empty, headerless or cut-short text would otherwise give a table of no rows silently.
+  if (!haveFields) {
+    engine::Log::Error(fmt::format(
+        "ParseTable: table {0} has no field line (line {1}); it is empty, cut short or not a "
+        "table, and no row is read",
+        tableName, fieldLine));
+  } else if (!haveContent) {
+    engine::Log::Error(fmt::format(
+        "ParseTable: table {0} has field names but no rows (rows start at line {1})", tableName,
+        contentLine));
   }
   return info;
 }

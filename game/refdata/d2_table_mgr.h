@@ -113,15 +113,19 @@ template <typename TKey, typename TValue>
 bool D2TableMgr::LoadByTable(RefTable<TKey, TValue>& table, const TableInfo& info) {
   const std::string name = ShortName<TValue>();
   int32_t number = 3;
-  for (const auto& [rowKey, row] : info) {
-    try {
-      LoadGenericLineBySelf(table, row, number);
-    } catch (const std::exception& e) {
-      engine::Log::Error(e.what());
-      engine::Log::Error(
-          fmt::format("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, number));
+  {
+    // A table of 100,000 bad rows is one fault: its first messages show, the rest are counted.
+    engine::LogLimit limit(fmt::format("table {0}", name));
+    for (const auto& [rowKey, row] : info) {
+      try {
+        LoadGenericLineBySelf(table, row, number);
+      } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        engine::Log::Error(
+            fmt::format("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, number));
+      }
+      ++number;
     }
-    ++number;
   }
   engine::Log::Info(fmt::format("LoadTable:<{0}> end !!! cnt:{1}", name, table.size()));
   return true;

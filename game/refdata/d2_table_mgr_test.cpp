@@ -48,6 +48,9 @@ TEST_P(ParseTest, RowsAndMessages) {
   EXPECT_EQ(log.lines().size(), c.errors.size()) << "only errors are logged";
 }
 
+const std::string kNoFieldLine =
+    "ParseTable: table t has no field line (line 2); it is empty, cut short or not a table, and "
+    "no row is read";
 const std::string kDup = "ParseTable key already present, row dropped, table: t, key: ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "1|A=1|B=x\n",
                   {"这是一个空行,表:t , 行:3"}},
         ParseCase{"tabless row in a one-field table", "f\nA\nabc\n", "abc|A=abc\n", {}},
-        ParseCase{"tabs alone make a blank line", "f\nA\tB\n\t\t\n", "", {}},
+        ParseCase{"tabs alone make a blank line",
+                  "f\nA\tB\n\t\t\n",
+                  "",
+                  {"ParseTable: table t has field names but no rows (rows start at line 3)"}},
         ParseCase{"an empty key is a key", "f\nA\tB\n\tx\n", "|A=|B=x\n", {}},
         ParseCase{"repeated key",
                   "f\nA\tB\n1\tx\n1\ty\n2\tz\n",
@@ -88,8 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {kDup + "1, line: 4"}},
         ParseCase{
             "keys differ by case and space", "f\nA\nk\nK\nk \n", "k|A=k\nK|A=K\nk |A=k\n", {}},
-        ParseCase{"fields only", "free\nA\tB\n", "", {}},
-        ParseCase{"nothing at all", "\n\n\n", "", {}},
+        // Empty, headerless and cut-short texts are not tables of no rows.
+        ParseCase{"fields only",
+                  "free\nA\tB\n",
+                  "",
+                  {"ParseTable: table t has field names but no rows (rows start at line 3)"}},
+        ParseCase{"nothing at all", "\n\n\n", "", {kNoFieldLine}},
+        ParseCase{"empty", "", "", {kNoFieldLine}},
+        ParseCase{"junk on one line", "\x7f\x45LF\x02\x01 junk", "", {kNoFieldLine}},
+        ParseCase{"cut inside the field line", "Shop items. UnLockType: None (free), Gol", "",
+                  {kNoFieldLine}},
         ParseCase{"trailing tab on the field line", "f\nA\tB\t\n1\tx\ty\n", "1|A=1|B=x|=y\n", {}},
         ParseCase{"same field twice: later cell, first place",
                   "f\nA\tB\tA\n1\tx\ty\n",

@@ -34,6 +34,18 @@ int32_t RefBase::GetInt(std::string_view key) const {
   return cell ? ValueText::ToInt32(*cell).value_or(0) : 0;
 }
 
+int32_t RefBase::GetWholeInt(std::string_view key) const {
+  const std::string* cell = Cell(key);
+  if (!cell || cell->empty()) return 0;
+  std::optional<int32_t> value = ValueText::ToInt32(*cell);
+  if (!value) {
+    throw std::runtime_error(fmt::format(
+        "{0} row {1}: {2} '{3}' is not a whole 32-bit number; the row is left out", ClassName(),
+        line, key, *cell));
+  }
+  return *value;
+}
+
 float RefBase::GetFloat(std::string_view key) const {
   const std::string* cell = Cell(key);
   return cell ? ValueText::ToFloat(*cell).value_or(0.0f) : 0.0f;

@@ -40,6 +40,10 @@ class RefBase {
   void ClearData() { lineValue = nullptr; }
 
   int32_t GetInt(std::string_view key) const;
+  // As GetInt, for a cell whose value the game acts on at once (a task's target): an empty cell
+  // reads 0, but one that holds no whole 32-bit number ("7.5", "99999999999") makes the row fail
+  // (throws), rather than read as 0.
+  int32_t GetWholeInt(std::string_view key) const;
   float GetFloat(std::string_view key) const;
   bool GetBool(std::string_view key) const;
   std::string GetString(std::string_view key) const;

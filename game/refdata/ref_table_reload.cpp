@@ -28,8 +28,12 @@ bool ReloadInto(RefTable<int32_t, TValue>& live, const std::string& name, const 
   D2TableMgr::LoadByTable(fresh, info);
   std::set<int32_t> taskIds;
   for (const auto& [id, task] : RefTask::cacheMap) taskIds.insert(id);
-  for (const std::string& warning : TableLint::Check(name, info, name == "shop" ? &taskIds : nullptr))
-    engine::Log::Warning(warning);
+  {
+    engine::LogLimit limit(name + " table");
+    for (const std::string& warning :
+         TableLint::Check(name, info, name == "shop" ? &taskIds : nullptr))
+      engine::Log::Warning(warning);
+  }
   if (size_t errors = log.Count(engine::LogLevel::Error); errors > 0) {
     error = fmt::format("{0} error(s) while reading it", errors);
     return false;

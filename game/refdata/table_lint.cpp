@@ -6,6 +6,9 @@
 #include <map>
 #include <optional>
 
+#include "game/refdata/reward_type.h"
+#include "game/refdata/task_type.h"
+#include "game/refdata/un_lock_type.h"
 #include "game/refdata/value_text.h"
 
 namespace game {
@@ -36,6 +39,31 @@ std::optional<std::string> IntegerLoss(const std::string& text) {
   if (ValueText::ToInt32(text)) return std::nullopt;
   if (ValueText::ToInt64(text)) return "beyond a 32-bit integer";
   return "not a whole number";
+}
+
+// A number in an enumeration cell is taken as the value whether or not a member bears it
+// ("UnLockType 7"), and the game only finds out when it acts on the row.
+template <typename E>
+std::optional<std::string> NoMember(const TableRow& row, const char* field) {
+  const std::string* cell = Cell(row, field);
+  if (!cell || cell->empty()) return std::nullopt;
+  std::optional<E> value = ParseEnum<E>(*cell);
+  if (!value) return std::nullopt;  // a name no member bears: the loader has said so
+  for (const auto& member : EnumTable<E>::members)
+    if (member.value == *value) return std::nullopt;
+  return fmt::format("{0} '{1}' is no {0} (the members are {2})", field, *cell,
+                     [] {
+                       std::string names;
+                       for (const auto& member : EnumTable<E>::members)
+                         names += (names.empty() ? "" : ", ") + std::string(member.name);
+                       return names;
+                     }());
+}
+
+std::optional<std::string> EnumWithoutMember(const std::string& schema, const TableRow& row) {
+  if (schema == "sign") return NoMember<RewardType>(row, "RewardType");
+  if (schema == "shop") return NoMember<UnLockType>(row, "UnLockType");
+  return NoMember<TaskType>(row, "TaskType");
 }
 
 }  // namespace
@@ -78,6 +106,9 @@ std::vector<std::string> TableLint::Check(const std::string& schema, const Table
         found.push_back(fmt::format("{0}: {1} {2}: {3} '{4}' is {5}; the game reads 0", schema,
                                     s.key, keyText, field, *cell, *loss));
     }
+    if (auto wrong = EnumWithoutMember(schema, row))
+      found.push_back(fmt::format("{0}: {1} {2}: {3}; the game cannot act on the row", schema,
+                                  s.key, keyText, *wrong));
     if (schema == "shop" && taskIds) {
       const std::string* type = Cell(row, "UnLockType");
       const std::string* param = Cell(row, "Param");

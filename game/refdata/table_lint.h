@@ -5,6 +5,7 @@
 //     the game files under 0): the game keeps only the last of them;
 //   - integer cells beyond 32 bits, or not whole numbers, which the game reads as 0;
 //   - shop Task items whose Param names no task of the task table;
+//   - enumeration cells holding a number no member bears (UnLockType 7);
 //   - a sign-in calendar that does not start at day 1 or skips days: the days after a gap can
 //     never be signed.
 

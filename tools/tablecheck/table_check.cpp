@@ -223,7 +223,12 @@ int TableCheck::Run(const std::vector<std::string>& args, std::ostream& out, std
     if (schema == "shop") taskIds = TaskIdsFor(options, err);
     warnings = game::TableLint::Check(schema, info, taskIds ? &*taskIds : nullptr);
   }
-  for (const std::string& warning : warnings) err << "warning: " << warning << '\n';
+  // A flood says no more than its first lines do.
+  for (size_t i = 0; i < warnings.size() && i < engine::LogLimit::kShown; ++i)
+    err << "warning: " << warnings[i] << '\n';
+  if (warnings.size() > engine::LogLimit::kShown)
+    err << "warning: " << warnings.size() - engine::LogLimit::kShown
+        << " more warning(s) like these were not shown\n";
   if (log.Count(engine::LogLevel::Error) > 0) return kErrors;
   return options.strict && !warnings.empty() ? kErrors : kClean;
 }

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/testing/temp_assets.h"
 
 namespace tools {
@@ -84,6 +86,8 @@ TEST_F(TableCheckTest, SchemaPrintsTypedRecordsInTableOrder) {
   EXPECT_EQ(r.err,
             "error: 字段名UnLockType:填写错误 UnLockType枚举不存在Silver这个值, 将返回一个默认值\n"
             "info: LoadTable:<shop> end !!! cnt:4\n"
+            "warning: shop: ItemId 2: UnLockType '7' is no UnLockType (the members are None, "
+            "Gold, Task); the game cannot act on the row\n"
             "warning: shop: ItemId '1' and '01' are the same record 1; the game keeps only the "
             "later row\n");
 }
@@ -179,6 +183,60 @@ TEST_F(TableCheckTest, WarnsOfWhatATableLosesAndStrictMakesItFail) {
     args.insert(args.begin(), "--strict");
     EXPECT_EQ(Run(args).status, TableCheck::kErrors) << c.name;
   }
+}
+
+// Tables the game cannot use as they are: an error (status 1), or with --strict a warning.
+TEST_F(TableCheckTest, TablesTheGameCannotUseFail) {
+  struct Case {
+    const char* what;
+    std::string schema, text;
+    int status, strictStatus;
+    std::string said;  // a line of the report
+  };
+  const std::string shopHead = "c\nItemId\tUnLockType\tParam\tDesc\n";
+  const std::string taskHead = "c\nTaskId\tTaskType\tCondition\n";
+  const std::string noFieldLine =
+      "error: ParseTable: table t has no field line (line 2); it is empty, cut short or not a "
+      "table, and no row is read";
+  const Case cases[] = {
+      {"empty", "shop", "", 1, 1, noFieldLine},
+      {"headerless", "shop", "Shop items\n", 1, 1, noFieldLine},
+      {"junk", "shop", std::string("\x89PNG\r\x1a\0\x01junk", 12), 1, 1, noFieldLine},
+      {"cut short", "shop", "Shop items. UnLockType: None (free), Gol", 1, 1, noFieldLine},
+      {"no rows", "shop", shopHead, 1, 1,
+       "error: ParseTable: table t has field names but no rows (rows start at line 3)"},
+      {"a fractional target", "task", taskHead + "1\tSignInDay\t7.5\n", 1, 1,
+       "error: RefTask row 3: Condition '7.5' is not a whole 32-bit number; the row is left out"},
+      {"a target beyond 32 bits", "task", taskHead + "1\tSignInDay\t99999999999\n", 1, 1,
+       "error: RefTask row 3: Condition '99999999999' is not a whole 32-bit number; the row is "
+       "left out"},
+      {"an unlock type of no member", "shop", shopHead + "9\t7\t0\tx\n", 0, 1,
+       "warning: shop: ItemId 9: UnLockType '7' is no UnLockType (the members are None, Gold, "
+       "Task); the game cannot act on the row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = Write("t.txt", c.text);
+    Result r = Run({"--schema", c.schema, file});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.said + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(Run({"--strict", "--schema", c.schema, file}).status, c.strictStatus);
+  }
+}
+
+// 100,000 bad rows are one fault: the report keeps to about a screenful and counts the rest.
+TEST_F(TableCheckTest, AFloodOfBadRowsIsSummarised) {
+  std::string text = "c\nItemId\tUnLockType\tParam\tDesc\n";
+  for (int i = 0; i < 100000; ++i) text += std::to_string(i) + "\tSilver\tlots\tx\n";
+  Result r = Run({"--schema", "shop", Write("shop.txt", text)});
+  EXPECT_EQ(r.status, TableCheck::kErrors);
+  size_t lines = std::count(r.err.begin(), r.err.end(), '\n');
+  EXPECT_LE(lines, 2 * engine::LogLimit::kShown + 4) << r.err.substr(0, 2000);
+  EXPECT_NE(r.err.find("error: table shop: 99980 more message(s) like these were not shown\n"),
+            std::string::npos)
+      << r.err.substr(0, 4000);
+  EXPECT_NE(r.err.find("warning: 99980 more warning(s) like these were not shown\n"),
+            std::string::npos);
 }
 
 TEST_F(TableCheckTest, TheShippedTablesLoseNothing) {

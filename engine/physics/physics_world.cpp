@@ -303,8 +303,6 @@ void PhysicsWorld::DropJointsOf(BodyProxy& body) {
 // Scene → simulation ---------------------------------------------------------------------------
 
 void PhysicsWorld::SyncFromScene(float dt) {
-  // Before a ray cast (dt 0) only what a ray sees: placements, poses, shapes and trigger flags.
-  bool step = dt > 0;
   ForgetChanged();
   RefreshLayerRows();
   DropForgottenProxies();
@@ -321,17 +319,56 @@ void PhysicsWorld::SyncFromScene(float dt) {
   newBodies_.clear();
   newColliders_.clear();  // every collider that may have changed is looked at below
   if (treeDirty_) {
-    // Parts may belong to other bodies now, the followers' too.
-    for (auto& c : colliders_)
-      if (!c->parked) SyncCollider(*c);
-  } else {
-    for (ColliderProxy* c : seenColliders_.Members()) SyncCollider(*c);
+    // Parts may belong to other bodies now, the followers' too: every collider, in the order of
+    // first registration (the order of seenColliders_).
+    allColliders_.clear();
+    for (auto& c : colliders_) allColliders_.push_back(c.get());
   }
-  treeDirty_ = false;
-  for (BodyProxy* b : writeOrder_.Members()) SyncBody(*b, dt);
-  if (step) SyncJoints();
-  PlaceOwnObjects();
-  if (step) FollowTransforms();  // last: nothing else may wake a follower in this update
+  HandOver(dt, false);
+  if (dt > 0) FollowTransforms();  // last: nothing else may wake a follower in this update
+}
+
+// The one way the scene reaches Bullet: the colliders, then the bodies (and, in a step, the
+// joints), then the colliders' own objects, each kind in the order of the step's lists (bodies
+// by WriteOrder, colliders by first registration). A full update passes the lists themselves;
+// the update before a ray cast passes the changed members (changedBodies_, changedColliders_)
+// with `widen`, which adds what the changes reach as it goes (a changed part's body, a changed
+// body's triggers) and sorts each kind by the lists' own order before it is handed over. So both
+// hand Bullet the same objects in the same order, and the step after them comes out the same.
+void PhysicsWorld::HandOver(float dt, bool widen) {
+  if (widen) std::sort(changedColliders_.begin(), changedColliders_.end(), BySeq{});
+  const std::vector<ColliderProxy*>& colliders =
+      widen ? changedColliders_ : treeDirty_ ? allColliders_ : seenColliders_.Members();
+  for (ColliderProxy* c : colliders) {
+    if (c->parked) continue;
+    SyncCollider(*c);
+    if (widen && QueueBody(c->body)) NoteBodyMove(*c->body);
+  }
+  if (!widen) treeDirty_ = false;  // read again before a full update; a partial one leaves it
+  if (widen) std::sort(changedBodies_.begin(), changedBodies_.end(), WriteOrder{});
+  // Read after the colliders, which may have woken bodies into the list.
+  for (BodyProxy* b : widen ? changedBodies_ : writeOrder_.Members()) {
+    SyncBody(*b, dt);
+    if (widen)
+      for (ColliderProxy* c : b->triggers) QueueCollider(c);  // triggers follow their body
+  }
+  if (dt > 0) SyncJoints();
+  if (widen) std::sort(changedColliders_.begin(), changedColliders_.end(), BySeq{});
+  for (ColliderProxy* c : widen ? changedColliders_ : seenColliders_.Members())
+    if (!c->parked) PlaceOwnObject(*c);
+}
+
+bool PhysicsWorld::QueueBody(BodyProxy* b) {
+  if (!b || b->queued) return false;
+  b->queued = true;
+  changedBodies_.push_back(b);
+  return true;
+}
+
+void PhysicsWorld::QueueCollider(ColliderProxy* c) {
+  if (c->queued) return;
+  c->queued = true;
+  changedColliders_.push_back(c);
 }
 
 // Bodies parked in this step that nothing changes become followers, with their parts and the
@@ -436,69 +473,37 @@ void PhysicsWorld::SyncChanged() {
     SyncFromScene(0);
     return;
   }
-  // The same work as SyncFromScene(0), for the noted objects' bodies and colliders and the
-  // bodies those colliders belong to.
+  // The full update filtered to the noted objects' bodies and colliders, the bodies those
+  // colliders belong to, and what was registered since.
   changedBodies_.clear();
   changedColliders_.clear();
-  auto queueBody = [&](BodyProxy* b) {
-    if (!b || b->queued) return false;
-    b->queued = true;
-    changedBodies_.push_back(b);
-    return true;
-  };
-  auto queueCollider = [&](ColliderProxy* c) {
-    if (c->queued) return;
-    c->queued = true;
-    changedColliders_.push_back(c);
-  };
   for (auto& ref : changed_) {
     SceneObject* o = ref.get();
     if (!o || Unseen(*o)) continue;
     o->ClearChangeNote();
     for (auto& component : o->components()) {
       if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->proxy_)
-        queueBody(body->proxy_);
+        QueueBody(body->proxy_);
       if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
-        queueCollider(collider->proxy_);
-        queueBody(collider->proxy_->body);
+        QueueCollider(collider->proxy_);
+        QueueBody(collider->proxy_->body);
       }
     }
   }
   changed_.clear();
   for (BodyProxy* b : newBodies_)
-    if (!b->parked) queueBody(b);
+    if (!b->parked) QueueBody(b);
   PlaceNewBodies();
   newBodies_.clear();
   for (ColliderProxy* c : newColliders_) {
     if (c->parked) continue;
-    queueCollider(c);
-    queueBody(c->body);
+    QueueCollider(c);
+    QueueBody(c->body);
   }
   newColliders_.clear();
-  // In the order of a full update (colliders by registration, bodies parents first), so that
-  // Bullet is handed the same objects in the same order and steps to the same result.
-  auto byRegistration = [](const ColliderProxy* x, const ColliderProxy* y) {
-    return x->seq < y->seq;
-  };
-  auto byWriteOrder = [](const BodyProxy* x, const BodyProxy* y) {
-    return x->depth != y->depth ? x->depth < y->depth : x->id < y->id;
-  };
   for (BodyProxy* b : changedBodies_) NoteBodyMove(*b);
-  std::sort(changedColliders_.begin(), changedColliders_.end(), byRegistration);
-  for (ColliderProxy* c : changedColliders_) {
-    SyncCollider(*c);
-    if (queueBody(c->body)) NoteBodyMove(*c->body);
-  }
-  std::sort(changedBodies_.begin(), changedBodies_.end(), byWriteOrder);
-  for (BodyProxy* b : changedBodies_) {
-    SyncBody(*b, 0);
-    for (ColliderProxy* c : b->triggers) queueCollider(c);  // triggers follow their body
-  }
-  std::sort(changedColliders_.begin(), changedColliders_.end(), byRegistration);
-  for (ColliderProxy* c : changedColliders_) {
-    PlaceOwnObject(*c);
-    c->queued = false;
-  }
+  HandOver(0, true);
+  for (ColliderProxy* c : changedColliders_) c->queued = false;
   for (BodyProxy* b : changedBodies_) b->queued = false;
   changedBodies_.clear();
   changedColliders_.clear();
@@ -811,11 +816,6 @@ void PhysicsWorld::SyncJoints() {
     else
       j->Build(*a, b, *space_, simulate);
   }
-}
-
-void PhysicsWorld::PlaceOwnObjects() {
-  for (ColliderProxy* c : seenColliders_.Members())
-    if (!c->parked) PlaceOwnObject(*c);
 }
 
 void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {

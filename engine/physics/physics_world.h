@@ -147,7 +147,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);
   void SyncJoints();
-  void PlaceOwnObjects();
+  // What both updates hand Bullet, in one order: every member of the step's lists, or with
+  // `widen` the changed ones (changedBodies_, changedColliders_) and what they reach.
+  void HandOver(float dt, bool widen);
+  bool QueueBody(BodyProxy* b);  // into changedBodies_; false if there already
+  void QueueCollider(ColliderProxy* c);
   BodyProxy* FindBodyFor(const SceneObject* object) const;
 
   // Steps 3 and 4.
@@ -190,6 +194,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update
   std::vector<BodyProxy*> changedBodies_;   // kept for reuse by SyncChanged
   std::vector<ColliderProxy*> changedColliders_;
+  std::vector<ColliderProxy*> allColliders_;  // kept for reuse by a full update
   // Buffers kept for reuse, so that a step and a ray cast allocate nothing once warm.
   std::vector<TouchingPair> found_;
   std::vector<TouchingPair> begun_;

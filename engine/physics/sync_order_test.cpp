@@ -76,7 +76,10 @@ TEST(SyncOrderTest, SixBoxesTakenBackLastFirstLandAlikeWithAMissedRayCast) {
 struct Variation {
   const char* name;
   bool reversePoolOrder = false;   // pooled boxes are taken back in another order
-  bool missedRayCasts = false;     // ray casts that hit nothing, wherever a game may cast one
+  // Ray casts that hit nothing, between a frame's changes and its step and between steps. (One
+  // cast between two changes of a frame hands Bullet the first before the second, as it must to
+  // see it; the step alone hands both in its order. Such runs may differ.)
+  bool missedRayCasts = false;
   bool switchedOffBefore = false;  // every box switched off and on again before the first step
 };
 
@@ -87,16 +90,26 @@ std::vector<uint32_t> Play(const Variation& v) {
   auto cast = [&] {
     if (v.missedRayCasts) MissedRaycast(w);
   };
+  // A body of three parts beside the pile, whose parts are switched off and taken back too.
+  SceneObject* rack = Place(w, "rack", {2.5f, 1.0f, 0}, Body::Dynamic);
+  std::vector<SceneObject*> parts;
+  for (int i = 0; i < 3; ++i)
+    parts.push_back(Box(w, "part" + std::to_string(i), {2.0f + 0.6f * static_cast<float>(i), 1.0f, 0},
+                        {0.5f, 0.5f + 0.2f * static_cast<float>(i), 0.5f}, Body::None, false, rack));
   if (v.switchedOffBefore) {
     for (SceneObject* b : boxes) b->SetActive(false);
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) (*it)->SetActive(true);
-    cast();
   }
   std::vector<SceneObject*> pooled{boxes[1], boxes[3], boxes[5]};
   for (int frame = 0; frame < 160; ++frame) {
     if (frame == 20) {
       for (SceneObject* b : pooled) b->SetActive(false);
-      cast();
+      for (SceneObject* p : parts) p->SetActive(false);
+    }
+    if (frame == 40) {
+      std::vector<SceneObject*> order = parts;
+      if (v.reversePoolOrder) std::reverse(order.begin(), order.end());
+      for (SceneObject* p : order) p->SetActive(true);
     }
     if (frame == 40 || frame == 90) {
       // Taken from the pool and dropped onto the pile, each where its turn puts it.
@@ -107,7 +120,6 @@ std::vector<uint32_t> Play(const Variation& v) {
         b->transform().SetPosition({0.3f * static_cast<float>(turn) - 0.3f, 3.0f, 0});
         b->SetActive(true);
       }
-      cast();
     }
     if (frame == 60) {
       for (SceneObject* b : pooled) b->SetActive(false);
@@ -115,11 +127,12 @@ std::vector<uint32_t> Play(const Variation& v) {
     if (frame % 10 == 5) {
       // Moved by code, as the game places what it picks up.
       boxes[0]->transform().SetPosition({-1.5f, 1.0f + 0.01f * static_cast<float>(frame), 0});
-      cast();
     }
+    cast();  // after the frame's changes, before its step
     stage.Tick(1);
     cast();
   }
+  boxes.push_back(rack);
   return Bits(boxes);
 }
 
@@ -130,6 +143,7 @@ TEST(SyncOrderTest, RunsThatMayDifferOnlyInWhatMustNotMatterEndAlike) {
       {"missed ray casts", false, true, false},
       {"pool order and missed ray casts", true, true, false},
       {"switched off and on before the first step", false, false, true},
+      {"switched off before, missed ray casts", false, true, true},
       {"all together", true, true, true},
   };
   for (const Variation& v : variations) EXPECT_TRUE(Play(v) == plain) << v.name;

@@ -94,7 +94,7 @@ class BodyProxy {
   // of the velocity into the component waits the same way (OweVelocityCopy).
   void OweKinematicVelocity(float dt);
   struct alignas(16) OwedPose {
-    unsigned char bytes[64];  // a btTransform's
+    unsigned char bytes[64];  // a Bullet pose (StorePose, bullet_tuned_world.h)
   };
   void OweVelocityCopy() { velocityCopyOwed_ = true; }
   bool VelocityOwed() const { return velocityOwed_; }

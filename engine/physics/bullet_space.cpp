@@ -36,41 +36,15 @@ bool Bare(const btCollisionObject& object) {
 }
 
 // Broadphase: only what never changes while an object stays in the world.
-struct PairFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    if (Parked(*o0) || Parked(*o1)) return false;
-    TouchSide a = SideOf(*o0);
-    TouchSide b = SideOf(*o1);
-    return (a.body || b.body) && a.body != b.body && !Bare(*o0) && !Bare(*o1);
-  }
-};
-
-void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
-  if (!pair.m_algorithm) return;
-  pair.m_algorithm->~btCollisionAlgorithm();
-  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-  pair.m_algorithm = nullptr;
+bool MayPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+  TouchSide a = SideOf(o0);
+  TouchSide b = SideOf(o1);
+  return (a.body || b.body) && a.body != b.body && !Bare(o0) && !Bare(o1);
 }
 
-// Narrowphase: the full rule, every step, since flags and joints change at run time. A pair
-// that may no longer touch loses its contact points at once.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                  const btDispatcherInfo& info) {
-  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (Parked(*o0) || Parked(*o1)) {
-    DropAlgorithm(pair, dispatcher);
-    return;
-  }
-  TouchSide a = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-  TouchSide b = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-  if (!MayTouch(a, b)) {
-    DropAlgorithm(pair, dispatcher);
-    return;
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+// Narrowphase: the full rule, every step, since flags and joints change at run time.
+bool MayTouchNow(const btCollisionObject& o0, const btCollisionObject& o1) {
+  return MayTouch(SideOf(o0), SideOf(o1));
 }
 
 // Parts of compound shapes: the layers of the two colliders.
@@ -170,11 +144,9 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
 
 }  // namespace
 
-BulletSpace::BulletSpace() : filter_(std::make_unique<PairFilter>()) {
+BulletSpace::BulletSpace() {
   TunedWorld::FilterCompoundParts(&PartsMayTouch);
-  tuned_ = std::make_unique<TunedWorld>();
-  tuned_->dispatcher().setNearCallback(&NearCallback);
-  tuned_->broadphase().getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  tuned_ = std::make_unique<TunedWorld>(TunedWorld::MeetRules{&MayPair, &MayTouchNow});
   tuned_->world().setGravity(btVector3(0, 0, 0));
   // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.
   tuned_->world().setForceUpdateAllAabbs(false);

@@ -32,7 +32,45 @@ struct DropForgottenPairs : btOverlapCallback {
   }
 };
 
+void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+  if (!pair.m_algorithm) return;
+  pair.m_algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+  pair.m_algorithm = nullptr;
+}
+
+// Narrowphase, every step: a pair with a parked object, or one the rules no longer let touch,
+// loses its contact points at once.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  PooledDispatcher::PairTest mayTouch = static_cast<PooledDispatcher&>(dispatcher).mayTouch;
+  if (TunedWorld::Parked(*o0) || TunedWorld::Parked(*o1) || (mayTouch && !mayTouch(*o0, *o1))) {
+    DropAlgorithm(pair, dispatcher);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+// Broadphase: no pair with a parked object; the rules for the others.
+class TunedWorld::PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(PooledDispatcher::PairTest mayPair) : mayPair_(mayPair) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (Parked(*o0) || Parked(*o1)) return false;
+    if (mayPair_) return mayPair_(*o0, *o1);
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+           (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+  }
+
+ private:
+  PooledDispatcher::PairTest mayPair_;
+};
 
 // Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
 // all the objects it takes out, and has the walks for each one skipped.
@@ -102,13 +140,19 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   ParkedIslandManager islands_{parkedAt};
 };
 
-TunedWorld::TunedWorld() {
+TunedWorld::TunedWorld() : TunedWorld(MeetRules{}) {}
+
+TunedWorld::TunedWorld(MeetRules rules) {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = kFirstContactPool;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
+  dispatcher_->mayTouch = rules.mayTouch;
+  dispatcher_->setNearCallback(&NearCallback);
   pairs_ = std::make_unique<PairCache>();
+  filter_ = std::make_unique<PairFilter>(rules.mayPair);
+  pairs_->setOverlapFilterCallback(filter_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

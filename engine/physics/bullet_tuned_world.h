@@ -64,6 +64,7 @@ class ParkedIslandManager : public btSimulationIslandManager {
 // of the world's life: a level that has once needed N pairs plays on without allocating.
 class PooledDispatcher : public btCollisionDispatcher {
  public:
+  using PairTest = bool (*)(const btCollisionObject&, const btCollisionObject&);
   // The configuration's own pools are the first of each chain; it outlives the dispatcher.
   explicit PooledDispatcher(btCollisionConfiguration* configuration);
   ~PooledDispatcher() override;
@@ -77,6 +78,9 @@ class PooledDispatcher : public btCollisionDispatcher {
   // Room in all the pools of each kind (for tests and benchmarks).
   int manifoldCapacity() const { return manifolds_.Capacity(); }
   int algorithmCapacity() const { return algorithms_.Capacity(); }
+
+  // The world's rule for pairs that may touch, read by its narrowphase (TunedWorld::MeetRules).
+  PairTest mayTouch = nullptr;
 
  private:
   // Pools of one element size, the first borrowed, the later ones owned.
@@ -102,7 +106,19 @@ class TunedWorld {
   // own 4096 of each would touch 4 MiB at every start).
   static constexpr int kFirstContactPool = 64;
 
+  // Which objects may meet, beside parking (a parked object meets nothing; these are asked of
+  // objects in play only).
+  struct MeetRules {
+    // Whether two objects that begin to overlap make a pair; asked once, as they do, so only of
+    // what stays the same while both stay in play. Null: Bullet's own group and mask test.
+    PooledDispatcher::PairTest mayPair = nullptr;
+    // Whether a pair may touch, asked at every step; one that may not loses its contact points
+    // at once. Null: every pair may.
+    PooledDispatcher::PairTest mayTouch = nullptr;
+  };
+
   TunedWorld();
+  explicit TunedWorld(MeetRules rules);
   ~TunedWorld();
   TunedWorld(const TunedWorld&) = delete;
   TunedWorld& operator=(const TunedWorld&) = delete;
@@ -163,6 +179,7 @@ class TunedWorld {
 
  private:
   class PairCache;
+  class PairFilter;
   class StepWorld;
   void Park(btCollisionObject& object);
   void Unpark(btCollisionObject& object);
@@ -173,6 +190,7 @@ class TunedWorld {
   std::unique_ptr<PooledDispatcher> dispatcher_;
   std::unique_ptr<PairCache> pairs_;  // before the broadphase, which uses it to the end
   std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<PairFilter> filter_;  // outlives the broadphase's pairs
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<StepWorld> world_;
   std::vector<btCollisionObject*> forgotten_;

@@ -64,7 +64,7 @@ void BodyProxy::EmptyCompound() {
 void BodyProxy::Renew(uint64_t newId) {
   id = newId;
   velocityOwed_ = velocityCopyOwed_ = false;
-  following_ = false;
+  life = ProxyLife::kRegistered;
   // As a body made new would be: at rest, awake, with every property applied afresh.
   rigid->setLinearVelocity(btVector3(0, 0, 0));
   rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -202,7 +202,7 @@ void BodyProxy::NoteCodeMove(unsigned stamp) {
 
 void BodyProxy::OweKinematicVelocity(float dt) {
   // As Bullet: no step, no velocity; nothing for a sleeping or a dynamic body.
-  if (dt == 0 || following_ || rigid->getActivationState() == ISLAND_SLEEPING ||
+  if (dt == 0 || following() || rigid->getActivationState() == ISLAND_SLEEPING ||
       !rigid->isKinematicObject())
     return;
   StorePose(owedFrom_.bytes, rigid->getInterpolationWorldTransform());
@@ -212,7 +212,7 @@ void BodyProxy::OweKinematicVelocity(float dt) {
 }
 
 void BodyProxy::Settle() {
-  if (following_) {
+  if (following()) {
     SettleFollowed();
     return;
   }
@@ -234,7 +234,7 @@ void BodyProxy::Settle() {
 }
 
 bool BodyProxy::CanFollow() const {
-  if (parked || following_ || colliding || component.colliding() || !kinematic ||
+  if (life != ProxyLife::kRegistered || colliding || component.colliding() || !kinematic ||
       !component.isKinematic || shapeDirty || needsReinsert || !velocityOwed_ ||
       !BulletSpace::Parked(*rigid) || parentObject != component.object().parent())
     return false;
@@ -248,7 +248,7 @@ bool BodyProxy::CanFollow() const {
 // After the step just taken: the Bullet body holds the pose of this step as its world and
 // interpolation poses, and the one of the step before as the owed one.
 void BodyProxy::StartFollowing() {
-  following_ = true;
+  life = ProxyLife::kFollowing;
   FollowState& f = follow_;
   f.transform = &component.transform();
   f.parent = f.transform->parent();
@@ -286,8 +286,8 @@ bool BodyProxy::FollowIfChanged() {
 // What the steps since StartFollowing would have left in the Bullet body: its pose of the last
 // step, world and interpolation alike, and the velocity of that step owed.
 void BodyProxy::StopFollowing() {
-  if (!following_) return;
-  following_ = false;
+  if (!following()) return;
+  life = ProxyLife::kRegistered;
   const FollowState& f = follow_;
   stamp = f.stamp;
   const btTransform& now = FollowedPose(f.now);

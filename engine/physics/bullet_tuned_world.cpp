@@ -27,8 +27,9 @@ void SetMark(btCollisionObject& o, int mark, bool on) {
 
 struct DropForgottenPairs : btOverlapCallback {
   bool processOverlap(btBroadphasePair& pair) override {
-    return HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject), kForgottenMark) ||
-           HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject), kForgottenMark);
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    return HasMark(*o0, kForgottenMark) || HasMark(*o1, kForgottenMark);
   }
 };
 

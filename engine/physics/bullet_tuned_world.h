@@ -202,7 +202,9 @@ class TunedWorld {
 // a vector of floats), which the static_assert checks.
 static_assert(sizeof(btTransform) <= 64 && alignof(btTransform) <= 16 &&
               std::is_trivially_destructible_v<btTransform>);
-inline void StorePose(unsigned char* bytes, const btTransform& pose) { new (bytes) btTransform(pose); }
+inline void StorePose(unsigned char* bytes, const btTransform& pose) {
+  new (bytes) btTransform(pose);
+}
 inline const btTransform& StoredPose(const unsigned char* bytes) {
   return *std::launder(reinterpret_cast<const btTransform*>(bytes));
 }

@@ -87,7 +87,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Remove(Collider& collider);
   void Add(RagdollJoint& joint);
   void Remove(RagdollJoint& joint);
-  // A removed component's proxy is parked with its Bullet objects, so that enabling the
+  // A removed component's proxy is kept with its Bullet objects, so that enabling the
   // component again (a pooled object taken again, a ragdoll at a death) allocates nothing.
   // Called as the component is destroyed, these let go of them.
   void Forget(RigidBody& body);
@@ -167,11 +167,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   World& world_;
   std::unique_ptr<BulletSpace> space_;
   std::unique_ptr<ContactTracker> tracker_;
-  // In the order of first registration; the proxies of disabled components stay, parked.
+  // In the order of first registration; the proxies of disabled components stay, kept.
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
-  bool dropForgotten_ = false;  // parked proxies of destroyed components are in the lists
+  bool dropForgotten_ = false;  // kept proxies of destroyed components are in the lists
   StepClock clock_;
   // What a step looks at: registered bodies that do not follow, parents before children (within
   // a depth, in the order of first registration); colliders and joints in that order.

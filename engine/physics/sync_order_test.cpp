@@ -94,8 +94,10 @@ std::vector<uint32_t> Play(const Variation& v) {
   SceneObject* rack = Place(w, "rack", {2.5f, 1.0f, 0}, Body::Dynamic);
   std::vector<SceneObject*> parts;
   for (int i = 0; i < 3; ++i)
-    parts.push_back(Box(w, "part" + std::to_string(i), {2.0f + 0.6f * static_cast<float>(i), 1.0f, 0},
-                        {0.5f, 0.5f + 0.2f * static_cast<float>(i), 0.5f}, Body::None, false, rack));
+    parts.push_back(Box(w, "part" + std::to_string(i),
+                        {2.0f + 0.6f * static_cast<float>(i), 1.0f, 0},
+                        {0.5f, 0.5f + 0.2f * static_cast<float>(i), 0.5f}, Body::None, false,
+                        rack));
   if (v.switchedOffBefore) {
     for (SceneObject* b : boxes) b->SetActive(false);
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) (*it)->SetActive(true);

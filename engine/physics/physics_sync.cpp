@@ -113,7 +113,7 @@ void PhysicsWorld::QueueCollider(ColliderProxy* c) {
 // Bodies parked in this step that nothing changes become followers, with their parts and the
 // joints between two of them.
 void PhysicsWorld::StartFollowing() {
-  size_t kept = 0;
+  size_t started = 0;
   for (BodyProxy* b : mayFollow_) {
     if (!b->CanFollow()) continue;
     b->StartFollowing();
@@ -121,9 +121,9 @@ void PhysicsWorld::StartFollowing() {
     writeOrder_.Erase(b);
     for (ColliderProxy* c : b->solids) seenColliders_.Erase(c);
     for (ColliderProxy* c : b->triggers) seenColliders_.Erase(c);
-    mayFollow_[kept++] = b;
+    mayFollow_[started++] = b;
   }
-  for (size_t i = 0; i < kept; ++i)
+  for (size_t i = 0; i < started; ++i)
     for (JointProxy* j : mayFollow_[i]->joints)
       if (j->bodyB() && j->bodyA()->following() && j->bodyB()->following() &&
           j->BuiltBetweenUnseen())

@@ -1,7 +1,9 @@
 // One fixed physics step: a scene the size of a level (50 bodies, moved and stepped as the game
 // moves them) and a crowd of 2,000 crates falling onto a floor; and a ray cast through the crowd.
 // Living figures (11 animated bones each that collide with nothing, 10 joints) stepped by the
-// hundred and the thousand, and a world of them torn down: both should grow linearly.
+// hundred and the thousand, and a world of them torn down: both should grow linearly. Pooled
+// crates taken back by the score and a ray cast at once: the update before the cast hands Bullet
+// what was taken, in the step's order.
 
 #include <benchmark/benchmark.h>
 
@@ -227,6 +229,27 @@ void BM_RaycastThroughCrowd(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaycastThroughCrowd)->Unit(benchmark::kMicrosecond);
+
+// Twenty crates of the crowd switched off, taken back last first where they stood, and a ray
+// cast straight after: the cost of bringing the simulation up to date with what changed.
+void BM_RaycastAfterPoolTakes(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<SceneObject*> crates = BuildCrowd(w);
+  Lift(crates);
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
+  for (int i = 0; i < 150; ++i) physics.FixedStep(w, w.settings().fixedStep);
+  size_t first = 0;
+  std::vector<SceneObject*> taken;
+  for (auto _ : state) {
+    taken.assign(crates.begin() + first, crates.begin() + first + 20);
+    for (SceneObject* c : taken) c->SetActive(false);
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) (*it)->SetActive(true);
+    benchmark::DoNotOptimize(physics.Raycast({0, 20, 0}, {0, -1, 0}, PhysicsWorld::kInfinity));
+    first = (first + 20) % (crates.size() - 20);
+  }
+}
+BENCHMARK(BM_RaycastAfterPoolTakes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

@@ -10,14 +10,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_space.h"
+#include "engine/physics/bullet_tuned_world.h"
 #include "engine/physics/collider_proxy.h"
 
 namespace engine {
 namespace {
 
-static_assert(sizeof(btTransform) <= sizeof(BodyProxy::OwedPose) &&
-              alignof(btTransform) <= alignof(BodyProxy::OwedPose) &&
-              std::is_trivially_destructible_v<btTransform>);
+static_assert(sizeof(BodyProxy::OwedPose) == 64 && alignof(BodyProxy::OwedPose) == 16);
 
 // Inertia per unit of mass of a body without solid colliders: a sphere of radius 0.5.
 constexpr float kBareInertia = 0.1f;
@@ -65,7 +64,7 @@ void BodyProxy::EmptyCompound() {
 void BodyProxy::Renew(uint64_t newId) {
   id = newId;
   velocityOwed_ = velocityCopyOwed_ = false;
-  following_ = false;
+  life = ProxyLife::kRegistered;
   // As a body made new would be: at rest, awake, with every property applied afresh.
   rigid->setLinearVelocity(btVector3(0, 0, 0));
   rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -203,17 +202,17 @@ void BodyProxy::NoteCodeMove(unsigned stamp) {
 
 void BodyProxy::OweKinematicVelocity(float dt) {
   // As Bullet: no step, no velocity; nothing for a sleeping or a dynamic body.
-  if (dt == 0 || following_ || rigid->getActivationState() == ISLAND_SLEEPING ||
+  if (dt == 0 || following() || rigid->getActivationState() == ISLAND_SLEEPING ||
       !rigid->isKinematicObject())
     return;
-  new (owedFrom_.bytes) btTransform(rigid->getInterpolationWorldTransform());
+  StorePose(owedFrom_.bytes, rigid->getInterpolationWorldTransform());
   rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
   owedStep_ = dt;
   velocityOwed_ = true;
 }
 
 void BodyProxy::Settle() {
-  if (following_) {
+  if (following()) {
     SettleFollowed();
     return;
   }
@@ -223,8 +222,7 @@ void BodyProxy::Settle() {
     // the world pose may have moved on since, before a ray cast).
     btTransform now = rigid->getWorldTransform();
     rigid->setWorldTransform(rigid->getInterpolationWorldTransform());
-    rigid->setInterpolationWorldTransform(
-        *std::launder(reinterpret_cast<const btTransform*>(owedFrom_.bytes)));
+    rigid->setInterpolationWorldTransform(StoredPose(owedFrom_.bytes));
     rigid->saveKinematicState(owedStep_);
     rigid->setWorldTransform(now);
   }
@@ -236,7 +234,7 @@ void BodyProxy::Settle() {
 }
 
 bool BodyProxy::CanFollow() const {
-  if (parked || following_ || colliding || component.colliding() || !kinematic ||
+  if (life != ProxyLife::kRegistered || colliding || component.colliding() || !kinematic ||
       !component.isKinematic || shapeDirty || needsReinsert || !velocityOwed_ ||
       !BulletSpace::Parked(*rigid) || parentObject != component.object().parent())
     return false;
@@ -250,14 +248,14 @@ bool BodyProxy::CanFollow() const {
 // After the step just taken: the Bullet body holds the pose of this step as its world and
 // interpolation poses, and the one of the step before as the owed one.
 void BodyProxy::StartFollowing() {
-  following_ = true;
+  life = ProxyLife::kFollowing;
   FollowState& f = follow_;
   f.transform = &component.transform();
   f.parent = f.transform->parent();
   f.stamp = stamp;
   f.now = 0;
-  new (f.poses[0].bytes) btTransform(rigid->getWorldTransform());
-  new (f.poses[1].bytes) btTransform(*std::launder(reinterpret_cast<btTransform*>(owedFrom_.bytes)));
+  StorePose(f.poses[0].bytes, rigid->getWorldTransform());
+  StorePose(f.poses[1].bytes, StoredPose(owedFrom_.bytes));
   f.step = clock_.steps;
   f.copiedStep = velocityCopyOwed_ ? clock_.steps - 1 : clock_.steps;
   velocityOwed_ = velocityCopyOwed_ = false;
@@ -266,7 +264,7 @@ void BodyProxy::StartFollowing() {
 }
 
 const btTransform& BodyProxy::FollowedPose(int which) const {
-  return *std::launder(reinterpret_cast<const btTransform*>(follow_.poses[which].bytes));
+  return StoredPose(follow_.poses[which].bytes);
 }
 
 // During the update before the step to come.
@@ -277,8 +275,8 @@ bool BodyProxy::FollowIfChanged() {
   if (now == f.stamp) return false;
   f.stamp = now;
   f.now ^= 1;
-  new (f.poses[f.now].bytes)
-      btTransform(ToBt(t.position(), t.rotation()) * ToBt(f.comPosition, f.comRotation));
+  StorePose(f.poses[f.now].bytes,
+            ToBt(t.position(), t.rotation()) * ToBt(f.comPosition, f.comRotation));
   f.step = clock_.steps + 1;
   if (t.parent() == f.parent) return false;
   f.parent = t.parent();
@@ -288,14 +286,14 @@ bool BodyProxy::FollowIfChanged() {
 // What the steps since StartFollowing would have left in the Bullet body: its pose of the last
 // step, world and interpolation alike, and the velocity of that step owed.
 void BodyProxy::StopFollowing() {
-  if (!following_) return;
-  following_ = false;
+  if (!following()) return;
+  life = ProxyLife::kRegistered;
   const FollowState& f = follow_;
   stamp = f.stamp;
   const btTransform& now = FollowedPose(f.now);
   rigid->setWorldTransform(now);
   rigid->setInterpolationWorldTransform(now);
-  new (owedFrom_.bytes) btTransform(f.step == clock_.steps ? FollowedPose(f.now ^ 1) : now);
+  StorePose(owedFrom_.bytes, f.step == clock_.steps ? FollowedPose(f.now ^ 1) : now);
   owedStep_ = clock_.dt;
   velocityOwed_ = true;
   velocityCopyOwed_ = f.copiedStep != clock_.steps;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/proxy_life.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 
@@ -68,12 +69,15 @@ class BodyProxy {
   uint8_t followListed = 0;  // in its list of followers
 
   bool JointedTo(const BodyProxy& other) const;
-  // Registered again after a time parked (out of the simulation, its Bullet body kept): a new
+  // Registered again after a time kept (out of the simulation, its Bullet body kept): a new
   // id, and the state of a body just made. Its parts are placed anew.
   void Renew(uint64_t newId);
   const uint64_t seq;  // the first registration's id: its place in the physics world's lists
-  bool parked = false;     // its component is disabled; its Bullet objects are kept
-  bool forgotten = false;  // its component is gone; dropped at the next update
+  ProxyLife life = ProxyLife::kRegistered;
+  bool registered() const {
+    return life == ProxyLife::kRegistered || life == ProxyLife::kFollowing;
+  }
+  bool forgotten() const { return life == ProxyLife::kForgotten; }
   // Code changed the transform since the last update, to `stamp`: a jump unless every change was
   // a move along a path.
   void NoteCodeMove(unsigned stamp);
@@ -94,12 +98,12 @@ class BodyProxy {
   // of the velocity into the component waits the same way (OweVelocityCopy).
   void OweKinematicVelocity(float dt);
   struct alignas(16) OwedPose {
-    unsigned char bytes[64];  // a btTransform's
+    unsigned char bytes[64];  // a Bullet pose (StorePose, bullet_tuned_world.h)
   };
   void OweVelocityCopy() { velocityCopyOwed_ = true; }
   bool VelocityOwed() const { return velocityOwed_; }
   void SettleVelocity() {
-    if (velocityOwed_ || velocityCopyOwed_ || following_) Settle();
+    if (velocityOwed_ || velocityCopyOwed_ || following()) Settle();
   }
   void ForgiveVelocityCopy() { velocityCopyOwed_ = false; }
 
@@ -109,7 +113,7 @@ class BodyProxy {
   // from its poses at the last two steps comes from them when asked for. Start after a step in
   // which it was parked; Follow at a step in which its transform changed; Stop before any other
   // use of the Bullet body, which then holds what the steps would have left in it.
-  bool following() const { return following_; }
+  bool following() const { return life == ProxyLife::kFollowing; }
   // At each step, while it follows: its pose now, if its transform changed since the last step.
   // Only the follow state's first line is read otherwise, and one line of poses written
   // otherwise. Returns whether the object has another parent than when last seen.
@@ -145,7 +149,6 @@ class BodyProxy {
   OwedPose owedFrom_ = {};
 
   const StepClock& clock_;
-  bool following_ = false;
   // What a step reads of a follower, together: one line unless its transform changed, and then
   // one line of poses more.
   struct alignas(64) FollowState {

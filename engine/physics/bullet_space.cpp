@@ -1,34 +1,18 @@
 #include "engine/physics/bullet_space.h"
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_proxy.h"
-#include "engine/physics/parked_island_manager.h"
-#include "engine/physics/pooled_dispatcher.h"
+#include "engine/physics/bullet_tuned_world.h"
 #include "engine/physics/touch_rules.h"
 
 namespace engine {
 namespace {
 
-// Marks on a Bullet object's second user index (Bullet's default there is -1: none set).
-constexpr int kParkedMark = 1;  // parked: meets nothing, not simulated
-constexpr int kListedMark = 2;  // a body among those Bullet integrates
-constexpr int kForgottenMark = 4;  // taken out at the next flush
-
-bool HasMark(const btCollisionObject& o, int mark) {
-  return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
-}
-
-void SetMark(btCollisionObject& o, int mark, bool on) {
-  int marks = std::max(o.getUserIndex2(), 0);
-  o.setUserIndex2(on ? marks | mark : marks & ~mark);
-}
+bool Parked(const btCollisionObject& o) { return TunedWorld::Parked(o); }
 
 TouchSide SideOf(const btCollisionObject& object) {
   if (object.getUserIndex() == ColliderProxy::kBodyObject) {
@@ -52,41 +36,15 @@ bool Bare(const btCollisionObject& object) {
 }
 
 // Broadphase: only what never changes while an object stays in the world.
-struct PairFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    if (HasMark(*o0, kParkedMark) || HasMark(*o1, kParkedMark)) return false;
-    TouchSide a = SideOf(*o0);
-    TouchSide b = SideOf(*o1);
-    return (a.body || b.body) && a.body != b.body && !Bare(*o0) && !Bare(*o1);
-  }
-};
-
-void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
-  if (!pair.m_algorithm) return;
-  pair.m_algorithm->~btCollisionAlgorithm();
-  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-  pair.m_algorithm = nullptr;
+bool MayPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+  TouchSide a = SideOf(o0);
+  TouchSide b = SideOf(o1);
+  return (a.body || b.body) && a.body != b.body && !Bare(o0) && !Bare(o1);
 }
 
-// Narrowphase: the full rule, every step, since flags and joints change at run time. A pair
-// that may no longer touch loses its contact points at once.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                  const btDispatcherInfo& info) {
-  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (HasMark(*o0, kParkedMark) || HasMark(*o1, kParkedMark)) {
-    DropAlgorithm(pair, dispatcher);
-    return;
-  }
-  TouchSide a = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-  TouchSide b = SideOf(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-  if (!MayTouch(a, b)) {
-    DropAlgorithm(pair, dispatcher);
-    return;
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+// Narrowphase: the full rule, every step, since flags and joints change at run time.
+bool MayTouchNow(const btCollisionObject& o0, const btCollisionObject& o1) {
+  return MayTouch(SideOf(o0), SideOf(o1));
 }
 
 // Parts of compound shapes: the layers of the two colliders.
@@ -102,7 +60,7 @@ struct RayGather : btBroadphaseRayCallback {
   std::vector<const btCollisionObject*>& hits;
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!HasMark(*o, kParkedMark)) hits.push_back(o);
+    if (!Parked(*o)) hits.push_back(o);
     return true;
   }
 };
@@ -112,7 +70,7 @@ struct WakeGather : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (o != self && o->getUserIndex() == ColliderProxy::kBodyObject &&
-        !o->isStaticOrKinematicObject() && !HasMark(*o, kParkedMark))
+        !o->isStaticOrKinematicObject() && !Parked(*o))
       o->activate(true);
     return true;
   }
@@ -125,7 +83,7 @@ struct SweepGather : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (HasMark(*o, kParkedMark)) return false;
+    if (Parked(*o)) return false;
     TouchSide other = SideOf(*o);
     other.layer = -1;  // compound parts are checked one by one below
     return o != self.object.get() && MayTouch(self.side(), other);
@@ -151,7 +109,7 @@ struct CastGather : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !HasMark(*o, kParkedMark) && ConvexResultCallback::needsCollision(proxy);
+    return !Parked(*o) && ConvexResultCallback::needsCollision(proxy);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -184,129 +142,21 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
   return enter <= exit ? exit : 0;
 }
 
-// Bullet's world, but the walks of a step over every object skip the parked ones without
-// looking at them (a living figure's bones are most of the objects of a crowded level), by a
-// mark per place in Bullet's list kept beside it. Parked objects are not simulated: Bullet would
-// pass them over anyway. (The physics world owes a parked kinematic body its velocity itself.)
-class StepWorld : public btDiscreteDynamicsWorld {
- public:
-  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-            btConstraintSolver* solver, btCollisionConfiguration* config)
-      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
-    m_islandManager->~btSimulationIslandManager();
-    btAlignedFree(m_islandManager);
-    m_islandManager = &islands_;
-    m_ownsIslandManager = false;
-  }
-
-  // Index for index with m_collisionObjects: a ParkState (any but kInPlay is parked).
-  std::vector<uint8_t> parkedAt;
-  // Index for index with m_collisionObjects too: a body's place in the list of bodies Bullet
-  // integrates, or -1 when it is not on it.
-  std::vector<int> integratedAt;
-
-  void updateAabbs() override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      if (parkedAt[i]) continue;
-      btCollisionObject* o = m_collisionObjects[i];
-      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
-    }
-  }
-
- protected:
-  void saveKinematicState(btScalar timeStep) override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      if (parkedAt[i]) continue;
-      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
-        continue;
-      body->saveKinematicState(timeStep);
-    }
-  }
-
- private:
-  ParkedIslandManager islands_{parkedAt};
-};
-
-StepWorld& Stepper(btDiscreteDynamicsWorld& world) { return static_cast<StepWorld&>(world); }
-
-struct DropForgottenPairs : btOverlapCallback {
-  bool processOverlap(btBroadphasePair& pair) override {
-    return HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject), kForgottenMark) ||
-           HasMark(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject), kForgottenMark);
-  }
-};
-
 }  // namespace
 
-// Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
-// all the objects it takes out, and has the walks for each one skipped.
-class BulletSpace::PairCache : public btHashedOverlappingPairCache {
- public:
-  bool walksSkipped = false;
-  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (!walksSkipped) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
-  }
-  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
-                                             btDispatcher* dispatcher) override {
-    if (!walksSkipped)
-      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
-  }
-};
-
 BulletSpace::BulletSpace() {
-  // Bullet reads these two hooks for every compound part; they only look at the shapes' own
-  // user pointers, so one setting serves every world.
-  gCompoundChildShapePairCallback = &PartsMayTouch;
-  gCompoundCompoundChildShapePairCallback = &PartsMayTouch;
-  // Contact pools for a small level; the dispatcher grows them to what the level needs (Bullet's
-  // own 4096 of each would touch 4 MiB at every start).
-  constexpr int kFirstContactPool = 64;
-  btDefaultCollisionConstructionInfo pools;
-  pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
-  pools.m_defaultMaxCollisionAlgorithmPoolSize = kFirstContactPool;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-  dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
-  dispatcher_->setNearCallback(&NearCallback);
-  pairs_ = std::make_unique<PairCache>();
-  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
-  filter_ = std::make_unique<PairFilter>();
-  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
-  world_->setGravity(btVector3(0, 0, 0));
+  TunedWorld::FilterCompoundParts(&PartsMayTouch);
+  tuned_ = std::make_unique<TunedWorld>(TunedWorld::MeetRules{&MayPair, &MayTouchNow});
+  tuned_->world().setGravity(btVector3(0, 0, 0));
   // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.
-  world_->setForceUpdateAllAabbs(false);
+  tuned_->world().setForceUpdateAllAabbs(false);
 }
 
-BulletSpace::~BulletSpace() {
-  FlushForgotten();
-  // Whatever is left goes with the world; its pairs go first, in one walk.
-  pairs_->walksSkipped = false;
-  btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
-  while (pairs.size() > 0) {
-    btBroadphasePair& last = pairs[pairs.size() - 1];
-    pairs_->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
-  }
-  pairs_->walksSkipped = true;
-  world_.reset();
-}
+BulletSpace::~BulletSpace() = default;
 
 void BulletSpace::Add(btRigidBody& body) {
   justAdded_ = nullptr;
-  if (Parked(body)) {
-    Unpark(body);
-    ListForIntegration(body, !body.isStaticObject());
-  } else {
-    FlushForgotten();
-    world_->addRigidBody(&body);
-    StepWorld& stepper = Stepper(*world_);
-    stepper.parkedAt.push_back(0);
-    bool listed = !body.isStaticObject();  // Bullet lists it itself, at the end
-    stepper.integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
-    SetMark(body, kListedMark, listed);
-  }
+  tuned_->Add(body);
   WakeAround(body);
   justAdded_ = &body;
 }
@@ -314,20 +164,12 @@ void BulletSpace::Add(btRigidBody& body) {
 void BulletSpace::Remove(btRigidBody& body) {
   if (!Contains(body)) return;
   if (!WokenSinceAdded(body)) WakeAround(body);
-  ListForIntegration(body, false);
-  Park(body);
+  tuned_->Remove(body);
 }
 
 void BulletSpace::Add(btCollisionObject& object) {
   justAdded_ = nullptr;
-  if (Parked(object)) {
-    Unpark(object);
-  } else {
-    FlushForgotten();
-    world_->addCollisionObject(&object);
-    Stepper(*world_).parkedAt.push_back(0);
-    Stepper(*world_).integratedAt.push_back(-1);
-  }
+  tuned_->Add(object);
   WakeAround(object);
   justAdded_ = &object;
 }
@@ -335,130 +177,30 @@ void BulletSpace::Add(btCollisionObject& object) {
 void BulletSpace::Remove(btCollisionObject& object) {
   if (!Contains(object)) return;
   if (!WokenSinceAdded(object)) WakeAround(object);
-  Park(object);
+  tuned_->Remove(object);
 }
 
 void BulletSpace::Forget(btCollisionObject& object) {
-  if (!object.getBroadphaseHandle() || HasMark(object, kForgottenMark)) return;
-  if (Contains(object)) {
-    if (!WokenSinceAdded(object)) WakeAround(object);
-    Park(object);  // meets nothing until it goes
-  }
-  if (btRigidBody* body = btRigidBody::upcast(&object)) ListForIntegration(*body, false);
-  SetMark(object, kForgottenMark, true);
-  forgotten_.push_back(&object);
+  if (!object.getBroadphaseHandle() || tuned_->Forgotten(object)) return;
+  if (Contains(object) && !WokenSinceAdded(object)) WakeAround(object);
+  tuned_->Forget(object);
 }
 
 void BulletSpace::FlushForgotten() {
-  if (forgotten_.empty()) return;
-  justAdded_ = nullptr;
-  DropForgottenPairs drop;
-  pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
-  pairs_->walksSkipped = true;
-  // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
-  std::vector<uint8_t>& parkedAt = Stepper(*world_).parkedAt;
-  std::vector<int>& integratedAt = Stepper(*world_).integratedAt;
-  for (btCollisionObject* o : forgotten_) {
-    int at = o->getWorldArrayIndex();
-    world_->btCollisionWorld::removeCollisionObject(o);  // off the integrated list already
-    o->setUserIndex2(-1);
-    parkedAt[at] = parkedAt.back();  // the last object took its place
-    parkedAt.pop_back();
-    integratedAt[at] = integratedAt.back();
-    integratedAt.pop_back();
-  }
-  pairs_->walksSkipped = false;
-  forgotten_.clear();
+  if (tuned_->FlushForgotten()) justAdded_ = nullptr;
 }
 
-unsigned BulletSpace::ParkingPoint(unsigned n) {
-  unsigned r = 0;
-  for (int bit = 0; bit < 16; ++bit) r |= ((n >> bit) & 1u) << (15 - bit);
-  return r;
-}
+void BulletSpace::RenewPairs(btCollisionObject& object) { tuned_->RenewPairs(object); }
 
-void BulletSpace::RenewPairs(btCollisionObject& object) {
-  if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
-    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
-        handle, dispatcher_.get());
-}
+void BulletSpace::Add(btTypedConstraint& joint) { tuned_->world().addConstraint(&joint, true); }
 
-void BulletSpace::Park(btCollisionObject& object) {
-  btBroadphaseProxy* handle = object.getBroadphaseHandle();
-  object.setUserIndex3(object.getActivationState());
-  object.forceActivationState(DISABLE_SIMULATION);
-  SetMark(object, kParkedMark, true);
-  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 1;
-  // Its own point of the grid, so that parked objects do not overlap one another either.
-  constexpr unsigned kGridPoints = 256 * 256;
-  bool firstOnItsPoint = parkingSlot_ < kGridPoints;
-  unsigned slot = ParkingPoint(parkingSlot_ % kGridPoints);
-  // Counted on to the grid's second round, then round and round within it (so that the count
-  // never comes back to its first round).
-  parkingSlot_ = parkingSlot_ + 1 < 2 * kGridPoints ? parkingSlot_ + 1 : kGridPoints;
-  btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
-               1e5f + 4.0f * static_cast<float>(slot / 256));
-  // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked
-  // object's would be refused by the pair filter anyway, and until the grid's points are used
-  // a second time nothing else stands on its point, so there is nothing to find: the tree is
-  // updated as always, and only the search (most of a park's cost in a crowded level) is left
-  // out. Once points come round again, another parked object may share one, and Bullet counts
-  // such meetings towards the pairs it checks next step: the search stays.
-  auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-  tree.m_deferedcollide = firstOnItsPoint;
-  broadphase_->setAabb(handle, at, at, dispatcher_.get());
-  tree.m_deferedcollide = false;
-}
+void BulletSpace::Remove(btTypedConstraint& joint) { tuned_->world().removeConstraint(&joint); }
 
-void BulletSpace::Unpark(btCollisionObject& object) {
-  SetMark(object, kParkedMark, false);
-  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = 0;
-  // Unless a state was forced on it meanwhile, it sleeps or wakes as it did.
-  if (object.getActivationState() == DISABLE_SIMULATION)
-    object.forceActivationState(object.getUserIndex3());
-  world_->updateSingleAabb(&object);  // back from the grid: its pairs form again
-}
+bool BulletSpace::Contains(const btCollisionObject& object) { return TunedWorld::InPlay(object); }
 
-void BulletSpace::ListForIntegration(btRigidBody& body, bool listed) {
-  if (HasMark(body, kListedMark) == listed) return;
-  SetMark(body, kListedMark, listed);
-  btAlignedObjectArray<btRigidBody*>& list = world_->getNonStaticRigidBodies();
-  std::vector<int>& integratedAt = Stepper(*world_).integratedAt;
-  int& at = integratedAt[body.getWorldArrayIndex()];
-  if (listed) {
-    at = list.size();
-    list.push_back(&body);
-    return;
-  }
-  // As Bullet takes a body off (its last one fills the hole), without its search of the list.
-  int last = list.size() - 1;
-  btRigidBody* moved = list[last];
-  list[at] = moved;
-  integratedAt[moved->getWorldArrayIndex()] = at;
-  list.pop_back();
-  at = -1;
-}
+void BulletSpace::KeepParked(btCollisionObject& object) { tuned_->KeepParked(object); }
 
-void BulletSpace::Add(btTypedConstraint& joint) { world_->addConstraint(&joint, true); }
-
-void BulletSpace::Remove(btTypedConstraint& joint) { world_->removeConstraint(&joint); }
-
-bool BulletSpace::Contains(const btCollisionObject& object) {
-  return object.getBroadphaseHandle() != nullptr && !HasMark(object, kParkedMark);
-}
-
-void BulletSpace::KeepParked(btCollisionObject& object) {
-  if (!Parked(object)) return;
-  // Static or kinematic no more, maybe: the islands' search looks at it again.
-  Stepper(*world_).parkedAt[object.getWorldArrayIndex()] = kParked;
-  if (object.getActivationState() == DISABLE_SIMULATION) return;
-  object.setUserIndex3(object.getActivationState());
-  object.forceActivationState(DISABLE_SIMULATION);
-}
-
-bool BulletSpace::Parked(const btCollisionObject& object) {
-  return object.getBroadphaseHandle() != nullptr && HasMark(object, kParkedMark);
-}
+bool BulletSpace::Parked(const btCollisionObject& object) { return TunedWorld::Parked(object); }
 
 void BulletSpace::Moved(btCollisionObject& object) {
   justAdded_ = nullptr;  // it may have moved into what the last object added woke
@@ -467,7 +209,7 @@ void BulletSpace::Moved(btCollisionObject& object) {
   // (Bullet marks kinematic bodies static too; those wake what they touch by themselves.)
   bool wake = object.isStaticObject() && !object.isKinematicObject();
   if (wake) WakeAround(object);
-  world_->updateSingleAabb(&object);
+  tuned_->world().updateSingleAabb(&object);
   if (wake) WakeAround(object);
 }
 
@@ -482,24 +224,12 @@ void BulletSpace::WakeAround(const btCollisionObject& object) {
   WakeGather wake;
   wake.self = &object;
   const btBroadphaseProxy* p = object.getBroadphaseHandle();
-  broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, wake);
-}
-
-// Bullet's broadphase moves an object that stood still for a step from its tree of moving
-// objects to its tree of resting ones, and back when it moves again; each move frees one tree
-// node and allocates another, so a scene where things rest and wake (a pooled bullet parked and
-// fired again, a crate struck) would allocate every few frames. It picks the objects to move by
-// the stage they were last updated in; holding the stage fixed outside its own advance keeps
-// that list empty, and everything in the one tree.
-void BulletSpace::KeepEveryObjectInTheMovingTree() {
-  static_cast<btDbvtBroadphase&>(*broadphase_).m_stageCurrent = 0;
+  tuned_->broadphase().aabbTest(p->m_aabbMin, p->m_aabbMax, wake);
 }
 
 void BulletSpace::Step(float dt) {
   justAdded_ = nullptr;  // the step puts bodies to sleep
-  KeepEveryObjectInTheMovingTree();
-  world_->stepSimulation(dt, 0, dt);
-  KeepEveryObjectInTheMovingTree();
+  tuned_->Step(dt);
   boundsStale_ = true;
 }
 
@@ -517,9 +247,9 @@ ColliderProxy* BulletSpace::ColliderOf(const btCollisionObject& object, int part
 }
 
 void BulletSpace::CollectTouching(std::vector<TouchingPair>& out) const {
-  int count = dispatcher_->getNumManifolds();
+  int count = tuned_->dispatcher().getNumManifolds();
   for (int i = 0; i < count; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = tuned_->dispatcher().getManifoldByIndexInternal(i);
     TouchingPair* last = nullptr;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
@@ -544,7 +274,7 @@ void BulletSpace::AlongRay(const Vec3& from, const Vec3& to,
                            std::vector<const btCollisionObject*>& out) {
   out.clear();
   if (boundsStale_) {
-    world_->updateAabbs();
+    tuned_->UpdateAabbs();
     boundsStale_ = false;
     justAdded_ = nullptr;  // bodies' bounds moved
   }
@@ -558,12 +288,12 @@ void BulletSpace::AlongRay(const Vec3& from, const Vec3& to,
     gather.m_signs[i] = gather.m_rayDirectionInverse[i] < 0;
   }
   gather.m_lambda_max = length;
-  broadphase_->rayTest(ToBt(from), ToBt(to), gather);
+  tuned_->broadphase().rayTest(ToBt(from), ToBt(to), gather);
 }
 
 float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDistance) const {
   btVector3 lo, hi;
-  broadphase_->getBroadphaseAabb(lo, hi);
+  tuned_->broadphase().getBroadphaseAabb(lo, hi);
   btVector3 pad(1, 1, 1);
   return std::min(maxDistance, SlabExit(lo - pad, hi + pad, origin, direction));
 }
@@ -571,7 +301,7 @@ float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDis
 void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
                         std::vector<TouchingPair>& out) const {
   SweepGather gather(trigger, out);
-  world_->convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
+  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
 }
 
 void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
@@ -580,12 +310,12 @@ void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
   out.clear();
   if (!shape.isConvex()) return;
   if (boundsStale_) {
-    world_->updateAabbs();
+    tuned_->UpdateAabbs();
     boundsStale_ = false;
     justAdded_ = nullptr;  // bodies' bounds moved
   }
   CastGather gather(accept, out);
-  world_->convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);
+  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);
   std::sort(out.begin(), out.end(), [](const Met& a, const Met& b) { return a.fraction < b.fraction; });
 }
 

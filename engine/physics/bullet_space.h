@@ -1,8 +1,8 @@
 #pragma once
-// BulletSpace: the Bullet collision and dynamics world with the engine's pair filters applied at
-// each stage (broadphase pairs, narrowphase pairs, parts of compound shapes), and the queries the
-// physics world makes of it: the pairs touching after a step, the objects along a ray, and the
-// colliders a moved trigger passed through.
+// BulletSpace: the Bullet world (TunedWorld, bullet_tuned_world.h) with the engine's pair filters
+// applied at each stage (broadphase pairs, narrowphase pairs, parts of compound shapes), and the
+// queries the physics world makes of it: the pairs touching after a step, the objects along a
+// ray, and the colliders a moved trigger passed through. It speaks Bullet's public API only.
 
 #include <functional>
 #include <memory>
@@ -11,21 +11,16 @@
 #include "engine/core/math.h"
 #include "engine/physics/contact_tracker.h"
 
-class btBroadphaseInterface;
-class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
-class btConstraintSolver;
-class btDefaultCollisionConfiguration;
-class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btTransform;
 class btTypedConstraint;
-struct btOverlapFilterCallback;
 
 namespace engine {
 
 class ColliderProxy;
+class TunedWorld;
 
 class BulletSpace {
  public:
@@ -91,36 +86,15 @@ class BulletSpace {
   // The collider that a collision object (and, for a body, the part of its compound) stands for.
   static ColliderProxy* ColliderOf(const btCollisionObject& object, int part);
 
-  // Parked objects stand on a grid of 256 x 256 points far from the scene. The point that the
-  // n-th park (n below 65,536) takes, as row * 256 + column: n with its 16 bits reversed, so that
-  // points taken one after another lie far apart (taken in rows, they would make a chain of
-  // Bullet's broadphase tree that every later park walks down), and each point is taken once
-  // before any is taken again.
-  static unsigned ParkingPoint(unsigned n);
-
  private:
   void WakeAround(const btCollisionObject& object);
   // An object taken out right after it was added, with only other objects taken out between,
   // has woken what it woke when added: the same bodies lie in its bounds, and nothing but a
   // step puts a body to sleep. True once for the object added last.
   bool WokenSinceAdded(const btCollisionObject& object);
-  void KeepEveryObjectInTheMovingTree();
-  void Park(btCollisionObject& object);
-  void Unpark(btCollisionObject& object);
-  // Lists a body among those Bullet integrates when it is dynamic, and takes it off otherwise.
-  void ListForIntegration(btRigidBody& body, bool listed);
 
-  std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  class PairCache;
-  std::unique_ptr<PairCache> pairs_;  // before the broadphase, which uses it to the end
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
-  std::vector<btCollisionObject*> forgotten_;
-  std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<TunedWorld> tuned_;
   const btCollisionObject* justAdded_ = nullptr;  // the object added last, until anything moves
-  unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step
 };
 

@@ -25,7 +25,7 @@ void Collider::OnEnable() { PhysicsWorld::Of(world()).Add(*this); }
 void Collider::OnDisable() { PhysicsWorld::Of(world()).Remove(*this); }
 
 void Collider::OnDestroy() {
-  if (parked_) PhysicsWorld::Of(world()).Forget(*this);
+  if (kept_) PhysicsWorld::Of(world()).Forget(*this);
 }
 
 }  // namespace engine

@@ -47,7 +47,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   ColliderProxy* proxy_ = nullptr;
-  ColliderProxy* parked_ = nullptr;  // kept by the physics world while disabled
+  ColliderProxy* kept_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

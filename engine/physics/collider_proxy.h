@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/physics/proxy_life.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/scaled_shape.h"
 #include "engine/physics/touch_rules.h"
@@ -33,8 +34,9 @@ class ColliderProxy {
   Collider& collider;
   uint64_t id;  // new for every registration
   const uint64_t seq;  // the first registration's id: its place in the physics world's lists
-  bool parked = false;     // its component is disabled; its Bullet objects are kept
-  bool forgotten = false;  // its component is gone; dropped at the next update
+  ProxyLife life = ProxyLife::kRegistered;
+  bool registered() const { return life == ProxyLife::kRegistered; }
+  bool forgotten() const { return life == ProxyLife::kForgotten; }
 
   // Membership, as built.
   BodyProxy* body = nullptr;
@@ -79,7 +81,7 @@ class ColliderProxy {
   // Makes the collider's own collision object (a static collider or a trigger), or sets up the
   // one it had before for its present part.
   void MakeObject();
-  // Registered again after a time parked: a new id, and its place in the simulation to be
+  // Registered again after a time kept: a new id, and its place in the simulation to be
   // found again. Its shape and collision object are kept.
   void Renew(uint64_t newId);
   // World pose of the shape from the scene: the object's pose moved to the collider's centre.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/physics/proxy_life.h"
 #include "engine/physics/ragdoll_joint.h"
 
 class btConeTwistConstraint;
@@ -29,8 +30,9 @@ class JointProxy {
   RagdollJoint& component;
   uint64_t id;  // new for every registration
   const uint64_t seq;  // the first registration's id: its place in the physics world's lists
-  bool parked = false;     // its component is disabled; its Bullet objects are kept
-  bool forgotten = false;  // its component is gone; dropped at the next update
+  ProxyLife life = ProxyLife::kRegistered;
+  bool registered() const { return life == ProxyLife::kRegistered; }
+  bool forgotten() const { return life == ProxyLife::kForgotten; }
   uint8_t listed = 0;      // among the joints a step looks at
 
   bool built() const { return a_ != nullptr; }

@@ -2,7 +2,7 @@
 // and activation the same as Bullet's own search gives, step after step, also when a parked
 // object turns dynamic and back.
 
-#include "engine/physics/parked_island_manager.h"
+#include "engine/physics/bullet_tuned_world.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>

@@ -8,10 +8,13 @@
 //   RagdollJoint    ties two bodies at an anchor with swing and twist limits     ragdoll_joint.h
 //   Contact         what OnCollision receives                                    contact.h
 //   RaycastHit      what a ray cast returns                                      raycast_hit.h
+//   RoutePhysicsAllocations  where Bullet takes its memory from                  physics_allocation.h
 //
-// Inside the module (Bullet stays in the .cpp files and bullet_convert.h): BulletSpace (the
-// Bullet world and its pair filters), BodyProxy, ColliderProxy and JointProxy (each component's
-// Bullet side), ContactTracker (which pairs touch), touch_rules.h (which pairs may touch),
+// Inside the module (Bullet stays in the .cpp files, bullet_convert.h and bullet_tuned_world.h):
+// TunedWorld (the Bullet world as the module runs it: every reliance on Bullet's insides is
+// there), BulletSpace (that world with the engine's pair filters, and its queries, over Bullet's
+// public API), BodyProxy, ColliderProxy and JointProxy (each component's Bullet side, with its
+// ProxyLife), ContactTracker (which pairs touch), touch_rules.h (which pairs may touch),
 // step_paths.h (the paths colliders take in a step: trigger sweeps and the order of begins),
 // time_of_impact.h and scaled_shape.h (shapes in world units and the exact ray tests).
 

@@ -1,3 +1,6 @@
+// The physics world: registration of components, the step and the delivery of its contacts.
+// The updates that bring the simulation up to date with the scene are in physics_sync.cpp and
+// physics_parts.cpp, ray casts and sweeps in physics_queries.cpp.
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
@@ -21,28 +24,6 @@
 #include "engine/physics/step_paths.h"
 
 namespace engine {
-namespace {
-
-int Depth(const SceneObject& o) {
-  int d = 0;
-  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
-  return d;
-}
-
-template <typename T>
-void EraseOne(std::vector<T*>& list, T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
-
-// Drops the proxies of destroyed components; the others keep their order.
-template <typename T>
-void DropForgotten(std::vector<std::unique_ptr<T>>& list) {
-  std::erase_if(list, [](const std::unique_ptr<T>& p) { return p->forgotten; });
-}
-
-}  // namespace
-
 // Parents before children; within a depth, in the order of first registration.
 bool PhysicsWorld::WriteOrder::operator()(const BodyProxy* x, const BodyProxy* y) const {
   return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq;
@@ -94,17 +75,17 @@ PhysicsWorld::PhysicsWorld(World& world)
       tracker_(std::make_unique<ContactTracker>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  // Parked proxies of destroyed components have let go of them already.
+  // Kept proxies of destroyed components have let go of them already.
   for (auto& j : joints_) {
-    if (j->forgotten) continue;
+    if (j->forgotten()) continue;
     j->Destroy(*space_);
-    (j->parked ? j->component.parked_ : j->component.proxy_) = nullptr;
+    (!j->registered() ? j->component.kept_ : j->component.proxy_) = nullptr;
   }
   for (auto& c : colliders_) {
     if (c->object) space_->Forget(*c->object);
-    if (c->forgotten) continue;
-    if (c->parked) {
-      c->collider.parked_ = nullptr;
+    if (c->forgotten()) continue;
+    if (!c->registered()) {
+      c->collider.kept_ = nullptr;
       continue;
     }
     c->collider.proxy_ = nullptr;
@@ -112,9 +93,9 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (auto& b : bodies_) {
     space_->Forget(*b->rigid);
-    if (b->forgotten) continue;
-    if (b->parked) {
-      b->component.parked_ = nullptr;
+    if (b->forgotten()) continue;
+    if (!b->registered()) {
+      b->component.kept_ = nullptr;
       continue;
     }
     b->component.proxy_ = nullptr;
@@ -128,11 +109,12 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 size_t PhysicsWorld::bodyCount() const {
-  return std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return !b->parked; });
+  return std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return b->registered(); });
 }
 
 size_t PhysicsWorld::colliderCount() const {
-  return std::count_if(colliders_.begin(), colliders_.end(), [](auto& c) { return !c->parked; });
+  return std::count_if(colliders_.begin(), colliders_.end(),
+                       [](auto& c) { return c->registered(); });
 }
 
 size_t PhysicsWorld::followerCount() { return followers_.Members().size(); }
@@ -154,12 +136,12 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 void PhysicsWorld::Add(RigidBody& body) {
   if (body.proxy_) return;
-  if (BodyProxy* parked = body.parked_) {
+  if (BodyProxy* kept = body.kept_) {
     // Back in its place in the list, with a new registration.
-    body.parked_ = nullptr;
-    parked->parked = false;
-    parked->Renew(nextId_++);
-    body.proxy_ = parked;
+    body.kept_ = nullptr;
+    kept->life = ProxyLife::kRegistered;
+    kept->Renew(nextId_++);
+    body.proxy_ = kept;
   } else {
     auto proxy = std::make_unique<BodyProxy>(body, nextId_++, clock_);
     body.proxy_ = proxy.get();
@@ -189,42 +171,42 @@ void PhysicsWorld::Remove(RigidBody& body) {
     Unplace(*b->triggers.front());
   }
   // Bodies below look for their new parent body at the next update (until then they point at
-  // this proxy, which stays, parked). Only an object with children has bodies below.
+  // this proxy, which stays, kept). Only an object with children has bodies below.
   if (body.object().childCount() > 0) treeDirty_ = true;
   // In constant time, so that removing many (a level unloaded) is linear: the lists of new and
-  // changed ones skip parked proxies.
+  // changed ones skip kept proxies.
   writeOrder_.Erase(b);
   body.proxy_ = nullptr;
   body.object().Unwatch();
-  // Parked with its Bullet body, which lets go of its parts' shapes, for the next enable.
+  // Kept with its Bullet body, which lets go of its parts' shapes, for the next enable.
   b->RebuildShape();
-  body.parked_ = b;
-  b->parked = true;
+  body.kept_ = b;
+  b->life = ProxyLife::kKept;
 }
 
 void PhysicsWorld::Forget(RigidBody& body) {
-  BodyProxy* b = body.parked_;
+  BodyProxy* b = body.kept_;
   if (!b) return;
   space_->Forget(*b->rigid);
-  body.parked_ = nullptr;
-  b->forgotten = true;  // dropped from the list at the next update
+  body.kept_ = nullptr;
+  b->life = ProxyLife::kForgotten;  // dropped from the list at the next update
   dropForgotten_ = true;
 }
 
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.proxy_) return;
-  if (ColliderProxy* parked = collider.parked_) {
-    collider.parked_ = nullptr;
-    parked->parked = false;
-    parked->Renew(nextId_++);
-    if (parked->ShapeChanged(true)) {
-      auto old = parked->RebuildShape();
-      if (parked->object) {
-        parked->object->setCollisionShape(parked->shape.get());
-        space_->RenewPairs(*parked->object);
+  if (ColliderProxy* kept = collider.kept_) {
+    collider.kept_ = nullptr;
+    kept->life = ProxyLife::kRegistered;
+    kept->Renew(nextId_++);
+    if (kept->ShapeChanged(true)) {
+      auto old = kept->RebuildShape();
+      if (kept->object) {
+        kept->object->setCollisionShape(kept->shape.get());
+        space_->RenewPairs(*kept->object);
       }
     }
-    collider.proxy_ = parked;
+    collider.proxy_ = kept;
   } else {
     auto proxy = std::make_unique<ColliderProxy>(collider, nextId_++);
     proxy->RebuildShape();
@@ -250,26 +232,26 @@ void PhysicsWorld::Remove(Collider& collider) {
   seenColliders_.Erase(c);
   collider.proxy_ = nullptr;
   collider.object().Unwatch();
-  collider.parked_ = c;
-  c->parked = true;
+  collider.kept_ = c;
+  c->life = ProxyLife::kKept;
 }
 
 void PhysicsWorld::Forget(Collider& collider) {
-  ColliderProxy* c = collider.parked_;
+  ColliderProxy* c = collider.kept_;
   if (!c) return;
   if (c->object) space_->Forget(*c->object);
-  collider.parked_ = nullptr;
-  c->forgotten = true;
+  collider.kept_ = nullptr;
+  c->life = ProxyLife::kForgotten;
   dropForgotten_ = true;
 }
 
 void PhysicsWorld::Add(RagdollJoint& joint) {
   if (joint.proxy_) return;
-  if (JointProxy* parked = joint.parked_) {
-    joint.parked_ = nullptr;
-    parked->parked = false;
-    parked->id = nextId_++;
-    joint.proxy_ = parked;
+  if (JointProxy* kept = joint.kept_) {
+    joint.kept_ = nullptr;
+    kept->life = ProxyLife::kRegistered;
+    kept->id = nextId_++;
+    joint.proxy_ = kept;
   } else {
     auto proxy = std::make_unique<JointProxy>(joint, nextId_++);
     joint.proxy_ = proxy.get();
@@ -284,556 +266,20 @@ void PhysicsWorld::Remove(RagdollJoint& joint) {
   j->Destroy(*space_);
   seenJoints_.Erase(j);
   joint.proxy_ = nullptr;
-  joint.parked_ = j;  // keeps its rest pose and its constraint's room
-  j->parked = true;
+  joint.kept_ = j;  // keeps its rest pose and its constraint's room
+  j->life = ProxyLife::kKept;
 }
 
 void PhysicsWorld::Forget(RagdollJoint& joint) {
-  if (JointProxy* j = joint.parked_) {
-    joint.parked_ = nullptr;
-    j->forgotten = true;
+  if (JointProxy* j = joint.kept_) {
+    joint.kept_ = nullptr;
+    j->life = ProxyLife::kForgotten;
     dropForgotten_ = true;
   }
 }
 
 void PhysicsWorld::DropJointsOf(BodyProxy& body) {
   while (!body.joints.empty()) body.joints.back()->Destroy(*space_);  // each takes itself off
-}
-
-// Scene → simulation ---------------------------------------------------------------------------
-
-void PhysicsWorld::SyncFromScene(float dt) {
-  // Before a ray cast (dt 0) only what a ray sees: placements, poses, shapes and trigger flags.
-  bool step = dt > 0;
-  ForgetChanged();
-  RefreshLayerRows();
-  DropForgottenProxies();
-  for (BodyProxy* b : writeOrder_.Members()) NoteBodyMove(*b);
-  // Once each (a body taken away and back since the last update is listed twice).
-  std::sort(newBodies_.begin(), newBodies_.end());
-  newBodies_.erase(std::unique(newBodies_.begin(), newBodies_.end()), newBodies_.end());
-  for (BodyProxy* b : newBodies_)
-    if (!b->parked && !writeOrder_.Has(*b)) NoteBodyMove(*b);
-  if (treeDirty_)
-    RefreshBodyTree();
-  else
-    PlaceNewBodies();
-  newBodies_.clear();
-  newColliders_.clear();  // every collider that may have changed is looked at below
-  if (treeDirty_) {
-    // Parts may belong to other bodies now, the followers' too.
-    for (auto& c : colliders_)
-      if (!c->parked) SyncCollider(*c);
-  } else {
-    for (ColliderProxy* c : seenColliders_.Members()) SyncCollider(*c);
-  }
-  treeDirty_ = false;
-  for (BodyProxy* b : writeOrder_.Members()) SyncBody(*b, dt);
-  if (step) SyncJoints();
-  PlaceOwnObjects();
-  if (step) FollowTransforms();  // last: nothing else may wake a follower in this update
-}
-
-// Bodies parked in this step that nothing changes become followers, with their parts and the
-// joints between two of them.
-void PhysicsWorld::StartFollowing() {
-  size_t kept = 0;
-  for (BodyProxy* b : mayFollow_) {
-    if (!b->CanFollow()) continue;
-    b->StartFollowing();
-    followers_.Insert(b);
-    writeOrder_.Erase(b);
-    for (ColliderProxy* c : b->solids) seenColliders_.Erase(c);
-    for (ColliderProxy* c : b->triggers) seenColliders_.Erase(c);
-    mayFollow_[kept++] = b;
-  }
-  for (size_t i = 0; i < kept; ++i)
-    for (JointProxy* j : mayFollow_[i]->joints)
-      if (j->bodyB() && j->bodyA()->following() && j->bodyB()->following() &&
-          j->BuiltBetweenUnseen())
-        seenJoints_.Erase(j);
-  mayFollow_.clear();
-}
-
-// Their poses for the step to come, where their transforms changed.
-void PhysicsWorld::FollowTransforms() {
-  // Bound by memory, not by work: each follower's state, then its transform and the pose it
-  // writes, are fetched ahead of use.
-  const std::vector<BodyProxy*>& followers = followers_.Members();
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < followers.size(); ++i) {
-    if (i + 2 * kAhead < followers.size())
-      __builtin_prefetch(followers[i + 2 * kAhead]->followHead());
-    if (i + kAhead < followers.size()) followers[i + kAhead]->PrefetchFollowed();
-    // A new parent: its place in the tree is read again at the next update.
-    if (followers[i]->FollowIfChanged()) treeDirty_ = true;
-  }
-}
-
-void PhysicsWorld::Wake(BodyProxy& b) {
-  if (!b.following()) return;
-  b.StopFollowing();
-  followers_.Erase(&b);
-  writeOrder_.Insert(&b);
-  for (ColliderProxy* c : b.solids) seenColliders_.Insert(c);
-  for (ColliderProxy* c : b.triggers) seenColliders_.Insert(c);
-  for (JointProxy* j : b.joints) seenJoints_.Insert(j);
-}
-
-void PhysicsWorld::WakeAll() {
-  for (BodyProxy* b : followers_.Members()) Wake(*b);  // each only marked to leave
-}
-
-void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
-  b.teleported = false;
-  unsigned stamp = b.component.transform().changeStamp();
-  b.moved = stamp != b.stamp;
-  b.stamp = stamp;
-  if (b.moved) b.NoteCodeMove(stamp);
-  if (b.moved && b.parentObject != b.component.object().parent()) ReadNewPlace(b);
-}
-
-void PhysicsWorld::ReadNewPlace(BodyProxy& b) {
-  const SceneObject& o = b.component.object();
-  if (treeDirty_ || b.parked || o.childCount() > 0) {
-    treeDirty_ = true;
-    return;
-  }
-  // What RefreshBodyTree would find for it; the write order sorts it in again.
-  b.parentBody = FindBodyFor(o.parent());
-  b.parentObject = o.parent();
-  b.depth = Depth(o);
-  if (writeOrder_.Has(b)) {
-    writeOrder_.Erase(&b);
-    writeOrder_.Insert(&b);
-  }
-}
-
-void PhysicsWorld::ObjectChanged(SceneObject& object) { changed_.emplace_back(&object); }
-
-// The object of a body that collides with nothing keeps its change note, so that it tells of no
-// further change (ray casts cannot see it) until SetColliding clears it.
-bool PhysicsWorld::Unseen(const SceneObject& o) {
-  const RigidBody* body = o.Get<RigidBody>();
-  return body && body->proxy_ && !body->colliding_;
-}
-
-void PhysicsWorld::ForgetChanged() {
-  for (auto& ref : changed_)
-    if (SceneObject* o = ref.get(); o && !Unseen(*o)) o->ClearChangeNote();
-  changed_.clear();
-}
-
-void PhysicsWorld::SyncChanged() {
-  for (auto& ref : changed_) {
-    SceneObject* o = ref.get();
-    if (!o) continue;
-    if (RigidBody* body = o->Get<RigidBody>();
-        body && body->proxy_ && body->proxy_->parentObject != o->parent())
-      ReadNewPlace(*body->proxy_);
-  }
-  if (treeDirty_ || LayerRowsChanged()) {
-    SyncFromScene(0);
-    return;
-  }
-  // The same work as SyncFromScene(0), for the noted objects' bodies and colliders and the
-  // bodies those colliders belong to.
-  changedBodies_.clear();
-  changedColliders_.clear();
-  auto queueBody = [&](BodyProxy* b) {
-    if (!b || b->queued) return false;
-    b->queued = true;
-    changedBodies_.push_back(b);
-    return true;
-  };
-  auto queueCollider = [&](ColliderProxy* c) {
-    if (c->queued) return;
-    c->queued = true;
-    changedColliders_.push_back(c);
-  };
-  for (auto& ref : changed_) {
-    SceneObject* o = ref.get();
-    if (!o || Unseen(*o)) continue;
-    o->ClearChangeNote();
-    for (auto& component : o->components()) {
-      if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->proxy_)
-        queueBody(body->proxy_);
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
-        queueCollider(collider->proxy_);
-        queueBody(collider->proxy_->body);
-      }
-    }
-  }
-  changed_.clear();
-  for (BodyProxy* b : newBodies_)
-    if (!b->parked) queueBody(b);
-  PlaceNewBodies();
-  newBodies_.clear();
-  for (ColliderProxy* c : newColliders_) {
-    if (c->parked) continue;
-    queueCollider(c);
-    queueBody(c->body);
-  }
-  newColliders_.clear();
-  // In the order of a full update (colliders by registration, bodies parents first), so that
-  // Bullet is handed the same objects in the same order and steps to the same result.
-  auto byRegistration = [](const ColliderProxy* x, const ColliderProxy* y) {
-    return x->seq < y->seq;
-  };
-  auto byWriteOrder = [](const BodyProxy* x, const BodyProxy* y) {
-    return x->depth != y->depth ? x->depth < y->depth : x->id < y->id;
-  };
-  for (BodyProxy* b : changedBodies_) NoteBodyMove(*b);
-  std::sort(changedColliders_.begin(), changedColliders_.end(), byRegistration);
-  for (ColliderProxy* c : changedColliders_) {
-    SyncCollider(*c);
-    if (queueBody(c->body)) NoteBodyMove(*c->body);
-  }
-  std::sort(changedBodies_.begin(), changedBodies_.end(), byWriteOrder);
-  for (BodyProxy* b : changedBodies_) {
-    SyncBody(*b, 0);
-    for (ColliderProxy* c : b->triggers) queueCollider(c);  // triggers follow their body
-  }
-  std::sort(changedColliders_.begin(), changedColliders_.end(), byRegistration);
-  for (ColliderProxy* c : changedColliders_) {
-    PlaceOwnObject(*c);
-    c->queued = false;
-  }
-  for (BodyProxy* b : changedBodies_) b->queued = false;
-  changedBodies_.clear();
-  changedColliders_.clear();
-}
-
-static_assert(Settings::kLayerCount == 32);
-
-bool PhysicsWorld::LayerRowsChanged() const {
-  return world_.settings().collisionRows() != layerRows_;
-}
-
-void PhysicsWorld::RefreshLayerRows() {
-  if (!LayerRowsChanged()) return;
-  // Parts of compounds are filtered only as their pairs form: a new matrix renews every pair.
-  WakeAll();
-  for (auto& b : bodies_) b->needsReinsert = true;  // parked ones too: applied when taken again
-  layerRows_ = world_.settings().collisionRows();
-}
-
-void PhysicsWorld::PlaceNewBodies() {
-  for (BodyProxy* b : newBodies_) {
-    if (b->parked || writeOrder_.Has(*b)) continue;  // gone again, or listed twice
-    const SceneObject& o = b->component.object();
-    b->parentBody = FindBodyFor(o.parent());
-    b->parentObject = o.parent();
-    b->depth = Depth(o);
-    // Where a full refresh would put it: after every body as deep or shallower.
-    writeOrder_.Insert(b);
-    // Colliders already on its object become its parts.
-    for (auto& component : o.components())
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
-        collider->proxy_->needsPlacing = true;
-        NoteNewCollider(*collider->proxy_);
-      }
-  }
-}
-
-void PhysicsWorld::RefreshBodyTree() {
-  writeOrder_.Clear();
-  for (auto& b : bodies_) {
-    if (b->parked) continue;
-    const SceneObject& o = b->component.object();
-    b->parentBody = FindBodyFor(o.parent());
-    b->parentObject = o.parent();
-    b->depth = Depth(o);
-    if (!b->following()) writeOrder_.Insert(b.get());  // sorted as it is read, without a buffer
-  }
-}
-
-void PhysicsWorld::DropForgottenProxies() {
-  if (!dropForgotten_) return;
-  dropForgotten_ = false;
-  space_->FlushForgotten();
-  // No list may point at what goes.
-  writeOrder_.Members();
-  seenColliders_.Members();
-  seenJoints_.Members();
-  followers_.Members();
-  std::erase_if(newBodies_, [](const BodyProxy* b) { return b->forgotten; });
-  std::erase_if(newColliders_, [](const ColliderProxy* c) { return c->forgotten; });
-  DropForgotten(joints_);
-  DropForgotten(bodies_);  // before the colliders: compounds refer to their shapes
-  DropForgotten(colliders_);
-}
-
-BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
-  for (const SceneObject* o = object; o; o = o->parent())
-    for (auto& c : o->components())
-      if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->proxy_) return body->proxy_;
-  return nullptr;
-}
-
-// A part of a body that collides with nothing, staying what it is: looked at again once the
-// body collides (its stamp, kept from before, then tells that it moved).
-bool PhysicsWorld::Unseen(const ColliderProxy& c) {
-  return c.body && !c.body->component.colliding_ && !c.needsPlacing &&
-         c.collider.isTrigger == c.trigger;
-}
-
-void PhysicsWorld::SyncCollider(ColliderProxy& c) {
-  if (!treeDirty_ && Unseen(c)) return;
-  Collider& collider = c.collider;
-  const SceneObject& object = collider.object();
-  unsigned stamp = collider.transform().changeStamp();
-  bool moved = c.moved = stamp != c.stamp;
-  c.stamp = stamp;
-  int layer = object.layer();
-  if (layer != c.layer && !c.trigger && c.body) c.body->needsReinsert = true;
-  c.layer = layer;
-  c.collidesWith = layerRows_[layer];
-
-  bool placedNow = false;
-  if (treeDirty_ || c.needsPlacing || moved || collider.isTrigger != c.trigger) {
-    BodyProxy* body = FindBodyFor(&object);
-    if (c.needsPlacing || body != c.body || collider.isTrigger != c.trigger) {
-      SetMembership(c, body, collider.isTrigger);
-      placedNow = true;
-    }
-  }
-  SyncColliderShape(c, moved);
-  if (!c.body || placedNow || !moved) return;
-  // A part moved relative to its body (animation, or code moving a child object).
-  const Transform& t = c.body->component.transform();
-  Vec3 before = c.localPosition;
-  Quat turnedBefore = c.localRotation;
-  c.MeasureLocal(t.position(), t.rotation());
-  bool shifted = glm::length(c.localPosition - before) > 1e-6f ||
-                 std::abs(glm::dot(c.localRotation, turnedBefore)) < 1 - 1e-7f;
-  if (!shifted || c.trigger || c.body->shapeDirty) return;
-  if (!c.body->single) {
-    c.body->compound->updateChildTransform(c.childIndex, c.body->ChildPose(c));
-    space_->Moved(*c.body->rigid);  // its bounds grew or shrank with the part, asleep or not
-  } else
-    c.body->shapeDirty = true;  // the body is centred on this collider
-}
-
-void PhysicsWorld::SyncColliderShape(ColliderProxy& c, bool moved) {
-  if (!c.ShapeChanged(moved)) return;
-  bool inWorld = c.objectInUse;
-  if (inWorld) space_->Remove(*c.object);
-  auto old = c.RebuildShape();
-  if (c.object) {
-    c.object->setCollisionShape(c.shape.get());
-    space_->RenewPairs(*c.object);
-    if (inWorld) space_->Add(*c.object);
-  }
-  if (c.body) {  // the centre may have moved
-    const Transform& t = c.body->component.transform();
-    c.MeasureLocal(t.position(), t.rotation());
-  }
-  if (c.body && !c.trigger) {
-    c.body->shapeDirty = true;
-    Reinsert(*c.body, 0);  // before the old shape goes
-  }
-}
-
-void PhysicsWorld::Unplace(ColliderProxy& c) {
-  if (c.objectInUse) space_->Remove(*c.object);  // parked, kept for reuse
-  c.objectInUse = false;
-  if (c.body) {
-    Wake(*c.body);
-    EraseOne(c.trigger ? c.body->triggers : c.body->solids, &c);
-    if (!c.trigger) c.body->shapeDirty = true;
-  }
-  c.body = nullptr;
-  c.childIndex = -1;
-  c.needsPlacing = true;
-}
-
-void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger) {
-  Unplace(c);
-  if (body) Wake(*body);
-  c.needsPlacing = false;
-  c.body = body;
-  c.trigger = trigger;
-  if (body) {
-    const Transform& t = body->component.transform();
-    c.MeasureLocal(t.position(), t.rotation());
-  }
-  if (body && !trigger) {
-    body->solids.push_back(&c);
-    body->shapeDirty = true;
-    return;
-  }
-  if (body) body->triggers.push_back(&c);
-  if (c.object) space_->RenewPairs(*c.object);  // kept from another place: its pairs start anew
-  c.MakeObject();
-  c.object->setWorldTransform(c.ScenePose());
-  c.placed = true;
-  c.objectInUse = true;
-  space_->Add(*c.object);
-}
-
-void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
-  Wake(b);
-  if (!b.component.colliding_) {
-    FollowUnseen(b, dt);
-    if (dt > 0 && b.kinematic) mayFollow_.push_back(&b);  // checked after the step
-    return;
-  }
-  b.SettleVelocity();  // it may start from the velocity it followed with
-  if (!b.colliding) {
-    b.colliding = true;
-    ShowTriggers(b, true);
-    Reinsert(b, dt);
-    b.teleported = true;
-    if (dt > 0) PushVelocities(b);
-    return;
-  }
-  if (b.shapeDirty || b.needsReinsert || b.KinematicChanged() || !BulletSpace::Contains(*b.rigid)) {
-    Reinsert(b, dt);
-    b.teleported = b.moved;
-  } else {
-    if (dt > 0) b.ApplyProperties(world_.settings().gravity, dt);
-    if (b.moved) Teleport(b);
-  }
-  if (dt > 0) PushVelocities(b);
-}
-
-void PhysicsWorld::FollowUnseen(BodyProxy& b, float dt) {
-  bool placed = b.rigid->getBroadphaseHandle() != nullptr;
-  if (!placed || b.shapeDirty || b.needsReinsert) Reinsert(b, dt);  // in Bullet once, to park
-  if (b.colliding) {
-    b.colliding = false;
-    ShowTriggers(b, false);
-  }
-  if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
-  // Only the kinematic flag matters while it meets nothing; the rest is applied when it does.
-  bool turned = b.KinematicChanged();
-  if (turned) {
-    b.SettleVelocity();  // before a dynamic body's interpolation pose follows its transform
-    b.ApplyProperties(world_.settings().gravity, dt);
-    space_->KeepParked(*b.rigid);
-  }
-  // Bullet derives a kinematic body's velocity from the poses it is given at each step, parked
-  // or not; nothing else of the simulation sees it.
-  if (b.moved || turned || !placed) {
-    btTransform pose = b.SceneBodyPose();
-    b.rigid->setWorldTransform(pose);
-    if (!b.kinematic) b.rigid->setInterpolationWorldTransform(pose);
-  }
-  b.component.velocityChanged_ = false;
-}
-
-void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
-  for (ColliderProxy* c : b.triggers) {
-    if (!c->objectInUse) continue;
-    if (shown)
-      space_->Add(*c->object);
-    else
-      space_->Remove(*c->object);
-    c->onPath = false;
-  }
-}
-
-void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
-  Wake(b);
-  b.SettleVelocity();  // before its poses are set anew
-  DropJointsOf(b);  // remade by SyncJoints from the saved rest pose
-  if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
-  bool wasKinematic = b.kinematic;
-  if (b.shapeDirty) b.RebuildShape();
-  b.needsReinsert = false;
-  b.ApplyProperties(world_.settings().gravity, dt);
-  // A body made dynamic starts from the velocity it was last given or had.
-  if (wasKinematic && !b.kinematic) b.component.velocityChanged_ = true;
-  btTransform pose = b.SceneBodyPose();
-  b.rigid->setWorldTransform(pose);
-  b.rigid->setInterpolationWorldTransform(pose);
-  space_->RenewPairs(*b.rigid);  // its shape, flags or layers changed
-  space_->Add(*b.rigid);
-}
-
-void PhysicsWorld::Teleport(BodyProxy& b) {
-  b.SettleVelocity();
-  btTransform pose = b.SceneBodyPose();
-  b.rigid->setWorldTransform(pose);
-  // A kinematic body keeps its previous pose as the start of its motion, from which Bullet
-  // works out the velocity it pushes others with.
-  if (!b.kinematic) {
-    b.rigid->setInterpolationWorldTransform(pose);
-    b.rigid->activate(true);
-  }
-  space_->Moved(*b.rigid);
-  b.teleported = true;
-}
-
-void PhysicsWorld::PushVelocities(BodyProxy& b) {
-  RigidBody& rb = b.component;
-  if (b.kinematic) {
-    rb.velocityChanged_ = false;
-    return;
-  }
-  if (rb.velocityChanged_) {
-    // Bullet moves a body by its velocity on every axis; locked axes must not have any.
-    b.rigid->setLinearVelocity(ToBt(rb.velocity_) * b.rigid->getLinearFactor());
-    b.rigid->setAngularVelocity(ToBt(rb.angularVelocity_) * b.rigid->getAngularFactor());
-    b.rigid->activate(true);
-    rb.velocityChanged_ = false;
-  }
-  if (rb.pendingForce_ != Vec3(0)) {
-    b.rigid->applyCentralForce(ToBt(rb.pendingForce_));
-    b.rigid->activate(true);
-  }
-}
-
-void PhysicsWorld::SyncJoints() {
-  for (JointProxy* j : seenJoints_.Members()) {
-    if (j->parked) continue;
-    // A joint between bodies that collide with nothing stays as it is built (bodies that go
-    // take their joints apart; a new connected body shows in the check).
-    if (j->BuiltBetweenUnseen()) continue;
-    RagdollJoint& joint = j->component;
-    RigidBody* own = joint.object().Get<RigidBody>();
-    BodyProxy* a = own ? own->proxy_ : nullptr;
-    BodyProxy* b = nullptr;
-    bool ready = a != nullptr;
-    if (RigidBody* connected = joint.connectedBody.get()) {
-      b = connected->proxy_;
-      ready = ready && b && b != a;
-    }
-    if (!ready) {
-      j->Destroy(*space_);
-      continue;
-    }
-    // Between two bodies that only follow their transforms the joint could move nothing.
-    bool simulate = !a->kinematic || (b && !b->kinematic);
-    if (j->BuiltFor(a, b, simulate))
-      j->ApplyLimits();
-    else
-      j->Build(*a, b, *space_, simulate);
-  }
-}
-
-void PhysicsWorld::PlaceOwnObjects() {
-  for (ColliderProxy* c : seenColliders_.Members())
-    if (!c->parked) PlaceOwnObject(*c);
-}
-
-void PhysicsWorld::PlaceOwnObject(ColliderProxy& c) {
-  if (!c.objectInUse || !BulletSpace::Contains(*c.object)) return;
-  btTransform to;
-  if (c.body) {
-    const BodyProxy& b = *c.body;
-    bool still = b.kinematic || !b.rigid->isActive();
-    if (c.placed && still && !b.teleported && !c.moved) return;
-    to = b.rigid->getWorldTransform() * b.ChildPose(c);
-  } else if (c.placed && !c.moved) {
-    return;
-  } else {
-    to = c.ScenePose();
-  }
-  c.object->setWorldTransform(to);
-  c.placed = true;
-  space_->Moved(*c.object);
 }
 
 // The step ----------------------------------------------------------------------------------
@@ -912,86 +358,6 @@ void PhysicsWorld::DeliverBegins(const std::vector<TouchingPair>& begun) {
   for (const Delivery& d : sides) Deliver(d);
   sides.clear();  // the buffers keep their room, not the references
   receivers_.clear();
-}
-
-// Ray casts and sweeps ------------------------------------------------------------------------
-
-const std::vector<RaycastHit>& PhysicsWorld::SweepCollider(const Collider& collider,
-                                                           const Vec3& direction,
-                                                           float maxDistance,
-                                                           std::optional<uint32_t> layerMask,
-                                                           bool hitTriggers) {
-  sweepHits_.clear();
-  float length = glm::length(direction);
-  if (!std::isfinite(length) || length < 1e-12f || !(maxDistance > 0) ||
-      !std::isfinite(maxDistance))
-    return sweepHits_;
-  SyncChanged();
-  struct Rule {
-    const ColliderProxy* self;
-    uint32_t mask;
-    bool hitTriggers;
-  } rule{collider.proxy_, layerMask.value_or(world_.settings().defaultRaycastMask()), hitTriggers};
-  if (!rule.self || !rule.self->shape) return sweepHits_;
-  btTransform from = rule.self->ScenePose();
-  btTransform to = from;
-  to.setOrigin(from.getOrigin() + ToBt(direction / length * maxDistance));
-  // One reference captured: the test fits inside std::function without a heap block.
-  auto accept = [&rule](ColliderProxy& other) {
-    if (&other == rule.self || (rule.self->body && other.body == rule.self->body)) return false;
-    if (other.trigger && !rule.hitTriggers) return false;
-    return ((rule.mask >> other.layer) & 1u) != 0;
-  };
-  space_->Cast(*rule.self->shape, from, to, accept, met_);
-  for (const BulletSpace::Met& m : met_)
-    sweepHits_.push_back({m.point, m.normal, m.fraction * maxDistance, &m.collider->collider});
-  return sweepHits_;
-}
-
-// Ray casts ---------------------------------------------------------------------------------
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
-                                                float maxDistance,
-                                                std::optional<uint32_t> layerMask,
-                                                bool hitTriggers) {
-  float length = glm::length(direction);
-  bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
-  if (!finiteOrigin || !std::isfinite(length) || length < 1e-12f || !(maxDistance > 0))
-    return std::nullopt;
-  Vec3 dir = direction / length;
-  uint32_t mask = layerMask.value_or(world_.settings().defaultRaycastMask());
-  SyncChanged();
-  float reach = space_->Reach(origin, dir, maxDistance);
-  if (reach <= 0) return std::nullopt;
-
-  std::optional<RaycastHit> best;
-  auto test = [&](ColliderProxy* c, const btTransform& pose) {
-    if (!c || !((mask >> c->layer) & 1u) || (c->trigger && !hitTriggers)) return;
-    btTransform toLocal = pose.inverse();
-    Vec3 localOrigin = ToVec3(toLocal * ToBt(origin));
-    Vec3 localDir = ToVec3(toLocal.getBasis() * ToBt(dir));
-    auto hit = CastRay(c->scaled, localOrigin, localDir, best ? best->distance : maxDistance);
-    if (!hit || (best && hit->distance >= best->distance)) return;
-    best = RaycastHit{origin + dir * hit->distance,
-                      glm::normalize(ToVec3(pose.getBasis() * ToBt(hit->normal))), hit->distance,
-                      &c->collider};
-  };
-  space_->AlongRay(origin, origin + dir * reach, alongRay_);
-  for (const btCollisionObject* o : alongRay_) {
-    if (o->getUserIndex() == ColliderProxy::kColliderObject) {
-      test(BulletSpace::ColliderOf(*o, -1), o->getWorldTransform());
-      continue;
-    }
-    if (o->getCollisionShape()->isCompound()) {
-      auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
-      for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        test(BulletSpace::ColliderOf(*o, i),
-             o->getWorldTransform() * compound->getChildTransform(i));
-    } else {
-      test(BulletSpace::ColliderOf(*o, -1), o->getWorldTransform());
-    }
-  }
-  return best;
 }
 
 }  // namespace engine

@@ -87,7 +87,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Remove(Collider& collider);
   void Add(RagdollJoint& joint);
   void Remove(RagdollJoint& joint);
-  // A removed component's proxy is parked with its Bullet objects, so that enabling the
+  // A removed component's proxy is kept with its Bullet objects, so that enabling the
   // component again (a pooled object taken again, a ragdoll at a death) allocates nothing.
   // Called as the component is destroyed, these let go of them.
   void Forget(RigidBody& body);
@@ -147,7 +147,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);
   void SyncJoints();
-  void PlaceOwnObjects();
+  // What both updates hand Bullet, in one order: every member of the step's lists, or with
+  // `widen` the changed ones (changedBodies_, changedColliders_) and what they reach.
+  void HandOver(float dt, bool widen);
+  bool QueueBody(BodyProxy* b);  // into changedBodies_; false if there already
+  void QueueCollider(ColliderProxy* c);
   BodyProxy* FindBodyFor(const SceneObject* object) const;
 
   // Steps 3 and 4.
@@ -163,11 +167,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   World& world_;
   std::unique_ptr<BulletSpace> space_;
   std::unique_ptr<ContactTracker> tracker_;
-  // In the order of first registration; the proxies of disabled components stay, parked.
+  // In the order of first registration; the proxies of disabled components stay, kept.
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
-  bool dropForgotten_ = false;  // parked proxies of destroyed components are in the lists
+  bool dropForgotten_ = false;  // kept proxies of destroyed components are in the lists
   StepClock clock_;
   // What a step looks at: registered bodies that do not follow, parents before children (within
   // a depth, in the order of first registration); colliders and joints in that order.
@@ -190,6 +194,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update
   std::vector<BodyProxy*> changedBodies_;   // kept for reuse by SyncChanged
   std::vector<ColliderProxy*> changedColliders_;
+  std::vector<ColliderProxy*> allColliders_;  // kept for reuse by a full update
   // Buffers kept for reuse, so that a step and a ray cast allocate nothing once warm.
   std::vector<TouchingPair> found_;
   std::vector<TouchingPair> begun_;

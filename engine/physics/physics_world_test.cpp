@@ -507,5 +507,26 @@ TEST(PhysicsWorldTest, ABodyMovedUnderAnotherIsWrittenAfterIt) {
   }
 }
 
+// A body asleep under a moving one stays where it sleeps: writing the mover back carries its
+// subtree along, so the sleeper is written back too, where the simulation keeps it.
+TEST(PhysicsWorldTest, ASleepingBodyUnderAMovingOneStaysWhereItSleeps) {
+  Stage stage(StepPerFrame());
+  World& w = stage.world();
+  Ground(w);
+  SceneObject* carrier = Place(w, "carrier", {0, 5, 0}, Body::Dynamic);
+  BodyOf(carrier).useGravity = false;
+  SceneObject* sleeper = Box(w, "sleeper", {3, 0.5f, 0}, {1, 1, 1}, Body::Dynamic);
+  sleeper->SetParent(carrier, true);
+  stage.Tick(200);  // long enough to fall asleep on the floor
+  const Vec3 rest = sleeper->transform().position();
+  ASSERT_NEAR(rest.y, 0.5f, 0.01f);
+
+  BodyOf(carrier).SetVelocity({2, 0, 0});
+  stage.Tick(50);
+
+  ASSERT_GT(carrier->transform().position().x, 1.5f);
+  EXPECT_NEAR(glm::length(sleeper->transform().position() - rest), 0, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine

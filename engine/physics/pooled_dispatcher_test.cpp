@@ -1,6 +1,6 @@
 // Contact pools beyond their first size: they grow, every block goes back to its own pool, and a
 // level that has once needed N pairs makes and ends N pairs again without a heap allocation.
-#include "engine/physics/pooled_dispatcher.h"
+#include "engine/physics/bullet_tuned_world.h"
 
 #include <gtest/gtest.h>
 

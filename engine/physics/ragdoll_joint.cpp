@@ -17,7 +17,7 @@ void RagdollJoint::OnEnable() { PhysicsWorld::Of(world()).Add(*this); }
 void RagdollJoint::OnDisable() { PhysicsWorld::Of(world()).Remove(*this); }
 
 void RagdollJoint::OnDestroy() {
-  if (parked_) PhysicsWorld::Of(world()).Forget(*this);
+  if (kept_) PhysicsWorld::Of(world()).Forget(*this);
 }
 
 }  // namespace engine

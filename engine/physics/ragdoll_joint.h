@@ -31,7 +31,7 @@ class RagdollJoint : public Component {
  private:
   friend class PhysicsWorld;
   JointProxy* proxy_ = nullptr;
-  JointProxy* parked_ = nullptr;  // kept by the physics world while disabled
+  JointProxy* kept_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

@@ -96,7 +96,7 @@ void RigidBody::OnEnable() { PhysicsWorld::Of(world()).Add(*this); }
 void RigidBody::OnDisable() { PhysicsWorld::Of(world()).Remove(*this); }
 
 void RigidBody::OnDestroy() {
-  if (parked_) PhysicsWorld::Of(world()).Forget(*this);
+  if (kept_) PhysicsWorld::Of(world()).Forget(*this);
 }
 
 }  // namespace engine

@@ -86,7 +86,7 @@ class RigidBody : public Component {
   bool pathBroken_ = false;       // a jump came before a MovePosition since the last update
   bool colliding_ = true;
   BodyProxy* proxy_ = nullptr;
-  BodyProxy* parked_ = nullptr;  // kept by the physics world while disabled
+  BodyProxy* kept_ = nullptr;  // kept by the physics world while disabled
 };
 
 }  // namespace engine

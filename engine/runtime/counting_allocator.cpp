@@ -4,12 +4,11 @@
 // engine_counting_allocator, never as part of a static library, where the linker could leave it
 // out. The cost is one relaxed atomic increment per allocation.
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <cstdlib>
 #include <new>
 
 #include "engine/core/allocation_count.h"
+#include "engine/physics/physics_allocation.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ void FreeForPhysics(void* p) { std::free(p); }
 
 // Set before main, so that every physics allocation that a frame can make is counted.
 [[maybe_unused]] const bool installed = [] {
-  btAlignedAllocSetCustom(AllocateForPhysics, FreeForPhysics);
+  engine::RoutePhysicsAllocations(AllocateForPhysics, FreeForPhysics);
   engine::allocation_detail::counting = true;
   return true;
 }();

@@ -35,12 +35,14 @@ TEST(ToolMgr, DelayCallBackFiresOnceAfterTheDelayAndNotWhileTimeStands) {
 
 TEST(ToolMgr, RandomChoices) {
   engine::Stage stage;
+  std::set<int> ranged;
   for (int i = 0; i < 200; ++i) {
     EXPECT_EQ(ToolMgr::RandomWithWeight<int>({1, 2, 3}, {0, 5, 0}), 2);
-    int r = ToolMgr::RandomRange({3, 5});
-    EXPECT_TRUE(r >= 3 && r <= 5);
+    ranged.insert(ToolMgr::RandomRange({3, 5}));
     EXPECT_EQ(ToolMgr::RangeWithMax(1, 1), 1);
   }
+  // Both ends included: 200 draws of three values miss one with a chance of about 1e-35.
+  EXPECT_EQ(ranged, (std::set<int>{3, 4, 5}));
   EXPECT_EQ(ToolMgr::RandomRange({7}), 7);
   EXPECT_EQ(ToolMgr::RandomRange({}), 0);
   EXPECT_EQ(ToolMgr::RandomWithWeight<int>({4, 5}, {1}), 4);

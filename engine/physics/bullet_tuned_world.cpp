@@ -1,0 +1,476 @@
+#include "engine/physics/bullet_tuned_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+
+#include "engine/physics/physics_allocation.h"
+
+namespace engine {
+namespace {
+
+// Marks on a Bullet object's second user index (Bullet's default there is -1: none set); its
+// third user index keeps a parked object's activation state.
+constexpr int kParkedMark = 1;     // parked: meets nothing, not simulated
+constexpr int kListedMark = 2;     // a body among those Bullet integrates
+constexpr int kForgottenMark = 4;  // taken out at the next flush
+
+bool HasMark(const btCollisionObject& o, int mark) {
+  return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
+}
+
+void SetMark(btCollisionObject& o, int mark, bool on) {
+  int marks = std::max(o.getUserIndex2(), 0);
+  o.setUserIndex2(on ? marks | mark : marks & ~mark);
+}
+
+struct DropForgottenPairs : btOverlapCallback {
+  bool processOverlap(btBroadphasePair& pair) override {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    return HasMark(*o0, kForgottenMark) || HasMark(*o1, kForgottenMark);
+  }
+};
+
+void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+  if (!pair.m_algorithm) return;
+  pair.m_algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+  pair.m_algorithm = nullptr;
+}
+
+// Narrowphase, every step: a pair with a parked object, or one the rules no longer let touch,
+// loses its contact points at once.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  PooledDispatcher::PairTest mayTouch = static_cast<PooledDispatcher&>(dispatcher).mayTouch;
+  if (TunedWorld::Parked(*o0) || TunedWorld::Parked(*o1) || (mayTouch && !mayTouch(*o0, *o1))) {
+    DropAlgorithm(pair, dispatcher);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+// Broadphase: no pair with a parked object; the rules for the others.
+class TunedWorld::PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(PooledDispatcher::PairTest mayPair) : mayPair_(mayPair) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (Parked(*o0) || Parked(*o1)) return false;
+    if (mayPair_) return mayPair_(*o0, *o1);
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+           (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+  }
+
+ private:
+  PooledDispatcher::PairTest mayPair_;
+};
+
+// Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
+// all the objects it takes out, and has the walks for each one skipped.
+// Relies on: removeCollisionObject reaching the pair cache only through these two calls, and the
+// flush having dropped every pair of the objects it takes out before it skips them.
+class TunedWorld::PairCache : public btHashedOverlappingPairCache {
+ public:
+  bool walksSkipped = false;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (!walksSkipped) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override {
+    if (!walksSkipped)
+      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+};
+
+// Bullet's world, but the walks of a step over every object skip the parked ones without
+// looking at them (a living figure's bones are most of the objects of a crowded level), by a
+// mark per place in Bullet's list kept beside it. Parked objects are not simulated: Bullet would
+// pass them over anyway. (The physics world owes a parked kinematic body its velocity itself.)
+class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+            btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Relies on: the protected m_islandManager and m_ownsIslandManager, which Bullet's
+    // constructor fills with its own manager, made with btAlignedAlloc.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = &islands_;
+    m_ownsIslandManager = false;
+  }
+
+  // Index for index with m_collisionObjects: a ParkState (any but kInPlay is parked).
+  // Relies on: Bullet adding an object at the end of that array and taking one out by moving the
+  // last object into its place (its world array index says where each stands).
+  std::vector<uint8_t> parkedAt;
+  // Index for index with m_collisionObjects too: a body's place in the list of bodies Bullet
+  // integrates, or -1 when it is not on it.
+  std::vector<int> integratedAt;
+
+  // Relies on: Bullet's own updateAabbs doing just this for each object (parked ones, whose
+  // bounds stand on the grid, need none).
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (parkedAt[i]) continue;
+      btCollisionObject* o = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+
+ protected:
+  // Relies on: Bullet's own saveKinematicState doing just this for each object.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (parkedAt[i]) continue;
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+        continue;
+      body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  ParkedIslandManager islands_{parkedAt};
+};
+
+TunedWorld::TunedWorld() : TunedWorld(MeetRules{}) {}
+
+TunedWorld::TunedWorld(MeetRules rules) {
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kFirstContactPool;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+  dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
+  dispatcher_->mayTouch = rules.mayTouch;
+  dispatcher_->setNearCallback(&NearCallback);
+  pairs_ = std::make_unique<PairCache>();
+  filter_ = std::make_unique<PairFilter>(rules.mayPair);
+  pairs_->setOverlapFilterCallback(filter_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                       config_.get());
+}
+
+TunedWorld::~TunedWorld() {
+  FlushForgotten();
+  // Whatever is left goes with the world; its pairs go first, in one walk.
+  pairs_->walksSkipped = false;
+  btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
+  while (pairs.size() > 0) {
+    btBroadphasePair& last = pairs[pairs.size() - 1];
+    pairs_->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
+  }
+  pairs_->walksSkipped = true;
+  world_.reset();
+}
+
+void TunedWorld::FilterCompoundParts(PartFilter filter) {
+  // Relies on: Bullet reading these two process-wide hooks for every pair of compound parts; the
+  // filter looks only at the shapes' own user pointers, so one setting serves every world.
+  gCompoundChildShapePairCallback = filter;
+  gCompoundCompoundChildShapePairCallback = filter;
+}
+
+void TunedWorld::Add(btRigidBody& body) {
+  if (Parked(body)) {
+    Unpark(body);
+    ListForIntegration(body, !body.isStaticObject());
+    return;
+  }
+  FlushForgotten();  // before anything is added, so that Bullet's lists keep their order
+  world_->addRigidBody(&body);
+  world_->parkedAt.push_back(kInPlay);
+  bool listed = !body.isStaticObject();  // Bullet lists it itself, at the end
+  world_->integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
+  SetMark(body, kListedMark, listed);
+}
+
+void TunedWorld::Add(btCollisionObject& object) {
+  if (Parked(object)) {
+    Unpark(object);
+    return;
+  }
+  FlushForgotten();
+  world_->addCollisionObject(&object);
+  world_->parkedAt.push_back(kInPlay);
+  world_->integratedAt.push_back(-1);
+}
+
+void TunedWorld::Remove(btRigidBody& body) {
+  if (!InPlay(body)) return;
+  ListForIntegration(body, false);
+  Park(body);
+}
+
+void TunedWorld::Remove(btCollisionObject& object) {
+  if (InPlay(object)) Park(object);
+}
+
+void TunedWorld::Forget(btCollisionObject& object) {
+  if (!object.getBroadphaseHandle() || Forgotten(object)) return;
+  if (InPlay(object)) Park(object);  // meets nothing until it goes
+  if (btRigidBody* body = btRigidBody::upcast(&object)) ListForIntegration(*body, false);
+  SetMark(object, kForgottenMark, true);
+  forgotten_.push_back(&object);
+}
+
+bool TunedWorld::Forgotten(const btCollisionObject& object) const {
+  return HasMark(object, kForgottenMark);
+}
+
+bool TunedWorld::FlushForgotten() {
+  if (forgotten_.empty()) return false;
+  DropForgottenPairs drop;
+  pairs_->processAllOverlappingPairs(&drop, dispatcher_.get());
+  pairs_->walksSkipped = true;
+  // In the order they were forgotten, as one by one: Bullet fills each hole with its last object.
+  std::vector<uint8_t>& parkedAt = world_->parkedAt;
+  std::vector<int>& integratedAt = world_->integratedAt;
+  for (btCollisionObject* o : forgotten_) {
+    int at = o->getWorldArrayIndex();
+    // Relies on: the dynamics world's override doing no more than this for a body already off
+    // the integration list (it would search that list for it).
+    world_->btCollisionWorld::removeCollisionObject(o);
+    o->setUserIndex2(-1);
+    parkedAt[at] = parkedAt.back();  // the last object took its place
+    parkedAt.pop_back();
+    integratedAt[at] = integratedAt.back();
+    integratedAt.pop_back();
+  }
+  pairs_->walksSkipped = false;
+  forgotten_.clear();
+  return true;
+}
+
+unsigned TunedWorld::ParkingPoint(unsigned n) {
+  unsigned r = 0;
+  for (int bit = 0; bit < 16; ++bit) r |= ((n >> bit) & 1u) << (15 - bit);
+  return r;
+}
+
+void TunedWorld::RenewPairs(btCollisionObject& object) {
+  if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
+    pairs_->removeOverlappingPairsContainingProxy(handle, dispatcher_.get());
+}
+
+void TunedWorld::Park(btCollisionObject& object) {
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  object.setUserIndex3(object.getActivationState());
+  object.forceActivationState(DISABLE_SIMULATION);
+  SetMark(object, kParkedMark, true);
+  world_->parkedAt[object.getWorldArrayIndex()] = kParked;
+  // Its own point of the grid, so that parked objects do not overlap one another either.
+  constexpr unsigned kGridPoints = 256 * 256;
+  bool firstOnItsPoint = parkingSlot_ < kGridPoints;
+  unsigned slot = ParkingPoint(parkingSlot_ % kGridPoints);
+  // Counted on to the grid's second round, then round and round within it (so that the count
+  // never comes back to its first round).
+  parkingSlot_ = parkingSlot_ + 1 < 2 * kGridPoints ? parkingSlot_ + 1 : kGridPoints;
+  btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
+               1e5f + 4.0f * static_cast<float>(slot / 256));
+  // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked
+  // object's would be refused by the pair filter anyway, and until the grid's points are used
+  // a second time nothing else stands on its point, so there is nothing to find: the tree is
+  // updated as always, and only the search (most of a park's cost in a crowded level) is left
+  // out. Once points come round again, another parked object may share one, and Bullet counts
+  // such meetings towards the pairs it checks next step: the search stays.
+  // Relies on: the broadphase's public m_deferedcollide skipping just that search in setAabb.
+  broadphase_->m_deferedcollide = firstOnItsPoint;
+  broadphase_->setAabb(handle, at, at, dispatcher_.get());
+  broadphase_->m_deferedcollide = false;
+}
+
+void TunedWorld::Unpark(btCollisionObject& object) {
+  SetMark(object, kParkedMark, false);
+  world_->parkedAt[object.getWorldArrayIndex()] = kInPlay;
+  // Unless a state was forced on it meanwhile, it sleeps or wakes as it did.
+  if (object.getActivationState() == DISABLE_SIMULATION)
+    object.forceActivationState(object.getUserIndex3());
+  world_->updateSingleAabb(&object);  // back from the grid: its pairs form again
+}
+
+void TunedWorld::ListForIntegration(btRigidBody& body, bool listed) {
+  if (HasMark(body, kListedMark) == listed) return;
+  SetMark(body, kListedMark, listed);
+  // Relies on: Bullet reading this list (its own, handed out by reference) only to integrate,
+  // and on it being in the order Bullet's own add (at the end) and remove (the last one fills
+  // the hole) would leave it in.
+  btAlignedObjectArray<btRigidBody*>& list = world_->getNonStaticRigidBodies();
+  std::vector<int>& integratedAt = world_->integratedAt;
+  int& at = integratedAt[body.getWorldArrayIndex()];
+  if (listed) {
+    at = list.size();
+    list.push_back(&body);
+    return;
+  }
+  // As Bullet takes a body off (its last one fills the hole), without its search of the list.
+  int last = list.size() - 1;
+  btRigidBody* moved = list[last];
+  list[at] = moved;
+  integratedAt[moved->getWorldArrayIndex()] = at;
+  list.pop_back();
+  at = -1;
+}
+
+bool TunedWorld::InPlay(const btCollisionObject& object) {
+  return object.getBroadphaseHandle() != nullptr && !HasMark(object, kParkedMark);
+}
+
+bool TunedWorld::Parked(const btCollisionObject& object) {
+  return object.getBroadphaseHandle() != nullptr && HasMark(object, kParkedMark);
+}
+
+void TunedWorld::KeepParked(btCollisionObject& object) {
+  if (!Parked(object)) return;
+  // Static or kinematic no more, maybe: the islands' search looks at it again.
+  world_->parkedAt[object.getWorldArrayIndex()] = kParked;
+  if (object.getActivationState() == DISABLE_SIMULATION) return;
+  object.setUserIndex3(object.getActivationState());
+  object.forceActivationState(DISABLE_SIMULATION);
+}
+
+// Bullet's broadphase moves an object that stood still for a step from its tree of moving
+// objects to its tree of resting ones, and back when it moves again; each move frees one tree
+// node and allocates another, so a scene where things rest and wake (a pooled bullet parked and
+// fired again, a crate struck) would allocate every few frames. It picks the objects to move by
+// the stage they were last updated in; holding the stage fixed outside its own advance keeps
+// that list empty, and everything in the one tree.
+// Relies on: the broadphase's public m_stageCurrent and what its collide does with it.
+void TunedWorld::KeepEveryObjectInTheMovingTree() { broadphase_->m_stageCurrent = 0; }
+
+void TunedWorld::Step(float dt) {
+  KeepEveryObjectInTheMovingTree();
+  world_->stepSimulation(dt, 0, dt);
+  KeepEveryObjectInTheMovingTree();
+}
+
+void TunedWorld::UpdateAabbs() { world_->updateAabbs(); }
+
+btDiscreteDynamicsWorld& TunedWorld::world() { return *world_; }
+const btDiscreteDynamicsWorld& TunedWorld::world() const { return *world_; }
+
+const std::vector<uint8_t>& TunedWorld::parkStates() const { return world_->parkedAt; }
+const std::vector<int>& TunedWorld::integrationPlaces() const { return world_->integratedAt; }
+
+// Islands ------------------------------------------------------------------------------------
+
+// Relies on: Bullet's own two walks (btSimulationIslandManager) writing exactly these fields of
+// each object, so that skipping the settled ones, which they would leave as they are, changes
+// nothing; and on the union-find elements' m_sz holding the object's array index after the store.
+void ParkedIslandManager::updateActivationState(btCollisionWorld* world,
+                                                btDispatcher* dispatcher) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    if (states_[i] == kSettled) continue;
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(btScalar(1));
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void ParkedIslandManager::storeIslandActivationState(btCollisionWorld* world) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  btUnionFind& unions = getUnionFind();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    uint8_t& state = states_[i];
+    if (state == kSettled) continue;
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(unions.find(index));
+      unions.getElement(index).m_sz = i;
+      o->setCompanionId(-1);
+      ++index;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      if (state == kParked) state = kSettled;
+    }
+  }
+}
+
+// Contact pools -------------------------------------------------------------------------------
+
+PooledDispatcher::PooledDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration),
+      manifolds_(configuration->getPersistentManifoldPool()),
+      algorithms_(configuration->getCollisionAlgorithmPool()) {}
+
+PooledDispatcher::~PooledDispatcher() = default;
+
+btPoolAllocator* PooledDispatcher::Chain::WithRoom() {
+  if (first_->getFreeCount() > 0) return first_;
+  for (auto& pool : grown_)
+    if (pool->getFreeCount() > 0) return pool.get();
+  int size = grown_.empty() ? first_->getMaxCount() : grown_.back()->getMaxCount();
+  grown_.push_back(std::make_unique<btPoolAllocator>(first_->getElementSize(), size * 2));
+  return grown_.back().get();
+}
+
+btPoolAllocator* PooledDispatcher::Chain::Holding(void* block) {
+  if (first_->validPtr(block)) return first_;
+  for (auto& pool : grown_)
+    if (pool->validPtr(block)) return pool.get();
+  return nullptr;
+}
+
+int PooledDispatcher::Chain::Capacity() const {
+  int total = first_->getMaxCount();
+  for (const auto& pool : grown_) total += pool->getMaxCount();
+  return total;
+}
+
+// Relies on: Bullet's dispatcher taking manifolds from the pool its protected
+// m_persistentManifoldPoolAllocator points at, and falling to the heap only when that one is
+// full; pointed at a pool with room for the call, it never does. It is left at the first pool.
+btPersistentManifold* PooledDispatcher::getNewManifold(const btCollisionObject* a,
+                                                       const btCollisionObject* b) {
+  btPoolAllocator* first = m_persistentManifoldPoolAllocator;
+  m_persistentManifoldPoolAllocator = manifolds_.WithRoom();
+  btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(a, b);
+  m_persistentManifoldPoolAllocator = first;
+  return manifold;
+}
+
+void PooledDispatcher::releaseManifold(btPersistentManifold* manifold) {
+  btPoolAllocator* first = m_persistentManifoldPoolAllocator;
+  if (btPoolAllocator* home = manifolds_.Holding(manifold))
+    m_persistentManifoldPoolAllocator = home;
+  btCollisionDispatcher::releaseManifold(manifold);
+  m_persistentManifoldPoolAllocator = first;
+}
+
+void* PooledDispatcher::allocateCollisionAlgorithm(int size) {
+  btPoolAllocator* pool = algorithms_.WithRoom();
+  // Every algorithm Bullet makes fits the pool's element (the configuration sizes it so).
+  if (size <= pool->getElementSize()) return pool->allocate(size);
+  return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+}
+
+void PooledDispatcher::freeCollisionAlgorithm(void* block) {
+  if (btPoolAllocator* home = algorithms_.Holding(block))
+    home->freeMemory(block);
+  else
+    btCollisionDispatcher::freeCollisionAlgorithm(block);
+}
+
+// Allocations -----------------------------------------------------------------------------------
+
+void RoutePhysicsAllocations(void* (*allocate)(std::size_t), void (*release)(void*)) {
+  btAlignedAllocSetCustom(allocate, release);
+}
+
+}  // namespace engine

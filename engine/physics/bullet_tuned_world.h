@@ -1,0 +1,212 @@
+#pragma once
+// TunedWorld: Bullet's dynamics world as the physics module runs it, and the one place where the
+// module relies on how Bullet works inside rather than on its public API. Each such reliance is
+// marked "Relies on:" where it is made. The rest of the module (BulletSpace and the proxies)
+// speaks Bullet's public API and the operations below.
+//
+//   TunedWorld           the world, its broadphase, pair cache, dispatcher and solver; objects
+//                        out of play stay in Bullet's lists, parked on a grid far from the scene
+//   ParkedIslandManager  the step's search for islands, skipping parked static and kinematic
+//                        objects, with Bullet's own results
+//   PooledDispatcher     contact pools that grow with the level instead of falling to the heap
+//   StorePose/StoredPose a Bullet pose kept in plain bytes by a class that cannot include Bullet
+//   RoutePhysicsAllocations (physics_allocation.h) is defined here too.
+//
+// Parking: an object taken out of play keeps its places in Bullet's lists (so that taking it
+// again costs no allocation and no search), meets nothing and is not simulated. Two lists kept
+// here, index for index with Bullet's object array, say which places are parked and where each
+// body stands in Bullet's list of bodies it integrates.
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btPoolAllocator.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// What the step knows of the object at each place of Bullet's list, beside it.
+enum ParkState : uint8_t {
+  kInPlay = 0,
+  kParked = 1,   // meets nothing and is not simulated; the next step's search looks at it once
+  kSettled = 2,  // parked, static or kinematic, and left by a search as Bullet's would leave it
+};
+
+// The step's search for islands (groups of bodies that touch or are jointed, solved together and
+// put to sleep together) without looking at parked static and kinematic objects, which belong to
+// no island. Bullet's own search walks every object of the world twice a step; in a crowded level
+// most of them are the parked bones of living figures.
+class ParkedIslandManager : public btSimulationIslandManager {
+ public:
+  // `states`: index for index with the world's objects, kept by whoever adds and removes them.
+  explicit ParkedIslandManager(std::vector<uint8_t>& states) : states_(states) {}
+
+  // Bullet's own results bit for bit: every other object gets the place in the search it would
+  // have had (settled objects take none there, being static or kinematic), so islands are found,
+  // numbered and solved in the same order. A settled object keeps what the search last gave it:
+  // no island, no solver body, a full hit fraction; nothing changes those while it is parked.
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+
+ private:
+  std::vector<uint8_t>& states_;
+};
+
+// Bullet's collision dispatcher with contact pools that grow with the level. Bullet keeps contact
+// manifolds and pair algorithms in fixed pools made with the world, and once a pool is full every
+// new pair goes to the heap (and back when the pair ends). Here the pools start small (a bare
+// start touches little memory) and a full pool gets a sibling twice its size, kept for the rest
+// of the world's life: a level that has once needed N pairs plays on without allocating.
+class PooledDispatcher : public btCollisionDispatcher {
+ public:
+  using PairTest = bool (*)(const btCollisionObject&, const btCollisionObject&);
+  // The configuration's own pools are the first of each chain; it outlives the dispatcher.
+  explicit PooledDispatcher(btCollisionConfiguration* configuration);
+  ~PooledDispatcher() override;
+
+  btPersistentManifold* getNewManifold(const btCollisionObject* a,
+                                       const btCollisionObject* b) override;
+  void releaseManifold(btPersistentManifold* manifold) override;
+  void* allocateCollisionAlgorithm(int size) override;
+  void freeCollisionAlgorithm(void* block) override;
+
+  // Room in all the pools of each kind (for tests and benchmarks).
+  int manifoldCapacity() const { return manifolds_.Capacity(); }
+  int algorithmCapacity() const { return algorithms_.Capacity(); }
+
+  // The world's rule for pairs that may touch, read by its narrowphase (TunedWorld::MeetRules).
+  PairTest mayTouch = nullptr;
+
+ private:
+  // Pools of one element size, the first borrowed, the later ones owned.
+  class Chain {
+   public:
+    explicit Chain(btPoolAllocator* first) : first_(first) {}
+    btPoolAllocator* WithRoom();            // grows the chain when every pool is full
+    btPoolAllocator* Holding(void* block);  // nullptr: not from these pools
+    int Capacity() const;
+
+   private:
+    btPoolAllocator* first_;
+    std::vector<std::unique_ptr<btPoolAllocator>> grown_;
+  };
+
+  Chain manifolds_;
+  Chain algorithms_;
+};
+
+class TunedWorld {
+ public:
+  // Contact pools for a small level; the dispatcher grows them to what the level needs (Bullet's
+  // own 4096 of each would touch 4 MiB at every start).
+  static constexpr int kFirstContactPool = 64;
+
+  // Which objects may meet, beside parking (a parked object meets nothing; these are asked of
+  // objects in play only).
+  struct MeetRules {
+    // Whether two objects that begin to overlap make a pair; asked once, as they do, so only of
+    // what stays the same while both stay in play. Null: Bullet's own group and mask test.
+    PooledDispatcher::PairTest mayPair = nullptr;
+    // Whether a pair may touch, asked at every step; one that may not loses its contact points
+    // at once. Null: every pair may.
+    PooledDispatcher::PairTest mayTouch = nullptr;
+  };
+
+  TunedWorld();
+  explicit TunedWorld(MeetRules rules);
+  ~TunedWorld();
+  TunedWorld(const TunedWorld&) = delete;
+  TunedWorld& operator=(const TunedWorld&) = delete;
+
+  btDiscreteDynamicsWorld& world();
+  const btDiscreteDynamicsWorld& world() const;
+  PooledDispatcher& dispatcher() { return *dispatcher_; }
+  const PooledDispatcher& dispatcher() const { return *dispatcher_; }
+  btBroadphaseInterface& broadphase() { return *broadphase_; }
+  const btBroadphaseInterface& broadphase() const { return *broadphase_; }
+
+  // Into play: the first time into Bullet's lists (at their ends, as Bullet adds), afterwards
+  // back from its parked place. A dynamic body is listed for integration at the end of Bullet's
+  // list, as Bullet lists a body it is given.
+  void Add(btRigidBody& body);
+  void Add(btCollisionObject& object);
+  // Out of play, keeping its places: a body off Bullet's integration list as Bullet takes one
+  // off, then parked.
+  void Remove(btRigidBody& body);
+  void Remove(btCollisionObject& object);
+  // Out of Bullet's lists at the next FlushForgotten (parked and off the integration list until
+  // then). The object must stay alive until the flush.
+  void Forget(btCollisionObject& object);
+  bool Forgotten(const btCollisionObject& object) const;
+  // Takes out every object forgotten since the last flush, in one walk over Bullet's pairs and in
+  // the order they were forgotten, so that Bullet's lists end as they would one by one. False if
+  // there was none.
+  bool FlushForgotten();
+  // After an activation state was forced on a parked object: it takes that state when it is
+  // added again, and stays out of the simulation until then. Also after a parked body turned
+  // kinematic or dynamic: the step's search for islands looks at it again.
+  void KeepParked(btCollisionObject& object);
+  // In the simulation and not parked; parked.
+  static bool InPlay(const btCollisionObject& object);
+  static bool Parked(const btCollisionObject& object);
+
+  // One step, with every object kept in the broadphase's tree of moving objects.
+  void Step(float dt);
+  // The bounds of every object in play that may have moved (Bullet's own walk, parked skipped).
+  void UpdateAabbs();
+  // Drops the object's pairs, which form anew when it is next added.
+  void RenewPairs(btCollisionObject& object);
+
+  // Bullet asks this of every pair of compound parts, in every world of the process.
+  using PartFilter = bool (*)(const btCollisionShape*, const btCollisionShape*);
+  static void FilterCompoundParts(PartFilter filter);
+
+  // Parked objects stand on a grid of 256 x 256 points far from the scene. The point that the
+  // n-th park (n below 65,536) takes, as row * 256 + column: n with its 16 bits reversed, so that
+  // points taken one after another lie far apart (taken in rows, they would make a chain of
+  // Bullet's broadphase tree that every later park walks down), and each point is taken once
+  // before any is taken again.
+  static unsigned ParkingPoint(unsigned n);
+
+  // What the walks of a step and the flush keep beside Bullet's object array (for tests).
+  const std::vector<uint8_t>& parkStates() const;
+  const std::vector<int>& integrationPlaces() const;
+
+ private:
+  class PairCache;
+  class PairFilter;
+  class StepWorld;
+  void Park(btCollisionObject& object);
+  void Unpark(btCollisionObject& object);
+  void ListForIntegration(btRigidBody& body, bool listed);
+  void KeepEveryObjectInTheMovingTree();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<PooledDispatcher> dispatcher_;
+  std::unique_ptr<PairCache> pairs_;  // before the broadphase, which uses it to the end
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<PairFilter> filter_;  // outlives the broadphase's pairs
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<StepWorld> world_;
+  std::vector<btCollisionObject*> forgotten_;
+  unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
+};
+
+// A Bullet pose kept in 64 plain bytes (aligned to 16) by a class whose header cannot include
+// Bullet. Relies on: btTransform fitting that room and needing no destructor (it is a matrix and
+// a vector of floats), which the static_assert checks.
+static_assert(sizeof(btTransform) <= 64 && alignof(btTransform) <= 16 &&
+              std::is_trivially_destructible_v<btTransform>);
+inline void StorePose(unsigned char* bytes, const btTransform& pose) {
+  new (bytes) btTransform(pose);
+}
+inline const btTransform& StoredPose(const unsigned char* bytes) {
+  return *std::launder(reinterpret_cast<const btTransform*>(bytes));
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+// The tuned world against Bullet's own: the same bodies, driven through the same random runs of
+// adds, parks, wakes, forgets, shape changes (a part moved to another body) and steps, one world
+// parking where the other takes bodies out and puts them back. Body by body and step by step,
+// both must give the same islands, activation, poses and velocities, bit for bit.
+#include "engine/physics/bullet_tuned_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 1.0f / 50;
+
+// Bullet as it comes: removing a body takes it out of the world, adding it puts it back.
+struct StockWorld {
+  StockWorld() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {}
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+};
+
+// A small fixed generator, so that every platform draws the same run.
+struct Draw {
+  uint32_t state;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+  float Between(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(Next() % 10000) / 10000.0f;
+  }
+};
+
+enum class Where { InPlay, Parked };
+
+// One body, made twice alike: one copy in each world.
+struct Twin {
+  std::unique_ptr<btRigidBody> tuned, stock;
+  Where where = Where::InPlay;
+  int shape = 0;
+};
+
+class Race {
+ public:
+  Race() {
+    for (btDiscreteDynamicsWorld* w : {&tuned_.world(), &stock_.world}) {
+      w->setGravity(btVector3(0, -10, 0));
+      w->setForceUpdateAllAabbs(false);
+    }
+    compound_.addChildShape(btTransform::getIdentity(), &box_);
+    btTransform above = btTransform::getIdentity();
+    above.setOrigin(btVector3(0, 0.8f, 0));
+    compound_.addChildShape(above, &ball_);
+    for (btCollisionObject* floor : {&tunedFloor_, &stockFloor_}) {
+      floor->setCollisionShape(&floorShape_);
+      btTransform at = btTransform::getIdentity();
+      at.setOrigin(btVector3(0, -0.5f, 0));
+      floor->setWorldTransform(at);
+    }
+    tuned_.Add(tunedFloor_);
+    stock_.world.addCollisionObject(&stockFloor_);
+  }
+
+  ~Race() {
+    tuned_.FlushForgotten();
+    for (Twin& t : twins_) {
+      tuned_.world().removeRigidBody(t.tuned.get());
+      if (t.where == Where::InPlay) stock_.world.removeRigidBody(t.stock.get());
+    }
+    tuned_.world().removeCollisionObject(&tunedFloor_);
+    stock_.world.removeCollisionObject(&stockFloor_);
+  }
+
+  void Add(Draw& d) {
+    // Each on its own patch of floor.
+    btVector3 at(3.0f * static_cast<float>(made_++), d.Between(0.6f, 4.0f), d.Between(-0.3f, 0.3f));
+    btQuaternion turn(btVector3(0, 1, 0), d.Between(0, 3));
+    int shape = d.Below(2);
+    Twin t;
+    t.tuned = Make(at, turn, shape);
+    t.stock = Make(at, turn, shape);
+    t.shape = shape;
+    tuned_.Add(*t.tuned);
+    stock_.world.addRigidBody(t.stock.get());
+    twins_.push_back(std::move(t));
+  }
+
+  void Park(Twin& t) {
+    tuned_.Remove(*t.tuned);
+    stock_.world.removeRigidBody(t.stock.get());
+    t.where = Where::Parked;
+  }
+
+  // As the physics world puts a body back: its pairs start anew.
+  void Wake(Twin& t) {
+    tuned_.RenewPairs(*t.tuned);
+    tuned_.Add(*t.tuned);
+    stock_.world.addRigidBody(t.stock.get());
+    t.where = Where::InPlay;
+  }
+
+  // Gone for good: out of Bullet's lists at the next flush; kept alive until then.
+  void Forget(size_t i) {
+    Twin& t = twins_[i];
+    tuned_.Forget(*t.tuned);
+    if (t.where == Where::InPlay) stock_.world.removeRigidBody(t.stock.get());
+    forgotten_.push_back(std::move(t));
+    twins_.erase(twins_.begin() + static_cast<long>(i));
+  }
+
+  // A part moved to or from the body: a new shape and mass, and its pairs made anew, as the
+  // physics world rebuilds a body out of the world.
+  void Reshape(Twin& t) {
+    bool wasInPlay = t.where == Where::InPlay;
+    if (wasInPlay) Park(t);
+    t.shape = 1 - t.shape;
+    for (btRigidBody* b : {t.tuned.get(), t.stock.get()}) Shape(*b, t.shape);
+    if (wasInPlay) Wake(t);
+  }
+
+  void Step() {
+    tuned_.FlushForgotten();  // as the physics world does at the update before each step
+    forgotten_.clear();
+    tuned_.Step(kStep);
+    stock_.world.stepSimulation(kStep, 0, kStep);
+  }
+
+  // The first difference, or "" when there is none.
+  std::string Difference() const {
+    std::map<int, size_t> tunedIslands, stockIslands;  // island tag → first body in it
+    for (size_t i = 0; i < twins_.size(); ++i) {
+      const Twin& t = twins_[i];
+      const btRigidBody& a = *t.tuned;
+      const btRigidBody& b = *t.stock;
+      std::string at = "body " + std::to_string(i) + ": ";
+      if (std::memcmp(&a.getWorldTransform(), &b.getWorldTransform(), sizeof(btTransform)) != 0)
+        return at + "pose";
+      if (std::memcmp(&a.getLinearVelocity(), &b.getLinearVelocity(), sizeof(btVector3)) != 0 ||
+          std::memcmp(&a.getAngularVelocity(), &b.getAngularVelocity(), sizeof(btVector3)) != 0)
+        return at + "velocity";
+      if (t.where == Where::Parked) continue;
+      if (a.getActivationState() != b.getActivationState()) return at + "activation";
+      // Islands are numbered by places in each world's list, which differ: compare which bodies
+      // share one.
+      size_t tunedFirst = tunedIslands.emplace(a.getIslandTag(), i).first->second;
+      size_t stockFirst = stockIslands.emplace(b.getIslandTag(), i).first->second;
+      if ((a.getIslandTag() < 0) != (b.getIslandTag() < 0) || tunedFirst != stockFirst)
+        return at + "island";
+    }
+    return "";
+  }
+
+  std::vector<Twin>& twins() { return twins_; }
+  TunedWorld& tuned() { return tuned_; }
+
+ private:
+  std::unique_ptr<btRigidBody> Make(const btVector3& at, const btQuaternion& turn, int shape) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box_);
+    info.m_startWorldTransform = btTransform(turn, at);
+    auto body = std::make_unique<btRigidBody>(info);
+    Shape(*body, shape);
+    return body;
+  }
+
+  void Shape(btRigidBody& body, int shape) {
+    btCollisionShape* s = shape == 0 ? static_cast<btCollisionShape*>(&box_) : &compound_;
+    body.setCollisionShape(s);
+    btVector3 inertia;
+    s->calculateLocalInertia(1, inertia);
+    body.setMassProps(1, inertia);
+    body.updateInertiaTensor();
+  }
+
+  int made_ = 0;
+  TunedWorld tuned_;
+  StockWorld stock_;
+  btBoxShape floorShape_{btVector3(200, 0.5f, 200)};
+  btBoxShape box_{btVector3(0.5f, 0.5f, 0.5f)};
+  btSphereShape ball_{0.4f};
+  btCompoundShape compound_{true, 2};
+  btCollisionObject tunedFloor_, stockFloor_;
+  std::vector<Twin> twins_;
+  std::vector<Twin> forgotten_;
+};
+
+// One random run: `steps` steps, each after a few random changes.
+std::string RandomRun(uint32_t seed, int steps) {
+  Race race;
+  Draw d{seed};
+  for (int i = 0; i < 8; ++i) race.Add(d);
+  for (int step = 0; step < steps; ++step) {
+    for (int change = d.Below(4); change > 0; --change) {
+      std::vector<Twin>& twins = race.twins();
+      int what = d.Below(10);
+
+      if (twins.empty() || what == 0) {
+        race.Add(d);
+        continue;
+      }
+      size_t i = static_cast<size_t>(d.Below(static_cast<int>(twins.size())));
+      Twin& t = twins[i];
+      if (what <= 3)
+        t.where == Where::InPlay ? race.Park(t) : race.Wake(t);
+      else if (what <= 5)
+        race.Forget(i);
+      else if (what == 6)
+        race.Reshape(t);
+      // Otherwise nothing changes before this step.
+    }
+    race.Step();
+    std::string difference = race.Difference();
+    if (!difference.empty()) return "step " + std::to_string(step) + ", " + difference;
+  }
+  return "";
+}
+
+// Each body on a patch of floor of its own: Bullet's own world takes a body out by moving its
+// last one into the hole and puts it back at the end, so bodies that touch one another would be
+// solved in another order there, which changes the last bits.
+TEST(TunedWorldTest, RandomRunsGiveBulletsOwnResultsBitForBit) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(RandomRun(seed, 400), "");
+  }
+}
+
+}  // namespace
+}  // namespace engine

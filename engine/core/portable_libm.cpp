@@ -10,10 +10,7 @@ extern "C" {
 float sinf(float x) { return engine::Sin(x); }
 float cosf(float x) { return engine::Cos(x); }
 // GCC turns a sinf and a cosf of the same angle into one call of this.
-void sincosf(float x, float* s, float* c) {
-  *s = engine::Sin(x);
-  *c = engine::Cos(x);
-}
+void sincosf(float x, float* s, float* c) { engine::SinCos(x, *s, *c); }
 float tanf(float x) { return engine::Tan(x); }
 float asinf(float x) { return engine::Asin(x); }
 float acosf(float x) { return engine::Acos(x); }

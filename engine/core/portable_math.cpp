@@ -7,7 +7,8 @@
 
 // Only operations that IEEE 754 rounds exactly (+, -, *, /, sqrt, floor, fmod and the
 // conversions), in double precision, each result rounded once to float at the end. The series
-// are Taylor's, cut where the next term is below 1e-17 of the result on the reduced range.
+// are Taylor's, cut where the next term is far below a float's precision (1e-12 of the result or
+// less) on the reduced range.
 
 namespace engine {
 namespace {
@@ -28,54 +29,64 @@ constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// sin r and cos r for |r| <= pi/4.
+// sin r and cos r for |r| <= pi/4, the series to r^13 and r^14 (the next terms are below 3e-14
+// and 4e-13), evaluated in pairs (Estrin's scheme: shorter chains of dependent operations).
 double SinSeries(double r) {
-  double r2 = r * r;
-  double p = -1.0 / 1307674368000;
-  p = p * r2 + 1.0 / 6227020800;
-  p = p * r2 - 1.0 / 39916800;
-  p = p * r2 + 1.0 / 362880;
-  p = p * r2 - 1.0 / 5040;
-  p = p * r2 + 1.0 / 120;
-  p = p * r2 - 1.0 / 6;
-  return r + r * r2 * p;
+  constexpr double c0 = -1.0 / 6, c1 = 1.0 / 120, c2 = -1.0 / 5040, c3 = 1.0 / 362880,
+                   c4 = -1.0 / 39916800, c5 = 1.0 / 6227020800;
+  double z = r * r, z2 = z * z;
+  double p = (c0 + c1 * z) + z2 * ((c2 + c3 * z) + z2 * (c4 + c5 * z));
+  return r + r * z * p;
 }
 
 double CosSeries(double r) {
-  double r2 = r * r;
-  double p = 1.0 / 20922789888000;
-  p = p * r2 - 1.0 / 87178291200;
-  p = p * r2 + 1.0 / 479001600;
-  p = p * r2 - 1.0 / 3628800;
-  p = p * r2 + 1.0 / 40320;
-  p = p * r2 - 1.0 / 720;
-  p = p * r2 + 1.0 / 24;
-  p = p * r2 - 1.0 / 2;
-  return 1 + r2 * p;
+  constexpr double c0 = -1.0 / 2, c1 = 1.0 / 24, c2 = -1.0 / 720, c3 = 1.0 / 40320,
+                   c4 = -1.0 / 3628800, c5 = 1.0 / 479001600, c6 = -1.0 / 87178291200;
+  double z = r * r, z2 = z * z;
+  double p = (c0 + c1 * z) + z2 * ((c2 + c3 * z) + z2 * ((c4 + c5 * z) + z2 * c6));
+  return 1 + z * p;
 }
 
 // x = r + quadrant * pi/2 with |r| <= pi/4 (a little more past 2^20, where x is first taken
 // modulo 2pi in double: exact, but that 2pi is not quite the true one).
 double Reduce(float x, int& quadrant) {
   double d = x;
+  if (std::fabs(d) <= kHalfPi / 2) {
+    quadrant = 0;
+    return d;
+  }
   if (std::fabs(d) >= 0x1p20) d = std::fmod(d, 2 * kPi);
   double n = std::floor(d * kTwoOverPi + 0.5);
   quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);
   return (d - n * kHalfPiHigh) - n * kHalfPiLow;
 }
 
+// 1/1, 1/3, 1/5, ... 1/21: the series of atan and of atanh.
+struct OddReciprocals {
+  double c[11];
+  constexpr OddReciprocals() : c() {
+    for (int k = 0; k < 11; ++k) c[k] = 1.0 / (2 * k + 1);
+  }
+};
+constexpr OddReciprocals kOdd;
+
 // atan of any double, NaN for NaN.
 double AtanD(double x) {
   double a = std::fabs(x);
   bool inverted = a > 1;
   if (inverted) a = 1 / a;
-  // atan a = 2 atan(a / (1 + sqrt(1 + a^2))), twice: a <= tan(pi/16) < 0.2.
-  a = a / (1 + std::sqrt(1 + a * a));
-  a = a / (1 + std::sqrt(1 + a * a));
+  // atan a = 2 atan(a / (1 + sqrt(1 + a^2))), up to twice: a <= tan(pi/16) < 0.2.
+  double scale = 1;
+  for (int i = 0; i < 2 && a > 0.19891236737965800691; ++i) {
+    a = a / (1 + std::sqrt(1 + a * a));
+    scale *= 2;
+  }
   double a2 = a * a;
-  double p = 1.0 / 21;
-  for (int k = 19; k >= 1; k -= 2) p = p * -a2 + 1.0 / k;
-  double r = 4 * a * p;
+  // Below 0.07 the terms past a^13 are below 1e-18 of the result.
+  const int last = a < 0.07 ? 6 : 10;
+  double p = kOdd.c[last];
+  for (int k = last - 1; k >= 0; --k) p = p * -a2 + kOdd.c[k];
+  double r = scale * a * p;
   if (inverted) r = kHalfPi - r;
   return std::copysign(r, x);
 }
@@ -129,8 +140,8 @@ double LogMantissa(double v, int& exponent) {
   // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| < 0.18.
   double s = (m - 1) / (m + 1);
   double s2 = s * s;
-  double p = 1.0 / 21;
-  for (int k = 19; k >= 1; k -= 2) p = p * s2 + 1.0 / k;
+  double p = kOdd.c[10];
+  for (int k = 9; k >= 0; --k) p = p * s2 + kOdd.c[k];
   return 2 * s * p;
 }
 
@@ -173,6 +184,20 @@ float Cos(float x) {
   double r = Reduce(x, q);
   double v = (q & 1) ? SinSeries(r) : CosSeries(r);
   return static_cast<float>((q == 1 || q == 2) ? -v : v);
+}
+
+void SinCos(float x, float& sin, float& cos) {
+  if (!std::isfinite(x) || x == 0) {
+    sin = Sin(x);
+    cos = Cos(x);
+    return;
+  }
+  int q;
+  double r = Reduce(x, q);
+  double s = SinSeries(r), c = CosSeries(r);
+  double sv = (q & 1) ? c : s, cv = (q & 1) ? s : c;
+  sin = static_cast<float>(q & 2 ? -sv : sv);
+  cos = static_cast<float>((q == 1 || q == 2) ? -cv : cv);
 }
 
 float Tan(float x) {

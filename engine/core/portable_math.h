@@ -15,6 +15,8 @@ namespace engine {
 
 float Sin(float x);
 float Cos(float x);
+// Both of one angle, as Sin and Cos give them, for the cost of little more than one.
+void SinCos(float x, float& sin, float& cos);
 float Tan(float x);
 float Asin(float x);
 float Acos(float x);

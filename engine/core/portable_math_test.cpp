@@ -136,8 +136,13 @@ TEST(PortableMath, TheCNamesAreTheseFunctions) {
   float (*volatile sinC)(float) = ::sinf;
   float (*volatile powC)(float, float) = ::powf;
   float (*volatile atan2C)(float, float) = ::atan2f;
+  void (*volatile sinCosC)(float, float*, float*) = ::sincosf;
   for (int i = -500; i <= 500; ++i) {
     float x = i * 0.0173f;
+    float s, c;
+    sinCosC(x * 37, &s, &c);
+    ASSERT_EQ(Bits(s), Bits(Sin(x * 37))) << x * 37;
+    ASSERT_EQ(Bits(c), Bits(Cos(x * 37))) << x * 37;
     ASSERT_EQ(Bits(sinC(x)), Bits(Sin(x))) << x;
     ASSERT_EQ(Bits(powC(1.5f + x, 1.3f)), Bits(Pow(1.5f + x, 1.3f))) << x;
     ASSERT_EQ(Bits(atan2C(x, 0.7f)), Bits(Atan2(x, 0.7f))) << x;

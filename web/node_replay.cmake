@@ -10,5 +10,8 @@ set_target_properties(shieldrush_node PROPERTIES OUTPUT_NAME shieldrush-node SUF
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_link_options(shieldrush_node PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_frames.js")
-set_property(TARGET shieldrush_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_frames.js)
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_frames.js"
+  # The saves go through the page's storage code, to a localStorage in the process's memory.
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web_test_storage.js")
+set_property(TARGET shieldrush_node APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/node_frames.js ${PROJECT_SOURCE_DIR}/engine/platform/web_test_storage.js)

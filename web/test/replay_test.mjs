@@ -1,9 +1,9 @@
 // The same simulation on the desktop and in the browser:
 //   node replay_test.mjs BUILD_WEB_DIR DESKTOP_SHIELDRUSH PLAYS_DIR
 //  - every input file of PLAYS_DIR at 30 frames a second (as written) and at 120 (every frame
-//    number times four, as scripts/plays does), replayed headless by the desktop's program and by
-//    the web build's under Node: the same state hash and the same bus trace; at 30 also by the
-//    page itself in headless Chromium;
+//    number times four, as scripts/plays does), replayed headless by the desktop's program, by
+//    the web build's under Node and by the page itself in headless Chromium: the same state hash
+//    and the same bus trace;
 //  - a play made by touch in the page (?record): the live page's state at the recording's last
 //    frame is the state its replays reach on the desktop, under Node and in the page.
 // Any difference fails, naming the run and the first frame where the two runs part (from
@@ -111,7 +111,8 @@ try {
         continue;
       }
       compare(what, reference, await headless('node', ['--fixed-dt', dt, '--input', scaled]), 'under Node');
-      if (fps === 30) compare(what, reference, await inPage(chromium.browser, server.url, text, `&fixed-dt=${dt}`), 'in the page');
+      compare(what, reference, await inPage(chromium.browser, server.url, fs.readFileSync(scaled, 'utf8'), `&fixed-dt=${dt}`),
+              'in the page');
     }
   }
 

@@ -78,6 +78,8 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto&, auto&) { o.traceBus = true; }},
       {"--state-hash", nullptr, "print a fingerprint of the final state",
        [](AppOptions& o, auto&, auto&) { o.printStateHash = true; }},
+      {"--state-hash-every", "N", "print the fingerprint after every N-th frame (N >= 1) too",
+       [](AppOptions& o, auto& f, auto& v) { o.stateHashEvery = WholeNumber(f, v, 1, kMaxFrames); }},
       {"--reset-save", nullptr, "start from an empty save; the old one is moved aside",
        [](AppOptions& o, auto&, auto&) { o.resetSave = true; }},
       {"--size", "WxH", "window size in pixels (default 540x960)",

@@ -15,6 +15,8 @@ struct AppOptions {
   long frames = -1;  // quit after this many frames; -1 runs until the window closes
   bool traceBus = false;
   bool printStateHash = false;  // --state-hash: print the World's fingerprint at the end
+  // --state-hash-every N: the fingerprint after every N-th frame too, to find where two runs part
+  long stateHashEvery = 0;
   bool resetSave = false;  // start from an empty store; the old one is moved aside
   bool help = false;       // --help: print the flags and exit
   std::string scene = "scenes/Main";  // a resource path, once parsed

@@ -15,7 +15,8 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string& erro
 TEST(AppOptions, ParsesTheRunFlags) {
   std::string error;
   auto o = Parse({"--headless", "--frames", "5", "--seed", "18446744073709551615", "--fixed-dt",
-                  "0.02", "--data-dir", "/x", "--trace-bus", "--size=300x400", "--at-frame", "0"},
+                  "0.02", "--data-dir", "/x", "--trace-bus", "--size=300x400", "--at-frame", "0",
+                  "--state-hash-every", "30"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->world.headless);
@@ -27,6 +28,7 @@ TEST(AppOptions, ParsesTheRunFlags) {
   EXPECT_EQ(o->world.windowWidth, 300);
   EXPECT_EQ(o->world.windowHeight, 400);
   EXPECT_EQ(o->world.screenshotFrame, 0);
+  EXPECT_EQ(o->stateHashEvery, 30);
 }
 
 TEST(AppOptions, RefusesBadValuesNamingFlagAndValue) {
@@ -39,6 +41,7 @@ TEST(AppOptions, RefusesBadValuesNamingFlagAndValue) {
       {{"--frames", "99999999999999999999"},
        "--frames: \"99999999999999999999\" is out of range (0 to 2147483647)"},
       {{"--at-frame", "-1"}, "--at-frame: \"-1\" is out of range (0 to 2147483647)"},
+      {{"--state-hash-every", "0"}, "--state-hash-every: \"0\" is out of range (1 to 2147483647)"},
       {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number >= 0"},
       {{"--seed", "18446744073709551616"},
        "--seed: \"18446744073709551616\" is out of range (0 to 18446744073709551615)"},
@@ -121,7 +124,7 @@ TEST(AppOptions, SceneFileOutsideTheResourceFolderIsRefused) {
 TEST(AppOptions, HelpListsEveryFlagWithItsMeaning) {
   std::string usage = Usage();
   for (const char* flag : {"--headless", "--frames N", "--seed N", "--assets DIR", "--data-dir DIR",
-                           "--fixed-dt S", "--trace-bus", "--state-hash", "--reset-save",
+                           "--fixed-dt S", "--trace-bus", "--state-hash", "--state-hash-every N", "--reset-save",
                            "--size WxH", "--screenshot FILE", "--at-frame N", "--input FILE",
                            "--scene PATH", "--open WINDOW", "--today YYYY-MM-DD", "--help"})
     EXPECT_NE(usage.find(std::string("  ") + flag + "  "), std::string::npos) << flag;

@@ -71,6 +71,34 @@ TEST(App, SameSeedInputAndStepGiveTheSameFinalState) {
   std::filesystem::remove_all(dir);
 }
 
+// The hashes along the way are the states after those frames: the last one is the final state,
+// and a shorter run ends on the state the longer one printed for its last frame.
+TEST(App, StateHashEveryNFramesPrintsTheStatesAlongTheWay) {
+  char dir[] = "/tmp/shieldrush-app-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d(dir);
+  std::ofstream(d + "/play.txt") << "70 down 270 400\n72 drag 200 500\n75 up 150 600\n";
+  auto run = [&](int frames, const std::string& data) {
+    RunResult r = RunGameProcess("--headless --fixed-dt 0.0166667 --state-hash --state-hash-every 50 --frames " +
+                                 std::to_string(frames) + " --input " + d + "/play.txt --data-dir " + d + "/" + data);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+  };
+  std::string out = run(200, "a");
+  std::vector<std::string> along;
+  for (int frame : {49, 99, 149, 199}) {
+    std::string label = "state hash at frame " + std::to_string(frame) + ": ";
+    auto at = out.find(label);
+    ASSERT_NE(at, std::string::npos) << label << "\n" << out;
+    along.push_back(out.substr(at + label.size(), out.find('\n', at) - at - label.size()));
+  }
+  EXPECT_EQ(out.find("state hash at frame 50:"), std::string::npos) << out;
+  EXPECT_NE(along[1], along[2]) << "the rush moves the hero between frames 99 and 149";
+  EXPECT_EQ(StateHash(out), "state hash: " + along[3]);
+  EXPECT_EQ(StateHash(run(150, "b")), "state hash: " + along[2]);
+  std::filesystem::remove_all(dir);
+}
+
 // The window and sound libraries (and the many they pull in) are loaded only when a window or
 // an audio device opens: a headless run, boot and play included, never loads them.
 TEST(App, AHeadlessRunLoadsNoWindowOrSoundLibrary) {

@@ -170,6 +170,9 @@ int RunGame(const AppOptions& options) {
         world->Tick(dt);
         OpenRequestedWindows(options, *opened);
         ++*frame;
+        if (options.stateHashEvery > 0 && *frame % options.stateHashEvery == 0)
+          std::cout << "state hash at frame " << index << ": " << std::hex
+                    << engine::HashWorld(*world) << std::dec << "\n";
         return true;
       },
       [world, hash = options.printStateHash] {

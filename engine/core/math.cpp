@@ -3,6 +3,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/portable_math.h"
+
 namespace engine {
 namespace {
 
@@ -30,14 +32,14 @@ Vec3 EulerFromQuat(const Quat& qIn) {
   // glm is column-major: m[col][row].
   float sinX = -m[2][1];
   sinX = glm::clamp(sinX, -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  float x = Asin(sinX);
   float y, z;
   if (std::abs(sinX) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = Atan2(m[2][0], m[2][2]);
+    z = Atan2(m[0][1], m[1][1]);
   } else {
     // Gimbal lock: fold roll into yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = Atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's uniform random generator; seedable so that runs can be repeated.
+// The engine's uniform random generator; seedable so that runs can be repeated, with the same
+// numbers on every platform for the same seed.
 
 #include <cstdint>
 #include <random>
@@ -11,7 +12,7 @@ class Random {
   explicit Random(uint64_t seed = 0x5eed5eedULL) : gen_(seed) {}
   void Seed(uint64_t seed) { gen_.seed(seed); }
 
-  // Uniform in [0, 1].
+  // Uniform in [0, 1).
   float Value();
   // Uniform float in [min, max].
   float Range(float min, float max);

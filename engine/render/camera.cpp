@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -50,7 +51,7 @@ Mat4 Camera::projectionMatrix() const {
 Ray Camera::ScreenPointToRay(Vec2 pixels) const {
   Vec2 size = screenSize();
   Vec2 ndc = (pixels / glm::max(size, Vec2(1))) * 2.0f - 1.0f;
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = Tan(glm::radians(fieldOfView) * 0.5f);
   Vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
   Quat rotation = transform().rotation();
   return {transform().position() + rotation * (local * nearClip), glm::normalize(rotation * local)};
@@ -58,7 +59,7 @@ Ray Camera::ScreenPointToRay(Vec2 pixels) const {
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   Vec3 local = Vec3(viewMatrix() * Vec4(world, 1));
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = Tan(glm::radians(fieldOfView) * 0.5f);
   float depth = SafeDepth(local.z);
   Vec2 ndc(local.x / (depth * tanHalf * aspect()), local.y / (depth * tanHalf));
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, local.z};
@@ -71,7 +72,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = Tan(glm::radians(fieldOfView) * 0.5f);
   Vec2 ndc = Vec2(viewport) * 2.0f - 1.0f;
   Vec3 local(ndc.x * tanHalf * aspect() * viewport.z, ndc.y * tanHalf * viewport.z, viewport.z);
   return transform().position() + transform().rotation() * local;

@@ -1,7 +1,6 @@
 #include "engine/ui/canvas.h"
 
-#include <cmath>
-
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
@@ -28,9 +27,9 @@ float Canvas::scaleFactor() const {
   if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
   // Blending in log space keeps the factor between the two ratios in a way that treats
   // doubling and halving alike.
-  float byWidth = std::log2(screen.x / ref.x);
-  float byHeight = std::log2(screen.y / ref.y);
-  return std::exp2(byWidth + (byHeight - byWidth) * followHeight);
+  float byWidth = Log2(screen.x / ref.x);
+  float byHeight = Log2(screen.y / ref.y);
+  return Exp2(byWidth + (byHeight - byWidth) * followHeight);
 }
 
 Vec2 Canvas::worldSize() const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 
+#include "engine/core/portable_math.h"
 #include "engine/ui/image.h"
 #include "game/framework/co_delegator.h"
 #include "game/framework/local_asset_mgr.h"
@@ -66,7 +67,7 @@ int ToolMgr::SumList(const std::vector<int>& list) {
 }
 
 float ToolMgr::DampenFactor(float dampening, float elapsed) {
-  return 1.0f - std::pow(2.7182817f, -dampening * elapsed);
+  return 1.0f - engine::Pow(2.7182817f, -dampening * elapsed);
 }
 
 float ToolMgr::Dampen(float current, float target, float dampening, float elapsed,

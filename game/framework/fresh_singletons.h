@@ -4,6 +4,7 @@
 // handlers and tracing, the window manager without windows, no game state, empty tables.
 // Part of game_boot, the library above every module whose singletons it resets.
 
+#include "game/framework/feedback_mgr.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
 #include "game/refdata/ref_shop.h"
@@ -16,6 +17,7 @@ namespace game {
 inline void ResetSingletons() {
   Send::Instance().broadcastTable.clear();
   Send::Instance().trace = false;
+  FeedbackMgr::Instance().Reset();
   WindowMgr::Instance().allList.clear();
   WindowMgr::Instance().openList.clear();
   GameStateMgr::Instance().curState = GameState::None;

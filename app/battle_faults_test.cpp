@@ -1,9 +1,11 @@
-// Three moments of play that once went wrong, each at the four frame steps a phone gives:
+// Moments of play that once went wrong, each at the four frame steps a phone gives:
+//   - an enemy shot at the hero from outside the screen;
 //   - a restart just after the last kill starts a level that is not won;
 //   - a ragdoll falling onto the hero who holds the shield does not push it;
 //   - an aim line, on the first frame it shows, already runs from its muzzle or hand.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "app/level_stage.h"
@@ -19,6 +21,42 @@ class BattleFaults : public ::testing::TestWithParam<float> {
   BattleFaults() : level(GetParam()) {}
   LevelStage level;
 };
+
+// The hero runs to each corner of the arena and waits there under fire: every shot comes from an
+// enemy on screen.
+TEST_P(BattleFaults, EveryShotComesFromAnEnemyOnScreen) {
+  level.Boot();
+  int shots = 0, unseen = 0;
+  std::map<const game::Bullet*, bool> flying;
+  auto tick = [&](int frames) {
+    for (; frames > 0; --frames) {
+      level.stage.Tick();
+      for (auto& e : level.enemies().enemies)
+        for (auto& b : e->bullets) {
+          bool now = b && b->bulletState == game::BulletState::Fly;
+          bool& was = flying[b.get()];
+          if (now && !was) {
+            ++shots;
+            unseen += e->IsInView() ? 0 : 1;
+          }
+          was = now;
+        }
+    }
+  };
+  for (Vec3 corner : {Vec3(-5.5f, 0, -13), Vec3(5.5f, 0, -13), Vec3(5.5f, 0, 13), Vec3(-5.5f, 0, 13),
+                      Vec3(0, 0, 0)}) {
+    level.Press(corner);
+    tick(2);
+    level.Release(corner);
+    tick(level.Frames(4));
+    if (level.hero().state == game::PlayerState::Dead) {
+      level.Click("btnRestart");
+      tick(2);
+    }
+  }
+  EXPECT_GT(shots, 20);
+  EXPECT_EQ(unseen, 0);
+}
 
 TEST_P(BattleFaults, ARestartWithinTheDelayOfTheLastKillStartsALevelThatIsNotWon) {
   level.Boot();

@@ -13,7 +13,11 @@ namespace game {
 void CameraFollowProxy::Describe(engine::Fields<CameraFollowProxy>& f) {
   f.Add("player", &CameraFollowProxy::player)
       .Add("isCenter", &CameraFollowProxy::isCenter)
-      .Add("speed", &CameraFollowProxy::speed);
+      .Add("speed", &CameraFollowProxy::speed)
+      .Add("arenaMin", &CameraFollowProxy::arenaMin)
+      .Add("arenaMax", &CameraFollowProxy::arenaMax)
+      .Add("frameTop", &CameraFollowProxy::frameTop, engine::FieldRange{0, 0.5})
+      .Add("frameMargin", &CameraFollowProxy::frameMargin, engine::FieldRange{0, 0.25});
 }
 
 void CameraFollowProxy::OnCreate() {
@@ -25,6 +29,8 @@ void CameraFollowProxy::OnCreate() {
 }
 
 void CameraFollowProxy::OnStart() {
+  // A framed level shows its whole arena from the first frame.
+  if (auto framed = FramedPosition()) transform().SetPosition(*framed);
   if (!centrePending_) return;
   centrePending_ = false;
   CaptureOffset();
@@ -50,8 +56,44 @@ void CameraFollowProxy::OnUpdate() {
   engine::Vec3 pos = transform().position();
   engine::Vec3 hero = player->transform().position();
   engine::Vec3 goal(hero.x + offset.x, pos.y, hero.z + offset.z);
+  if (auto framed = FramedPosition()) goal = *framed;
   // A fixed share per frame, on purpose: the rig trails more at low frame rates.
   transform().SetPosition(glm::mix(pos, goal, kFollowFactor));
+  ChangeView();
+}
+
+// The camera keeps its direction; its position is the centre of the arena moved back along the
+// view (a) and up or down the screen (b). A point stays inside the screen's edges while its
+// height on the screen over its depth lies between the bottom and the top slopes and its side
+// offset over its depth within the side slope: conditions linear in a and b, so the nearest
+// place that keeps every corner of the arena inside comes in closed form.
+std::optional<engine::Vec3> CameraFollowProxy::FramedPosition() const {
+  if (!FramesArena()) return std::nullopt;
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera) return std::nullopt;
+  const engine::Transform& view = camera->transform();
+  engine::Vec3 f = view.forward(), u = view.up(), r = view.right();
+  float tanHalf = std::tan(glm::radians(camera->fieldOfView) / 2);
+  float top = tanHalf * (1 - 2 * frameTop);
+  float bottom = -tanHalf * (1 - 2 * frameMargin);
+  float side = tanHalf * camera->aspect() * (1 - 2 * frameMargin);
+  if (top <= bottom || side <= 0) return std::nullopt;
+  engine::Vec3 lo = glm::min(arenaMin, arenaMax), hi = glm::max(arenaMin, arenaMax);
+  engine::Vec3 centre = (lo + hi) * 0.5f;
+  float aboveTop = -1e30f, belowBottom = 1e30f, sideways = -1e30f;
+  for (int i = 0; i < 8; ++i) {
+    engine::Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    engine::Vec3 p = corner - centre;
+    float depth = glm::dot(p, f), height = glm::dot(p, u);
+    aboveTop = std::max(aboveTop, height - top * depth);
+    belowBottom = std::min(belowBottom, height - bottom * depth);
+    sideways = std::max(sideways, std::abs(glm::dot(p, r)) / side - depth);
+  }
+  float back = std::max((aboveTop - belowBottom) / (top - bottom), sideways);
+  float shift = (aboveTop - top * back + belowBottom - bottom * back) / 2;
+  engine::Vec3 cameraPos = centre - f * back + u * shift;
+  // The rig carries the camera: the rig stands where the camera's offset from it puts the camera.
+  return cameraPos - (view.position() - transform().position());
 }
 
 void CameraFollowProxy::ChangeView() { ChangeView(EnemyMgr::Instance()->IsInView()); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/null_renderer.h"
 #include "game/battle/hero_test_stage.h"
 
 namespace game {
@@ -36,6 +37,36 @@ TEST_F(CameraRigTest, TheRigClosesNearlyAllOfAJumpOfTheHeroWithinASecondAtItsOwn
   EXPECT_GT(p.x / 10, 0.998f);
   EXPECT_EQ(p.y, 30);
   EXPECT_NEAR(p.z, 0, 1e-4);
+}
+
+// A framed arena: the rig stands where all of it fits the screen, on a phone's narrow screen and
+// a wider one, and stays there wherever the hero runs.
+TEST_F(CameraRigTest, AFramedArenaStaysWhollyOnScreenWhateverTheScreenAndTheHero) {
+  camera->transform().SetEulerAngles(Vec3(65, 0, 0));
+  CameraFollowProxy* rig = MakeRig(false);
+  rig->arenaMin = Vec3(-6.6f, 0, -14.6f);
+  rig->arenaMax = Vec3(6.6f, 1.2f, 14.6f);
+  auto& screen = static_cast<engine::NullRenderer&>(engine::Renderer::Of(stage.world()));
+  for (engine::Vec2 size : {engine::Vec2(412, 915), engine::Vec2(540, 960), engine::Vec2(1080, 1400)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    screen.SetScreenSize(size);
+    rig->transform().SetPosition(*rig->FramedPosition());
+    player->transform().SetPosition(Vec3(5, 0, 12));
+    stage.Tick(30);
+    float slack = 1;  // the least room left to an edge: the fit is as close as it can be
+    for (int i = 0; i < 8; ++i) {
+      Vec3 corner((i & 1) ? 6.6f : -6.6f, (i & 2) ? 1.2f : 0, (i & 4) ? 14.6f : -14.6f);
+      Vec3 v = camera->WorldToViewportPoint(corner);
+      EXPECT_GE(v.x, rig->frameMargin - 1e-4f);
+      EXPECT_LE(v.x, 1 - rig->frameMargin + 1e-4f);
+      EXPECT_GE(v.y, rig->frameMargin - 1e-4f);
+      EXPECT_LE(v.y, 1 - rig->frameTop + 1e-4f);
+      slack = std::min({slack, v.x - rig->frameMargin, 1 - rig->frameMargin - v.x,
+                        v.y - rig->frameMargin, 1 - rig->frameTop - v.y});
+    }
+    EXPECT_LT(slack, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
+  }
 }
 
 TEST_F(CameraRigTest, ACentredRigLinesTheGroundUnderTheScreenCentreUpWithTheHero) {

@@ -20,8 +20,8 @@ struct CueLook {
 };
 
 // Index by FeedbackCue. A kill and a body hit are short taps, the defeat a long buzz.
-const std::array<CueLook, 9>& Looks() {
-  static const std::array<CueLook, 9> looks = {{
+const std::array<CueLook, 10>& Looks() {
+  static const std::array<CueLook, 10> looks = {{
       {"shot"},
       {"shieldHit"},
       {"bodyHit", 0.06f, 1.0f},
@@ -31,6 +31,7 @@ const std::array<CueLook, 9>& Looks() {
       {"crateBurst"},
       {"win"},
       {"tap"},
+      {"", 0.05f, 0.7f},
   }};
   return looks;
 }
@@ -39,7 +40,7 @@ const std::array<CueLook, 9>& Looks() {
 
 void FeedbackMgr::Cue(FeedbackCue cue) {
   const CueLook& look = Looks()[static_cast<size_t>(cue)];
-  if (soundOn) {
+  if (soundOn && !look.sound.empty()) {
     if (SoundMgr* sound = SoundMgr::Existing()) sound->PlaySound(look.sound);
   }
   if (look.vibrate > 0) Vibrate(look.vibrate, look.strength);

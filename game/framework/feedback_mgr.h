@@ -22,6 +22,7 @@ enum class FeedbackCue {
   CrateBurst,  // a crate bursts
   Victory,     // the level is won
   Tap,         // a button of a screen
+  SwitchOn,    // the vibration switch turned on: a buzz, no sound
 };
 
 class FeedbackMgr : public Singleton<FeedbackMgr> {

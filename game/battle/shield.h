@@ -17,7 +17,7 @@ namespace game {
 
 class Shield : public engine::Component {
  public:
-  static constexpr float kFlashTime = 0.12f;
+  static constexpr float kFlashTime = 0.15f;
 
   bool isShake = false;
 

@@ -30,7 +30,7 @@ void CameraFollowProxy::OnCreate() {
 
 void CameraFollowProxy::OnStart() {
   // A framed level shows its whole arena from the first frame.
-  if (auto framed = FramedPosition()) transform().SetPosition(*framed);
+  if (auto framed = FramedPosition(transform().position())) transform().SetPosition(*framed);
   if (!centrePending_) return;
   centrePending_ = false;
   CaptureOffset();
@@ -56,18 +56,18 @@ void CameraFollowProxy::OnUpdate() {
   engine::Vec3 pos = transform().position();
   engine::Vec3 hero = player->transform().position();
   engine::Vec3 goal(hero.x + offset.x, pos.y, hero.z + offset.z);
-  if (auto framed = FramedPosition()) goal = *framed;
+  if (auto framed = FramedPosition(goal)) goal = *framed;
   // A fixed share per frame, on purpose: the rig trails more at low frame rates.
   transform().SetPosition(glm::mix(pos, goal, kFollowFactor));
   ChangeView();
 }
 
 // The camera keeps its direction; its position is the centre of the arena moved back along the
-// view (a) and up or down the screen (b). A point stays inside the screen's edges while its
-// height on the screen over its depth lies between the bottom and the top slopes and its side
-// offset over its depth within the side slope: conditions linear in a and b, so the nearest
-// place that keeps every corner of the arena inside comes in closed form.
-std::optional<engine::Vec3> CameraFollowProxy::FramedPosition() const {
+// view (a), up the screen (b) and across it (c). A point stays inside the screen's edges while
+// its height on the screen over its depth lies between the bottom and the top slopes and its
+// side offset within the side slopes: conditions linear in a, b and c. The arena fits from
+// a = aMin back; at a given a, b and c each have a range, found in closed form.
+std::optional<engine::Vec3> CameraFollowProxy::FramedPosition(const engine::Vec3& rigGoal) const {
   if (!FramesArena()) return std::nullopt;
   engine::Camera* camera = engine::Camera::Main(world());
   if (!camera) return std::nullopt;
@@ -80,20 +80,29 @@ std::optional<engine::Vec3> CameraFollowProxy::FramedPosition() const {
   if (top <= bottom || side <= 0) return std::nullopt;
   engine::Vec3 lo = glm::min(arenaMin, arenaMax), hi = glm::max(arenaMin, arenaMax);
   engine::Vec3 centre = (lo + hi) * 0.5f;
-  float aboveTop = -1e30f, belowBottom = 1e30f, sideways = -1e30f;
+  float aboveTop = -1e30f, belowBottom = 1e30f;   // b >= aboveTop - top a, b <= belowBottom - ...
+  float rightmost = -1e30f, leftmost = 1e30f;    // c >= rightmost - side a, c <= leftmost + ...
   for (int i = 0; i < 8; ++i) {
     engine::Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
     engine::Vec3 p = corner - centre;
-    float depth = glm::dot(p, f), height = glm::dot(p, u);
+    float depth = glm::dot(p, f), height = glm::dot(p, u), across = glm::dot(p, r);
     aboveTop = std::max(aboveTop, height - top * depth);
     belowBottom = std::min(belowBottom, height - bottom * depth);
-    sideways = std::max(sideways, std::abs(glm::dot(p, r)) / side - depth);
+    rightmost = std::max(rightmost, across - side * depth);
+    leftmost = std::min(leftmost, across + side * depth);
   }
-  float back = std::max((aboveTop - belowBottom) / (top - bottom), sideways);
-  float shift = (aboveTop - top * back + belowBottom - bottom * back) / 2;
-  engine::Vec3 cameraPos = centre - f * back + u * shift;
-  // The rig carries the camera: the rig stands where the camera's offset from it puts the camera.
-  return cameraPos - (view.position() - transform().position());
+  float aMin = std::max((aboveTop - belowBottom) / (top - bottom),
+                        (rightmost - leftmost) / (2 * side));
+  // The rig carries the camera: the camera stands at the goal plus its offset from the rig.
+  engine::Vec3 carried = view.position() - transform().position();
+  engine::Vec3 q = rigGoal + carried - centre;
+  float a = std::max(-glm::dot(q, f), aMin);
+  auto within = [](float v, float low, float high) {
+    return low <= high ? std::clamp(v, low, high) : (low + high) / 2;
+  };
+  float b = within(glm::dot(q, u), aboveTop - top * a, belowBottom - bottom * a);
+  float c = within(glm::dot(q, r), rightmost - side * a, leftmost + side * a);
+  return centre - f * a + u * b + r * c - carried;
 }
 
 void CameraFollowProxy::ChangeView() { ChangeView(EnemyMgr::Instance()->IsInView()); }

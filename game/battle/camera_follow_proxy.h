@@ -4,11 +4,12 @@
 // one step of widening the main camera's view while an engaged enemy is off screen and narrowing
 // it back toward 60 degrees once all are visible; the follow runs it once per frame.
 //
-// A level whose arena is given (arenaMin, arenaMax: the box of its floor and walls) is framed
-// instead of followed: the rig, keeping its camera's direction, moves to where the whole arena
-// fits the screen, whatever the screen's shape, with the top share `frameTop` left to the
-// screen's buttons. Every enemy of the arena is then on screen wherever the hero goes; a shooter
-// the player cannot see cannot kill the hero.
+// A level whose arena is given (arenaMin, arenaMax: the box of its floor and walls) keeps it
+// framed: the rig follows, but never to where part of the arena would leave the screen (the top
+// share `frameTop` is left to the screen's buttons); a rig too close for the screen's shape
+// stands back until all of it fits. Every enemy of the arena is then on screen wherever the hero
+// goes; a shooter the player cannot see cannot kill the hero. The level places its rig so that
+// the arena fits a narrow phone: there the rig stands still, on wider screens it follows a little.
 
 #include <optional>
 
@@ -50,8 +51,9 @@ class CameraFollowProxy : public SingletonComponent<CameraFollowProxy> {
   // The step of ChangeView for a given answer of the enemies' view test.
   void ChangeView(bool allInView);
   bool FramesArena() const { return arenaMin != arenaMax; }
-  // Where the rig stands with the whole arena in view; nullopt without an arena or a camera.
-  std::optional<engine::Vec3> FramedPosition() const;
+  // The rig position nearest `rigGoal` (keeping the camera's direction) from which the whole
+  // arena is in view; nullopt without an arena or a camera.
+  std::optional<engine::Vec3> FramedPosition(const engine::Vec3& rigGoal) const;
 
  private:
   // The offset from the hero, based on the rig's position or, with isCenter, on the ground point

@@ -1,5 +1,6 @@
 #pragma once
-// ButtonTap: on any button, plays the tap when it is clicked.
+// ButtonTap: on any button, plays the tap when it is clicked; buttons that do more on a click
+// build on it.
 
 #include "engine/core/component.h"
 
@@ -9,7 +10,7 @@ class ButtonTap : public engine::Component {
  public:
   void OnEnable() override;
   void OnDisable() override;
-  void OnClick();
+  virtual void OnClick();
 };
 
 }  // namespace game

@@ -1,15 +1,13 @@
 #pragma once
-// SettingsButton: on a button of a screen, opens the settings screen when clicked.
+// SettingsButton: on a button of a screen, opens the settings screen when clicked, with the tap.
 
-#include "engine/core/component.h"
+#include "game/ui/button_tap.h"
 
 namespace game {
 
-class SettingsButton : public engine::Component {
+class SettingsButton : public ButtonTap {
  public:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnClick();
+  void OnClick() override;
 };
 
 }  // namespace game

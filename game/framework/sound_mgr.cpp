@@ -48,7 +48,6 @@ void SoundMgr::PlayMusic(const std::string& name) {
   if (!clip) return;
   engine::AudioSource& music = Started(bgSource);
   music.SetClip(clip);
-  if (music.volume() <= 0) return;
   music.Play();
   TraceStart("music", name, world());
 }
@@ -74,9 +73,8 @@ void SoundMgr::PlaySound(const std::string& name) {
   }
   // A clip that cannot be loaded still starts the cool-down of its name.
   const engine::SoundClip* clip = LoadClip(name);
-  engine::AudioSource& out = Started(soundSource);
-  if (!clip || out.volume() <= 0) return;
-  out.PlayOnTop(*clip);
+  if (!clip) return;
+  Started(soundSource).PlayOnTop(*clip);
   TraceStart("sound", name, world());
 }
 

@@ -2,9 +2,8 @@
 // SoundMgr: background music on one looping source and short sounds on a second one, clips
 // loaded by name from "Sound/". A name asked for again sooner than playCD after it was last
 // accepted is skipped, so that a burst of identical requests plays once. It lives on the boot
-// object; its sources are the children "musicBg" and "soundGo", built when it starts. A closed
-// source (volume 0) starts nothing. With the bus traced (--trace-bus), each sound and each music
-// started is logged with its frame.
+// object; its sources are the children "musicBg" and "soundGo", built when it starts. With the
+// bus traced (--trace-bus), each sound and each music started is logged with its frame.
 
 #include <map>
 #include <string>

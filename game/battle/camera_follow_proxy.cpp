@@ -52,6 +52,11 @@ void CameraFollowProxy::CaptureOffset() {
 }
 
 void CameraFollowProxy::OnUpdate() {
+  Follow();
+  ChangeView();
+}
+
+void CameraFollowProxy::Follow() {
   if (!isCanMove || !player) return;
   engine::Vec3 pos = transform().position();
   engine::Vec3 hero = player->transform().position();
@@ -59,7 +64,6 @@ void CameraFollowProxy::OnUpdate() {
   if (auto framed = FramedPosition(goal)) goal = *framed;
   // A fixed share per frame, on purpose: the rig trails more at low frame rates.
   transform().SetPosition(glm::mix(pos, goal, kFollowFactor));
-  ChangeView();
 }
 
 // The camera keeps its direction; its position is the centre of the arena moved back along the
@@ -105,7 +109,11 @@ std::optional<engine::Vec3> CameraFollowProxy::FramedPosition(const engine::Vec3
   return centre - f * a + u * b + r * c - carried;
 }
 
-void CameraFollowProxy::ChangeView() { ChangeView(EnemyMgr::Instance()->IsInView()); }
+// A scene without an enemy group has no one to keep in view; none is made for the asking.
+void CameraFollowProxy::ChangeView() {
+  EnemyMgr* enemies = EnemyMgr::Existing();
+  ChangeView(!enemies || enemies->IsInView());
+}
 
 void CameraFollowProxy::ChangeView(bool allInView) {
   engine::Camera* camera = engine::Camera::Main(world());

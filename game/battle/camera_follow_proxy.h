@@ -56,6 +56,8 @@ class CameraFollowProxy : public SingletonComponent<CameraFollowProxy> {
   std::optional<engine::Vec3> FramedPosition(const engine::Vec3& rigGoal) const;
 
  private:
+  // One step of the follow (or of the framing).
+  void Follow();
   // The offset from the hero, based on the rig's position or, with isCenter, on the ground point
   // under the screen centre.
   void CaptureOffset();

@@ -8,7 +8,7 @@
 namespace engine {
 
 SilentAudio::SilentAudio(World& world) : world_(world) {
-  voices_.reserve(64);
+  voices_.reserve(128);
   history_.reserve(kKept);
 }
 

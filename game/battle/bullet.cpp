@@ -5,8 +5,8 @@
 #include "engine/physics/collider.h"
 #include "game/battle/enemy.h"
 #include "game/battle/shield.h"
-#include "game/framework/particle_mgr.h"
 #include "game/framework/feedback_mgr.h"
+#include "game/framework/particle_mgr.h"
 #include "game/framework/send.h"
 
 namespace game {

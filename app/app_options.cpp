@@ -74,7 +74,7 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto& f, auto& v) { o.world.dataDir = Folder(f, v); }},
       {"--fixed-dt", "S", "every frame advances by exactly S seconds, 0 < S <= 1",
        [](AppOptions& o, auto& f, auto& v) { o.world.fixedDt = Seconds(f, v, 1); }},
-      {"--trace-bus", nullptr, "log every message sent on the game's bus",
+      {"--trace-bus", nullptr, "log every message sent on the game's bus, and each sound, vibration and shot",
        [](AppOptions& o, auto&, auto&) { o.traceBus = true; }},
       {"--state-hash", nullptr, "print a fingerprint of the final state",
        [](AppOptions& o, auto&, auto&) { o.printStateHash = true; }},

@@ -36,7 +36,10 @@ namespace app {
 class LevelStage {
  public:
   explicit LevelStage(float dt = 1.0f / 60.0f, uint64_t seed = 3)
-      : stage(engine::Stage::Options{.dt = dt, .seed = seed, .setup = [](engine::World& w) {
+      : stage(engine::Stage::Options{.extraAssetDirs = {SR_GENERATED_ASSETS},
+                                     .dt = dt,
+                                     .seed = seed,
+                                     .setup = [](engine::World& w) {
                                        RegisterGameComponents(engine::ComponentRegistry::Of(w));
                                      }}) {}
 

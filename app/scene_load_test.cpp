@@ -32,7 +32,9 @@ using engine::Ref;
 class SceneLoad : public ::testing::Test {
  protected:
   SceneLoad()
-      : stage_(engine::Stage::Options{.seed = 3, .setup = [](engine::World& w) {
+      : stage_(engine::Stage::Options{.extraAssetDirs = {SR_GENERATED_ASSETS},
+                                      .seed = 3,
+                                      .setup = [](engine::World& w) {
                                         RegisterGameComponents(engine::ComponentRegistry::Of(w));
                                       }}) {}
 

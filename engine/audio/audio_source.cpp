@@ -19,6 +19,9 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
 AudioBackend& AudioSource::backend() const { return AudioBackend::Of(world()); }
 
 void AudioSource::OnCreate() {
+  // Room for every sound a busy level has sounding on top at once, so that playing one
+  // allocates nothing (a sound player's cool-down keeps them to a few dozen).
+  onTop_.reserve(kOnTopRoom);
   volume_ = std::clamp(volume_, 0.0f, 1.0f);
   if (clipPath_.empty() || clip_) return;
   const Asset* asset = Resources::Of(world()).Load(clipPath_, AssetKind::Sound);

@@ -18,6 +18,8 @@ class SoundClip;
 
 class AudioSource : public Component {
  public:
+  static constexpr size_t kOnTopRoom = 64;
+
   // "clip": a resource path ("Sound/shot"), "loop", "volume".
   static void Describe(Fields<AudioSource>& f);
 

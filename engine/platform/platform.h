@@ -16,6 +16,7 @@
 //   StoredValue      a stored value read as the kind asked for (hand edits)      stored_value.h
 //   WriteFailureLog  one error line per burst of failed writes            write_failure_log.h
 //   BrowserPrefs     the store of the web build, in the page's localStorage     browser_prefs.h
+//   Vibration        SdlRumble, PageVibration, SilentVibration (recording)      vibration.h
 //   FrameLoop        runs the frames: a loop, or the browser's animation frames    frame_loop.h
 //   FileWatcher      the files written in a folder tree (inotify), for live reload file_watcher.h
 //   browser_page.h   what differs in a browser page (reports on the console)
@@ -24,3 +25,4 @@
 #include "engine/platform/app_focus.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/vibration.h"

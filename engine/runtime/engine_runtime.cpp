@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/prefs_folder.h"
+#include "engine/platform/vibration.h"
 #include "engine/render/particle_setup.h"
 #include "engine/render/render_setup.h"
 #include "engine/tasks/scheduler.h"
@@ -35,6 +36,8 @@ void InstallEngine(World& world) {
   TweenSystem::Of(world);
   InstallAudio(world);
   RegisterAudioComponents(ComponentRegistry::Of(world));
+  // SDL's rumble with a window, the page's vibration in a browser, a recording one headless.
+  InstallVibration(world);
   // prefs.sqlite in the data folder; in memory when there is no folder or it cannot be written.
   PrefsFolder::Install(world);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
+#include "game/framework/feedback_mgr.h"
 #include "game/framework/particle_mgr.h"
 #include "game/framework/send.h"
 
@@ -27,6 +28,7 @@ void Box::Touch(engine::SceneObject& other) {
   if (other.CompareTag("Shield")) isCanDamage = true;
   if (other.CompareTag("Ground") && isCanDamage) {
     object().SetActive(false);
+    FeedbackMgr::Instance().Cue(FeedbackCue::CrateBurst);
     ParticleMgr::Instance().CreateParticle(ParticleType::fx_crateExpoltion, transform().position());
   }
 }

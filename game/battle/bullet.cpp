@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/battle/enemy.h"
 #include "game/battle/shield.h"
+#include "game/framework/feedback_mgr.h"
 #include "game/framework/particle_mgr.h"
 #include "game/framework/send.h"
 
@@ -56,7 +57,10 @@ void Bullet::OnTrigger(engine::Collider& other) {
   engine::SceneObject& struck = other.object();
   if (struck.CompareTag("Shield")) {
     if (auto* shield = struck.Get<Shield>()) shield->ShakePostion();
-    if (bulletState == BulletState::Fly) Send::SendMsg(SendType::HitShield);
+    if (bulletState == BulletState::Fly) {
+      FeedbackMgr::Instance().Cue(FeedbackCue::ShieldHit);
+      Send::SendMsg(SendType::HitShield);
+    }
     Drop();
   } else if (struck.CompareTag("Wall")) {
     Drop();
@@ -65,6 +69,7 @@ void Bullet::OnTrigger(engine::Collider& other) {
   } else if (struck.CompareTag("Box")) {
     Park();
     Burst();
+    FeedbackMgr::Instance().Cue(FeedbackCue::CrateBurst);
     ParticleMgr::Instance().CreateParticle(ParticleType::fx_crateExpoltion,
                                            struck.transform().position());
     struck.SetActive(false);

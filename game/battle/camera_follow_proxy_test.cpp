@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/null_renderer.h"
 #include "game/battle/hero_test_stage.h"
 
 namespace game {
@@ -36,6 +37,43 @@ TEST_F(CameraRigTest, TheRigClosesNearlyAllOfAJumpOfTheHeroWithinASecondAtItsOwn
   EXPECT_GT(p.x / 10, 0.998f);
   EXPECT_EQ(p.y, 30);
   EXPECT_NEAR(p.z, 0, 1e-4);
+}
+
+// A framed arena: a rig too close for the screen stands back until all of the arena fits, on a
+// phone's narrow screen as on wider ones, and following the hero never takes part of it off.
+TEST_F(CameraRigTest, AFramedArenaStaysWhollyOnScreenWhateverTheScreenAndTheHero) {
+  camera->transform().SetEulerAngles(Vec3(65, 0, 0));
+  CameraFollowProxy* rig = MakeRig(false);
+  rig->arenaMin = Vec3(-6.6f, 0, -14.6f);
+  rig->arenaMax = Vec3(6.6f, 1.2f, 14.6f);
+  auto& screen = static_cast<engine::NullRenderer&>(engine::Renderer::Of(stage.world()));
+  // The least room any corner of the arena leaves to an edge of the screen it must keep to.
+  auto slack = [&] {
+    float least = 1;
+    for (int i = 0; i < 8; ++i) {
+      Vec3 corner((i & 1) ? 6.6f : -6.6f, (i & 2) ? 1.2f : 0, (i & 4) ? 14.6f : -14.6f);
+      Vec3 v = camera->WorldToViewportPoint(corner);
+      least = std::min({least, v.x - rig->frameMargin, 1 - rig->frameMargin - v.x,
+                        v.y - rig->frameMargin, 1 - rig->frameTop - v.y});
+    }
+    return least;
+  };
+  for (engine::Vec2 size : {engine::Vec2(412, 915), engine::Vec2(540, 960), engine::Vec2(1080, 1400)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    screen.SetScreenSize(size);
+    rig->transform().SetPosition(Vec3(0, 8, -4));  // far too close: a part of the arena shows
+    player->transform().SetPosition(Vec3(0, 0, -10));
+    rig->offset = rig->transform().position() - player->transform().position();
+    stage.Tick(90);
+    EXPECT_GE(slack(), -1e-4f);
+    EXPECT_LT(slack(), 1e-3f);  // and no farther back than it has to
+    for (Vec3 at : {Vec3(5, 0, 12), Vec3(-5, 0, -13), Vec3(0, 0, 0)}) {
+      player->transform().SetPosition(at);
+      stage.Tick(30);
+      EXPECT_GE(slack(), -1e-4f) << at.x << ", " << at.z;
+    }
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
+  }
 }
 
 TEST_F(CameraRigTest, ACentredRigLinesTheGroundUnderTheScreenCentreUpWithTheHero) {

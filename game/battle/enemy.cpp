@@ -1,8 +1,11 @@
 #include "game/battle/enemy.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/tasks/scheduler.h"
@@ -11,6 +14,7 @@
 #include "game/battle/enemy_mgr.h"
 #include "game/battle/ray_proxy.h"
 #include "game/framework/co_delegator.h"
+#include "game/framework/feedback_mgr.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/particle_mgr.h"
 #include "game/framework/send.h"
@@ -231,6 +235,11 @@ engine::Routine Enemy::Attack() {
 }
 
 void Enemy::Shoot() {
+  // Whether the player could see who fired: scripts count the shots from off screen.
+  if (Send::Instance().trace)
+    engine::Log::Info(fmt::format("shot frame={} {} {}", world().time().frameCount,
+                                  object().name(), IsInView() ? "in view" : "off screen"));
+  FeedbackMgr::Instance().Cue(FeedbackCue::Shot);
   SetTrigger("Attack");
   if (psFire) psFire->Play();
   Bullet* b = GetBullet();
@@ -340,6 +349,7 @@ void Enemy::SetDead() {
   ParticleMgr::Instance().CreateParticle(ParticleType::fx_Hit,
                                          transform().position() + kHitEffectOffset);
   state = EnemyState::Dead;
+  FeedbackMgr::Instance().Cue(FeedbackCue::EnemyDown);
   if (collider) collider->SetEnabled(false);
   EnemyMgr::Instance()->SetDead();
   SetRayObjectActive(false);

@@ -27,12 +27,19 @@ void EnemyMgr::SetDead() {
   BattleMgr::Instance().onEnemyDown.Invoke(killCount >= enemyCount);
   if (killCount < enemyCount) return;
   if (psWin) psWin->SetActive(true);
-  ToolMgr::DelayCallBack([] { Send::SendMsg(SendType::LevelComplete); }, kLevelCompleteDelay);
+  // A restart within the delay begins a new level, which this win is not for.
+  engine::Ref<EnemyMgr> self(this);
+  ToolMgr::DelayCallBack(
+      [self, run = levelRun_] {
+        if (self && self->levelRun_ == run) Send::SendMsg(SendType::LevelComplete);
+      },
+      kLevelCompleteDelay);
 }
 
 void EnemyMgr::Reset() {
   if (psWin) psWin->SetActive(false);
   killCount = 0;
+  ++levelRun_;
 }
 
 void EnemyMgr::OnRestart(Args&) { Reset(); }

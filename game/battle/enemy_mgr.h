@@ -35,6 +35,11 @@ class EnemyMgr : public SingletonComponent<EnemyMgr> {
   void OnRestart(Args& _objs);
   // True unless some enemy of the roster sees its target from outside the camera's view.
   bool IsInView() const;
+
+ private:
+  // Counts the level's beginnings (creation, each reset): a level-complete announcement
+  // scheduled in one is dropped once another has begun.
+  int levelRun_ = 0;
 };
 
 }  // namespace game

@@ -40,13 +40,18 @@ TEST_F(EnemyMgrTest, TheLastKillShowsTheWinAndAnnouncesItHalfASecondLater) {
   enemies[2]->SetDead();
   float kill = Now();
   EXPECT_TRUE(win->activeSelf());
-  // A restart in between does not stop the announcement.
+  ASSERT_TRUE(stage.TickUntil([&] { return *complete == 1; }, 60));
+  EXPECT_NEAR(Now() - kill, 0.5f, 1.5f * kDt);
+  stage.Tick(60);
+  EXPECT_EQ(*complete, 1);
+
+  // A restart in between begins a level that is not won: its announcement is dropped.
+  Restart();
+  for (Enemy* e : enemies) e->SetDead();
   stage.Tick(10);
   Restart();
   EXPECT_FALSE(win->activeSelf());
   EXPECT_EQ(manager->killCount, 0);
-  ASSERT_TRUE(stage.TickUntil([&] { return *complete == 1; }, 60));
-  EXPECT_NEAR(Now() - kill, 0.5f, 1.5f * kDt);
   stage.Tick(60);
   EXPECT_EQ(*complete, 1);
 }

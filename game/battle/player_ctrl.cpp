@@ -14,6 +14,7 @@
 #include "game/battle/box.h"
 #include "game/battle/camera_follow_proxy.h"
 #include "game/battle/ray_proxy.h"
+#include "game/framework/feedback_mgr.h"
 #include "game/framework/send.h"
 #include "game/framework/tool_mgr.h"
 #include "game/framework/util.h"
@@ -174,6 +175,7 @@ void PlayerCtrl::OnCtrlUp(Args& _objs) {
     SetRunShield(true);
     SetRushActive(true);
     CameraFollowProxy::Instance()->isChangeView = true;
+    FeedbackMgr::Instance().Cue(FeedbackCue::RushStart);
   } else {
     if (anim) anim->SetTrigger("Idle");
     SetRushActive(false);
@@ -299,6 +301,7 @@ void PlayerCtrl::OnHitPlayer(Args&) {
   if (state == PlayerState::Attack || state == PlayerState::Run || state == PlayerState::Dead) {
     return;
   }
+  FeedbackMgr::Instance().Cue(FeedbackCue::BodyHit);
   SetDead();
   shieldHp = 0;
   SetHPFill();
@@ -306,6 +309,7 @@ void PlayerCtrl::OnHitPlayer(Args&) {
 
 void PlayerCtrl::SetDead() {
   state = PlayerState::Dead;
+  FeedbackMgr::Instance().Cue(FeedbackCue::Defeat);
   if (anim) anim->SetTrigger("Dead");
   SetRayActive(false);
   SetRushActive(false);
@@ -319,6 +323,7 @@ void PlayerCtrl::SetHPFill() {
 
 void PlayerCtrl::OnLevelComplete(Args&) {
   state = PlayerState::Victory;
+  FeedbackMgr::Instance().Cue(FeedbackCue::Victory);
   // A press's turn still running would go on after the victory turn and leave the hero facing
   // the finger instead of the camera.
   tweener.Stop();

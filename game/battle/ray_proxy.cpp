@@ -15,6 +15,10 @@ void RayProxy::OnCreate() {
   if (rayLine && rayLine->positionCount() < 2) rayLine->SetPositionCount(2);
 }
 
+void RayProxy::OnEnable() {
+  if (isAim) UpdateLine();
+}
+
 void RayProxy::OnUpdate() {
   if (isAim) UpdateLine();
 }

@@ -21,6 +21,9 @@ class RayProxy : public engine::Component {
   static void Describe(engine::Fields<RayProxy>& f);
 
   void OnCreate() override;
+  // A line shown again is computed at once: drawn before this frame's update, it would show
+  // its last points (or none yet) for a frame.
+  void OnEnable() override;
   void OnUpdate() override;
 
   void SetRay(bool isActive) { isAim = isActive; }

@@ -10,6 +10,7 @@
 //   TimeMgr                         time stamps and local time text             time_mgr.h
 //   ObjectPool, ParticleMgr, RecycleParticle        pooled objects and effects object_pool.h ...
 //   SoundMgr                        music and sounds with a replay cool-down    sound_mgr.h
+//   FeedbackMgr                     the sounds and vibrations of game events   feedback_mgr.h
 //
 // Above the subsystems, in the game_boot library: Launch (the boot), GameStateMgr and
 // LoadSceneMgr (states and scene loading), RegisterFrameworkComponents.

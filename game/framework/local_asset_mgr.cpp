@@ -47,7 +47,7 @@ LocalAssetMgr::LocalAssetMgr() {
 void LocalAssetMgr::Init() { std::replace(EditorFilePath.begin(), EditorFilePath.end(), '/', '\\'); }
 
 const Asset* LocalAssetMgr::LoadKind(const std::string& path, AssetKind kind,
-                                     const std::string& errorPrefix) {
+                                     const char* errorPrefix) {
   const Asset* asset = Res().Load(path, kind);
   if (!asset) Log::Error(errorPrefix + path);
   return asset;
@@ -80,7 +80,10 @@ const Asset* LocalAssetMgr::Load_UISprite(const std::string& pack, const std::st
 }
 
 const Asset* LocalAssetMgr::Load_Music(const std::string& name) {
-  return LoadKind(basic_music + name, AssetKind::Sound, "Failed Load_Music from ");
+  // Sounds are loaded at every play: the path is built in a kept buffer, not a new string.
+  musicPath_.assign(basic_music);
+  musicPath_ += name;
+  return LoadKind(musicPath_, AssetKind::Sound, "Failed Load_Music from ");
 }
 
 const Asset* LocalAssetMgr::Load_Avatar(const std::string& name) {

@@ -50,10 +50,11 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
   std::vector<std::filesystem::path> GetAllPng(const std::string& folder, SearchOption option);
 
  private:
+  std::string musicPath_;  // the path of the last sound asked for
   // Creates the folder if needed and replaces the file; any failure is logged.
   void WriteEditorFile(const std::string& fileName, const std::string& bytes);
   const engine::Asset* LoadKind(const std::string& path, engine::AssetKind kind,
-                                const std::string& errorPrefix);
+                                const char* errorPrefix);
 };
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "game/framework/sound_mgr.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 #include "engine/audio/sound_clip.h"
 #include "engine/core/world.h"
 #include "game/framework/local_asset_mgr.h"
+#include "game/framework/send.h"
 #include "game/framework/util.h"
 
 namespace game {
@@ -14,6 +17,12 @@ namespace {
 const engine::SoundClip* LoadClip(const std::string& name) {
   const engine::Asset* asset = LocalAssetMgr::Instance().Load_Music(name);
   return asset ? engine::SoundClip::Of(*asset) : nullptr;
+}
+
+// One line per sound or music started, for scripts that check what a play sounded like.
+void TraceStart(const char* what, const std::string& name, engine::World& world) {
+  if (!Send::Instance().trace) return;
+  engine::Log::Info(fmt::format("{} frame={} {}", what, world.time().frameCount, name));
 }
 
 }  // namespace
@@ -40,7 +49,14 @@ void SoundMgr::PlayMusic(const std::string& name) {
   engine::AudioSource& music = Started(bgSource);
   music.SetClip(clip);
   music.Play();
+  TraceStart("music", name, world());
 }
+
+void SoundMgr::StopMusic() {
+  if (bgSource) bgSource->Stop();
+}
+
+bool SoundMgr::IsMusicPlaying() const { return bgSource && bgSource->isPlaying(); }
 
 float SoundMgr::GetMusicLength() const { return bgSource ? bgSource->clipLength() : 0.0f; }
 
@@ -56,7 +72,10 @@ void SoundMgr::PlaySound(const std::string& name) {
     playRecord.emplace(name, now);
   }
   // A clip that cannot be loaded still starts the cool-down of its name.
-  if (const engine::SoundClip* clip = LoadClip(name)) Started(soundSource).PlayOnTop(*clip);
+  const engine::SoundClip* clip = LoadClip(name);
+  if (!clip) return;
+  Started(soundSource).PlayOnTop(*clip);
+  TraceStart("sound", name, world());
 }
 
 void SoundMgr::SetMusicVol(float volume, bool close) {

@@ -2,7 +2,8 @@
 // SoundMgr: background music on one looping source and short sounds on a second one, clips
 // loaded by name from "Sound/". A name asked for again sooner than playCD after it was last
 // accepted is skipped, so that a burst of identical requests plays once. It lives on the boot
-// object; its sources are the children "musicBg" and "soundGo", built when it starts.
+// object; its sources are the children "musicBg" and "soundGo", built when it starts. With the
+// bus traced (--trace-bus), each sound and each music started is logged with its frame.
 
 #include <map>
 #include <string>
@@ -29,6 +30,8 @@ class SoundMgr : public SingletonComponent<SoundMgr> {
 
   // Replaces the music with the clip "Sound/" + name from its start.
   void PlayMusic(const std::string& name);
+  void StopMusic();
+  bool IsMusicPlaying() const;
   // Seconds of the music's clip; 0 before any music was set.
   float GetMusicLength() const;
   // Plays "Sound/" + name once over the other short sounds, unless the cool-down skips it.

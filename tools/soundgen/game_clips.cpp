@@ -49,6 +49,45 @@ GeneratedClip EnemyHit() {
   return Finish("enemyHit", s, 0.85f);
 }
 
+// A dull thud into the body, under a short crunch: the hero is struck.
+GeneratedClip BodyHit() {
+  SoundSynth s(kRate, 0.35f, 17);
+  s.Tone(Wave::Sine, 180, 55, 0, 0.32f, 1.0f, {.attack = 0.002f, .decay = 0.07f});
+  s.Noise(0, 0.12f, 0.6f, 1800, {.attack = 0.001f, .decay = 0.025f});
+  return Finish("bodyHit", s, 0.9f);
+}
+
+// A falling minor line that sinks into a low drone: the level is lost.
+GeneratedClip Defeat() {
+  SoundSynth s(kRate, 1.4f, 18);
+  constexpr std::array<float, 3> kNotes = {392.0f, 311.13f, 261.63f};
+  for (size_t i = 0; i < kNotes.size(); ++i) {
+    float at = 0.22f * static_cast<float>(i);
+    float length = i + 1 == kNotes.size() ? 1.4f - at : 0.26f;
+    s.Tone(Wave::Triangle, kNotes[i], kNotes[i] * 0.97f, at, length, 0.6f,
+           {.attack = 0.01f, .decay = 0.3f});
+  }
+  s.Tone(Wave::Saw, 65.41f, 61.0f, 0.44f, 0.96f, 0.25f, {.attack = 0.05f, .fadeOut = true});
+  return Finish("defeat", s, 0.8f);
+}
+
+// A rising whoosh of filtered noise with a low push under it: a rush starts.
+GeneratedClip Rush() {
+  SoundSynth s(kRate, 0.3f, 19);
+  s.Noise(0, 0.28f, 0.5f, 900, {.attack = 0.06f, .fadeOut = true});
+  s.Noise(0.04f, 0.2f, 0.3f, 3000, {.attack = 0.05f, .fadeOut = true});
+  s.Tone(Wave::Sine, 90, 160, 0, 0.25f, 0.4f, {.attack = 0.02f, .fadeOut = true});
+  return Finish("rush", s, 0.7f);
+}
+
+// A short soft click for buttons.
+GeneratedClip Tap() {
+  SoundSynth s(kRate, 0.06f, 20);
+  s.Tone(Wave::Sine, 1500, 900, 0, 0.05f, 0.7f, {.attack = 0.001f, .decay = 0.008f});
+  s.Noise(0, 0.01f, 0.2f, 6000, {.attack = 0.0005f, .decay = 0.002f});
+  return Finish("tap", s, 0.6f);
+}
+
 // A rising major arpeggio that rings on its top note.
 GeneratedClip Win() {
   SoundSynth s(kRate, 1.3f, 15);
@@ -97,7 +136,8 @@ GeneratedClip MusicLoop() {
 }  // namespace
 
 std::vector<GeneratedClip> MakeGameClips() {
-  return {Shot(), ShieldHit(), CrateBurst(), EnemyHit(), Win(), MusicLoop()};
+  return {Shot(),   ShieldHit(), CrateBurst(), EnemyHit(), BodyHit(),
+          Defeat(), Rush(),      Tap(),        Win(),      MusicLoop()};
 }
 
 }  // namespace soundgen

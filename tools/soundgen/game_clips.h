@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound clips, made from recipes: a shot, a shield hit, a crate burst, an enemy hit,
-// a win sting and a short music loop.
+// a body hit, a defeat sting, a rush, a button tap, a win sting and a short music loop (last).
 
 #include <string>
 #include <vector>

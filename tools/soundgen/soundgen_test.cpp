@@ -26,8 +26,8 @@ TEST(GameClips, AreTheSetTheGameLoadsEachAudibleAndClickFree) {
     EXPECT_LT(std::abs(clip.samples.back()), 0.01f) << clip.name << " ends in a click";
     EXPECT_LT(std::abs(clip.samples.front()), 0.05f) << clip.name << " starts in a click";
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"shot", "shieldHit", "crateBurst", "enemyHit", "win",
-                                             "bgm"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"shot", "shieldHit", "crateBurst", "enemyHit",
+                                             "bodyHit", "defeat", "rush", "tap", "win", "bgm"}));
   EXPECT_TRUE(clips.back().loops);
   EXPECT_FLOAT_EQ(static_cast<float>(clips.back().samples.size()) / kRate, 8.0f);
 }

@@ -115,6 +115,17 @@ struct BadTemplate : ::testing::Test {
         .assetsDir = files.dir(),
         .setup = [](World& w) { ComponentRegistry::Of(w).Register<Guard>(); }});
   }
+  // Prefab/T0 to T<levels - 1>, each placing the next twice, and a leaf T<levels>.
+  void WriteMultiplying(int levels) {
+    for (int i = 0; i < levels; ++i) {
+      std::string next = "Prefab/T" + std::to_string(i + 1);
+      files.Write("Prefab/T" + std::to_string(i) + ".json",
+                  R"({"kind": "template", "name": "T", "children": [{"template": ")" + next +
+                      R"("}, {"template": ")" + next + R"("}]})");
+    }
+    files.Write("Prefab/T" + std::to_string(levels) + ".json",
+                R"({"kind": "template", "name": "Leaf"})");
+  }
   SceneObject* Place(const char* path) {
     const Asset* asset = Resources::Of(stage->world()).Load(path, AssetKind::Template);
     return asset ? Instantiate(stage->world(), *asset) : nullptr;
@@ -205,13 +216,7 @@ TEST_F(BadTemplate, AThousandFaultsInOneFileAreSummarised) {
 
 // Templates that each place the next twice: 2^80 objects, which the depth cap lets through.
 TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
-  for (int i = 0; i < 80; ++i) {
-    std::string next = "Prefab/T" + std::to_string(i + 1);
-    files.Write("Prefab/T" + std::to_string(i) + ".json",
-                i == 79 ? std::string(R"({"kind": "template", "name": "Leaf"})")
-                        : R"({"kind": "template", "name": "T", "children": [{"template": ")" +
-                              next + R"("}, {"template": ")" + next + R"("}]})");
-  }
+  WriteMultiplying(80);
   Start();
   ASSERT_NE(Place("Prefab/T0"), nullptr);
   auto errors = stage->log().Texts(LogLevel::Error);
@@ -228,13 +233,7 @@ TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
 
 // A scene that places such a template still gets the rest of its objects, its boot among them.
 TEST_F(BadTemplate, ASceneWithATemplateThatMultipliesKeepsItsOtherObjects) {
-  for (int i = 0; i < 40; ++i) {
-    std::string next = "Prefab/T" + std::to_string(i + 1);
-    files.Write("Prefab/T" + std::to_string(i) + ".json",
-                R"({"kind": "template", "name": "T", "children": [{"template": ")" + next +
-                    R"("}, {"template": ")" + next + R"("}]})");
-  }
-  files.Write("Prefab/T40.json", R"({"kind": "template", "name": "Leaf"})");
+  WriteMultiplying(40);
   files.Write("Prefab/Root.json", R"({"kind": "template", "name": "Root"})");
   files.Write("scenes/Bomb.json", R"({"kind": "scene", "objects": [
       {"template": "Prefab/T0"}, {"name": "Boot", "children": [{"name": "Child"}]},

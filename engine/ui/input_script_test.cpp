@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <fstream>
 
@@ -227,16 +228,19 @@ TEST(InputScript, WhatIsNoInputFileIsRefusedNamingIt) {
   Stage stage;
   std::string dir = stage.dataDir();
   std::string fifo = dir + "/fifo", big = dir + "/big.txt";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::ofstream(big) << "0 quit\n";
   std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);  // sparse: no disk used
-  const std::pair<std::string, std::string> cases[] = {
-      {fifo, fifo + " is not a regular file (a FIFO, a device or a socket); give an input file"},
+  std::vector<std::pair<std::string, std::string>> cases = {
       {"/dev/zero",
        "/dev/zero is not a regular file (a FIFO, a device or a socket); give an input file"},
       {big, big + " is larger than 64 MB, more than an input file may hold"},
       {dir, dir + " is a folder, not an input file"},
   };
+#ifndef __EMSCRIPTEN__  // the browser's file system makes no FIFOs
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back(
+      {fifo, fifo + " is not a regular file (a FIFO, a device or a socket); give an input file"});
+#endif
   for (const auto& [file, reason] : cases) {
     std::string error;
     EXPECT_FALSE(InputScript::Read(file, error)) << file;

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-bool Parked(const btCollisionObject& o) { return TunedWorld::Parked(o); }
+bool Parked(const btCollisionObject& o) { return TunedWorld::MarkedParked(o); }
 
 TouchSide SideOf(const btCollisionObject& object) {
   if (object.getUserIndex() == ColliderProxy::kBodyObject) {
@@ -316,7 +316,8 @@ float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDis
 void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
                         std::vector<TouchingPair>& out) const {
   SweepGather gather(trigger, out);
-  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
+  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from,
+                                  to, gather);
 }
 
 void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,

@@ -325,8 +325,6 @@ void TunedWorld::Step(float dt) {
 void TunedWorld::UpdateAabbs() { world_->updateAabbs(); }
 
 
-const std::vector<uint8_t>& TunedWorld::parkStates() const { return world_->parkedAt; }
-const std::vector<int>& TunedWorld::integrationPlaces() const { return world_->integratedAt; }
 
 // Islands ------------------------------------------------------------------------------------
 

@@ -126,7 +126,9 @@ class TunedWorld {
   // Out of Bullet's lists at the next FlushForgotten (parked and off the integration list until
   // then). The object must stay alive until the flush.
   void Forget(btCollisionObject& object);
-  static bool Forgotten(const btCollisionObject& object) { return HasMark(object, kForgottenMark); }
+  static bool Forgotten(const btCollisionObject& object) {
+    return HasMark(object, kForgottenMark);
+  }
   // Takes out every object forgotten since the last flush, in one walk over Bullet's pairs and in
   // the order they were forgotten, so that Bullet's lists end as they would one by one. False if
   // there was none.
@@ -146,8 +148,11 @@ class TunedWorld {
   // (and otherwise leave pairs to Bullet's group and mask test). Whoever puts a filter or a near
   // callback of its own in their place asks this first, and drops such a pair's contacts.
   static bool EitherParked(const btCollisionObject& a, const btCollisionObject& b) {
-    return HasMark(a, kParkedMark) || HasMark(b, kParkedMark);
+    return MarkedParked(a) || MarkedParked(b);
   }
+  // Parked, for an object known to be in Bullet's lists (one the broadphase hands out): one read
+  // of the object's marks.
+  static bool MarkedParked(const btCollisionObject& o) { return HasMark(o, kParkedMark); }
   static void DropContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
   // One step, with every object kept in the broadphase's tree of moving objects.
@@ -167,10 +172,6 @@ class TunedWorld {
   // Bullet's broadphase tree that every later park walks down), and each point is taken once
   // before any is taken again.
   static unsigned ParkingPoint(unsigned n);
-
-  // What the walks of a step and the flush keep beside Bullet's object array (for tests).
-  const std::vector<uint8_t>& parkStates() const;
-  const std::vector<int>& integrationPlaces() const;
 
  private:
   // Marks on a Bullet object's second user index (Bullet's default there is -1: none set); its

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-bool Parked(const btCollisionObject& o) { return TunedWorld::Parked(o); }
+bool Parked(const btCollisionObject& o) { return TunedWorld::MarkedParked(o); }
 
 TouchSide SideOf(const btCollisionObject& object) {
   if (object.getUserIndex() == ColliderProxy::kBodyObject) {
@@ -36,15 +36,28 @@ bool Bare(const btCollisionObject& object) {
 }
 
 // Broadphase: only what never changes while an object stays in the world.
-bool MayPair(const btCollisionObject& o0, const btCollisionObject& o1) {
-  TouchSide a = SideOf(o0);
-  TouchSide b = SideOf(o1);
-  return (a.body || b.body) && a.body != b.body && !Bare(o0) && !Bare(o1);
-}
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (TunedWorld::EitherParked(*o0, *o1)) return false;
+    TouchSide a = SideOf(*o0);
+    TouchSide b = SideOf(*o1);
+    return (a.body || b.body) && a.body != b.body && !Bare(*o0) && !Bare(*o1);
+  }
+};
 
-// Narrowphase: the full rule, every step, since flags and joints change at run time.
-bool MayTouchNow(const btCollisionObject& o0, const btCollisionObject& o1) {
-  return MayTouch(SideOf(o0), SideOf(o1));
+// Narrowphase: the full rule, every step, since flags and joints change at run time. A pair
+// that may no longer touch loses its contact points at once.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (TunedWorld::EitherParked(*o0, *o1) || !MayTouch(SideOf(*o0), SideOf(*o1))) {
+    TunedWorld::DropContacts(pair, dispatcher);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // Parts of compound shapes: the layers of the two colliders.
@@ -144,9 +157,11 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
 
 }  // namespace
 
-BulletSpace::BulletSpace() {
+BulletSpace::BulletSpace() : filter_(std::make_unique<PairFilter>()) {
   TunedWorld::FilterCompoundParts(&PartsMayTouch);
-  tuned_ = std::make_unique<TunedWorld>(TunedWorld::MeetRules{&MayPair, &MayTouchNow});
+  tuned_ = std::make_unique<TunedWorld>();
+  tuned_->dispatcher().setNearCallback(&NearCallback);
+  tuned_->broadphase().getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   tuned_->world().setGravity(btVector3(0, 0, 0));
   // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.
   tuned_->world().setForceUpdateAllAabbs(false);
@@ -301,7 +316,8 @@ float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDis
 void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
                         std::vector<TouchingPair>& out) const {
   SweepGather gather(trigger, out);
-  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to, gather);
+  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from,
+                                  to, gather);
 }
 
 void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,

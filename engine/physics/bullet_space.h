@@ -16,6 +16,7 @@ class btCollisionShape;
 class btRigidBody;
 class btTransform;
 class btTypedConstraint;
+struct btOverlapFilterCallback;
 
 namespace engine {
 
@@ -93,6 +94,7 @@ class BulletSpace {
   // step puts a body to sleep. True once for the object added last.
   bool WokenSinceAdded(const btCollisionObject& object);
 
+  std::unique_ptr<btOverlapFilterCallback> filter_;  // outlives the world, which holds it
   std::unique_ptr<TunedWorld> tuned_;
   const btCollisionObject* justAdded_ = nullptr;  // the object added last, until anything moves
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step

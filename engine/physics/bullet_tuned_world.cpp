@@ -10,45 +10,21 @@
 namespace engine {
 namespace {
 
-// Marks on a Bullet object's second user index (Bullet's default there is -1: none set); its
-// third user index keeps a parked object's activation state.
-constexpr int kParkedMark = 1;     // parked: meets nothing, not simulated
-constexpr int kListedMark = 2;     // a body among those Bullet integrates
-constexpr int kForgottenMark = 4;  // taken out at the next flush
-
-bool HasMark(const btCollisionObject& o, int mark) {
-  return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
-}
-
-void SetMark(btCollisionObject& o, int mark, bool on) {
-  int marks = std::max(o.getUserIndex2(), 0);
-  o.setUserIndex2(on ? marks | mark : marks & ~mark);
-}
-
 struct DropForgottenPairs : btOverlapCallback {
   bool processOverlap(btBroadphasePair& pair) override {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    return HasMark(*o0, kForgottenMark) || HasMark(*o1, kForgottenMark);
+    return TunedWorld::Forgotten(*o0) || TunedWorld::Forgotten(*o1);
   }
 };
 
-void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
-  if (!pair.m_algorithm) return;
-  pair.m_algorithm->~btCollisionAlgorithm();
-  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-  pair.m_algorithm = nullptr;
-}
-
-// Narrowphase, every step: a pair with a parked object, or one the rules no longer let touch,
-// loses its contact points at once.
+// Narrowphase, every step: a pair with a parked object loses its contact points at once.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  PooledDispatcher::PairTest mayTouch = static_cast<PooledDispatcher&>(dispatcher).mayTouch;
-  if (TunedWorld::Parked(*o0) || TunedWorld::Parked(*o1) || (mayTouch && !mayTouch(*o0, *o1))) {
-    DropAlgorithm(pair, dispatcher);
+  if (TunedWorld::EitherParked(*o0, *o1)) {
+    TunedWorld::DropContacts(pair, dispatcher);
     return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -56,21 +32,16 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 
 }  // namespace
 
-// Broadphase: no pair with a parked object; the rules for the others.
+// Broadphase: no pair with a parked object; Bullet's own test for the others.
 class TunedWorld::PairFilter : public btOverlapFilterCallback {
  public:
-  explicit PairFilter(PooledDispatcher::PairTest mayPair) : mayPair_(mayPair) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    if (Parked(*o0) || Parked(*o1)) return false;
-    if (mayPair_) return mayPair_(*o0, *o1);
+    if (EitherParked(*o0, *o1)) return false;
     return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
   }
-
- private:
-  PooledDispatcher::PairTest mayPair_;
 };
 
 // Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
@@ -141,23 +112,21 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   ParkedIslandManager islands_{parkedAt};
 };
 
-TunedWorld::TunedWorld() : TunedWorld(MeetRules{}) {}
-
-TunedWorld::TunedWorld(MeetRules rules) {
+TunedWorld::TunedWorld() {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = kFirstContactPool;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
-  dispatcher_->mayTouch = rules.mayTouch;
   dispatcher_->setNearCallback(&NearCallback);
   pairs_ = std::make_unique<PairCache>();
-  filter_ = std::make_unique<PairFilter>(rules.mayPair);
+  filter_ = std::make_unique<PairFilter>();
   pairs_->setOverlapFilterCallback(filter_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                        config_.get());
+  dynamics_ = world_.get();
 }
 
 TunedWorld::~TunedWorld() {
@@ -223,8 +192,16 @@ void TunedWorld::Forget(btCollisionObject& object) {
   forgotten_.push_back(&object);
 }
 
-bool TunedWorld::Forgotten(const btCollisionObject& object) const {
-  return HasMark(object, kForgottenMark);
+void TunedWorld::SetMark(btCollisionObject& o, int mark, bool on) {
+  int marks = std::max(o.getUserIndex2(), 0);
+  o.setUserIndex2(on ? marks | mark : marks & ~mark);
+}
+
+void TunedWorld::DropContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+  if (!pair.m_algorithm) return;
+  pair.m_algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+  pair.m_algorithm = nullptr;
 }
 
 bool TunedWorld::FlushForgotten() {
@@ -321,14 +298,6 @@ void TunedWorld::ListForIntegration(btRigidBody& body, bool listed) {
   at = -1;
 }
 
-bool TunedWorld::InPlay(const btCollisionObject& object) {
-  return object.getBroadphaseHandle() != nullptr && !HasMark(object, kParkedMark);
-}
-
-bool TunedWorld::Parked(const btCollisionObject& object) {
-  return object.getBroadphaseHandle() != nullptr && HasMark(object, kParkedMark);
-}
-
 void TunedWorld::KeepParked(btCollisionObject& object) {
   if (!Parked(object)) return;
   // Static or kinematic no more, maybe: the islands' search looks at it again.
@@ -355,11 +324,7 @@ void TunedWorld::Step(float dt) {
 
 void TunedWorld::UpdateAabbs() { world_->updateAabbs(); }
 
-btDiscreteDynamicsWorld& TunedWorld::world() { return *world_; }
-const btDiscreteDynamicsWorld& TunedWorld::world() const { return *world_; }
 
-const std::vector<uint8_t>& TunedWorld::parkStates() const { return world_->parkedAt; }
-const std::vector<int>& TunedWorld::integrationPlaces() const { return world_->integratedAt; }
 
 // Islands ------------------------------------------------------------------------------------
 

@@ -64,7 +64,6 @@ class ParkedIslandManager : public btSimulationIslandManager {
 // of the world's life: a level that has once needed N pairs plays on without allocating.
 class PooledDispatcher : public btCollisionDispatcher {
  public:
-  using PairTest = bool (*)(const btCollisionObject&, const btCollisionObject&);
   // The configuration's own pools are the first of each chain; it outlives the dispatcher.
   explicit PooledDispatcher(btCollisionConfiguration* configuration);
   ~PooledDispatcher() override;
@@ -78,9 +77,6 @@ class PooledDispatcher : public btCollisionDispatcher {
   // Room in all the pools of each kind (for tests and benchmarks).
   int manifoldCapacity() const { return manifolds_.Capacity(); }
   int algorithmCapacity() const { return algorithms_.Capacity(); }
-
-  // The world's rule for pairs that may touch, read by its narrowphase (TunedWorld::MeetRules).
-  PairTest mayTouch = nullptr;
 
  private:
   // Pools of one element size, the first borrowed, the later ones owned.
@@ -106,25 +102,13 @@ class TunedWorld {
   // own 4096 of each would touch 4 MiB at every start).
   static constexpr int kFirstContactPool = 64;
 
-  // Which objects may meet, beside parking (a parked object meets nothing; these are asked of
-  // objects in play only).
-  struct MeetRules {
-    // Whether two objects that begin to overlap make a pair; asked once, as they do, so only of
-    // what stays the same while both stay in play. Null: Bullet's own group and mask test.
-    PooledDispatcher::PairTest mayPair = nullptr;
-    // Whether a pair may touch, asked at every step; one that may not loses its contact points
-    // at once. Null: every pair may.
-    PooledDispatcher::PairTest mayTouch = nullptr;
-  };
-
   TunedWorld();
-  explicit TunedWorld(MeetRules rules);
   ~TunedWorld();
   TunedWorld(const TunedWorld&) = delete;
   TunedWorld& operator=(const TunedWorld&) = delete;
 
-  btDiscreteDynamicsWorld& world();
-  const btDiscreteDynamicsWorld& world() const;
+  btDiscreteDynamicsWorld& world() { return *dynamics_; }
+  const btDiscreteDynamicsWorld& world() const { return *dynamics_; }
   PooledDispatcher& dispatcher() { return *dispatcher_; }
   const PooledDispatcher& dispatcher() const { return *dispatcher_; }
   btBroadphaseInterface& broadphase() { return *broadphase_; }
@@ -142,7 +126,9 @@ class TunedWorld {
   // Out of Bullet's lists at the next FlushForgotten (parked and off the integration list until
   // then). The object must stay alive until the flush.
   void Forget(btCollisionObject& object);
-  bool Forgotten(const btCollisionObject& object) const;
+  static bool Forgotten(const btCollisionObject& object) {
+    return HasMark(object, kForgottenMark);
+  }
   // Takes out every object forgotten since the last flush, in one walk over Bullet's pairs and in
   // the order they were forgotten, so that Bullet's lists end as they would one by one. False if
   // there was none.
@@ -152,8 +138,22 @@ class TunedWorld {
   // kinematic or dynamic: the step's search for islands looks at it again.
   void KeepParked(btCollisionObject& object);
   // In the simulation and not parked; parked.
-  static bool InPlay(const btCollisionObject& object);
-  static bool Parked(const btCollisionObject& object);
+  static bool InPlay(const btCollisionObject& object) {
+    return object.getBroadphaseHandle() != nullptr && !HasMark(object, kParkedMark);
+  }
+  static bool Parked(const btCollisionObject& object) {
+    return object.getBroadphaseHandle() != nullptr && HasMark(object, kParkedMark);
+  }
+  // Parked objects meet nothing: the world's own pair filter and narrowphase keep them apart
+  // (and otherwise leave pairs to Bullet's group and mask test). Whoever puts a filter or a near
+  // callback of its own in their place asks this first, and drops such a pair's contacts.
+  static bool EitherParked(const btCollisionObject& a, const btCollisionObject& b) {
+    return MarkedParked(a) || MarkedParked(b);
+  }
+  // Parked, for an object known to be in Bullet's lists (one the broadphase hands out): one read
+  // of the object's marks.
+  static bool MarkedParked(const btCollisionObject& o) { return HasMark(o, kParkedMark); }
+  static void DropContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
   // One step, with every object kept in the broadphase's tree of moving objects.
   void Step(float dt);
@@ -173,11 +173,17 @@ class TunedWorld {
   // before any is taken again.
   static unsigned ParkingPoint(unsigned n);
 
-  // What the walks of a step and the flush keep beside Bullet's object array (for tests).
-  const std::vector<uint8_t>& parkStates() const;
-  const std::vector<int>& integrationPlaces() const;
-
  private:
+  // Marks on a Bullet object's second user index (Bullet's default there is -1: none set); its
+  // third user index keeps a parked object's activation state.
+  static constexpr int kParkedMark = 1;     // parked: meets nothing, not simulated
+  static constexpr int kListedMark = 2;     // a body among those Bullet integrates
+  static constexpr int kForgottenMark = 4;  // taken out at the next flush
+  static bool HasMark(const btCollisionObject& o, int mark) {
+    return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
+  }
+  static void SetMark(btCollisionObject& o, int mark, bool on);
+
   class PairCache;
   class PairFilter;
   class StepWorld;
@@ -193,6 +199,7 @@ class TunedWorld {
   std::unique_ptr<PairFilter> filter_;  // outlives the broadphase's pairs
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<StepWorld> world_;
+  btDiscreteDynamicsWorld* dynamics_ = nullptr;  // world_, as Bullet's type
   std::vector<btCollisionObject*> forgotten_;
   unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
 };

@@ -8,7 +8,7 @@
 //   RagdollJoint    ties two bodies at an anchor with swing and twist limits     ragdoll_joint.h
 //   Contact         what OnCollision receives                                    contact.h
 //   RaycastHit      what a ray cast returns                                      raycast_hit.h
-//   RoutePhysicsAllocations  where Bullet takes its memory from                  physics_allocation.h
+//   RoutePhysicsAllocations  where Bullet takes its memory from   physics_allocation.h
 //
 // Inside the module (Bullet stays in the .cpp files, bullet_convert.h and bullet_tuned_world.h):
 // TunedWorld (the Bullet world as the module runs it: every reliance on Bullet's insides is

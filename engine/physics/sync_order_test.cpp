@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -28,7 +28,11 @@ Stage::Options StepPerFrame() {
 // Every bit of the bodies' poses and velocities, in a fixed order.
 std::vector<uint32_t> Bits(const std::vector<SceneObject*>& objects) {
   std::vector<uint32_t> bits;
-  auto add = [&](float f) { bits.push_back(std::bit_cast<uint32_t>(f)); };
+  auto add = [&](float f) {  // the web build's library has no std::bit_cast
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    bits.push_back(b);
+  };
   for (SceneObject* o : objects) {
     const Transform& t = o->transform();
     for (int i = 0; i < 3; ++i) add(t.position()[i]);

@@ -214,13 +214,20 @@ void BM_CrowdStep(benchmark::State& state) {
 // Whole cycles of falling, landing and piling up.
 BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void BM_RaycastThroughCrowd(benchmark::State& state) {
-  Stage stage;
-  World& w = stage.world();
+// The crowd lifted and stepped for three seconds, into piles.
+std::vector<SceneObject*> SettledCrowd(World& w) {
   std::vector<SceneObject*> crates = BuildCrowd(w);
   Lift(crates);
   PhysicsWorld& physics = PhysicsWorld::Of(w);
   for (int i = 0; i < 150; ++i) physics.FixedStep(w, w.settings().fixedStep);
+  return crates;
+}
+
+void BM_RaycastThroughCrowd(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  SettledCrowd(w);
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
   int i = 0;
   for (auto _ : state) {
     float a = 0.01f * (i++ % 628);
@@ -235,10 +242,8 @@ BENCHMARK(BM_RaycastThroughCrowd)->Unit(benchmark::kMicrosecond);
 void BM_RaycastAfterPoolTakes(benchmark::State& state) {
   Stage stage;
   World& w = stage.world();
-  std::vector<SceneObject*> crates = BuildCrowd(w);
-  Lift(crates);
+  std::vector<SceneObject*> crates = SettledCrowd(w);
   PhysicsWorld& physics = PhysicsWorld::Of(w);
-  for (int i = 0; i < 150; ++i) physics.FixedStep(w, w.settings().fixedStep);
   size_t first = 0;
   std::vector<SceneObject*> taken;
   for (auto _ : state) {

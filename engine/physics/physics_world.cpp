@@ -24,10 +24,6 @@
 #include "engine/physics/step_paths.h"
 
 namespace engine {
-// Parents before children; within a depth, in the order of first registration.
-bool PhysicsWorld::WriteOrder::operator()(const BodyProxy* x, const BodyProxy* y) const {
-  return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq;
-}
 
 // One side of a begun pair.
 struct PhysicsWorld::Delivery {

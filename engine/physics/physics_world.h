@@ -175,8 +175,12 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   StepClock clock_;
   // What a step looks at: registered bodies that do not follow, parents before children (within
   // a depth, in the order of first registration); colliders and joints in that order.
+  // Parents before children; within a depth, in the order of first registration. In the header,
+  // so that every sort by it, in any of the physics world's files, inlines it.
   struct WriteOrder {
-    bool operator()(const BodyProxy* x, const BodyProxy* y) const;
+    bool operator()(const BodyProxy* x, const BodyProxy* y) const {
+      return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq;
+    }
   };
   struct BySeq {
     template <typename T>

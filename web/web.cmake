@@ -23,7 +23,7 @@ target_link_options(shieldrush PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_frames,_shieldrush_hero_position,_shieldrush_music_on,_shieldrush_set_music"
+  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_frames,_shieldrush_hero_position,_shieldrush_music_on,_shieldrush_set_music,_shieldrush_release_save,_shieldrush_hero_state,_shieldrush_restart,_shieldrush_hold_frames,_shieldrush_step_frame"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString"
   # SDL's audio resumes the browser's sound at the first touch with emscripten's helper.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json"
@@ -32,4 +32,8 @@ target_link_options(shieldrush PRIVATE
   "SHELL:--preload-file ${web_font}@${font}")
 set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
 
-configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
+# The page and its script beside the build; scripts/web makes the rest of the site around them
+# (the manifest and icons, the offline copy, the compressed files).
+foreach(page index.html shell.js)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
+endforeach()

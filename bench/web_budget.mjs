@@ -1,5 +1,5 @@
 // The web build's budgets: node bench/web_budget.mjs [BUILD_WEB_DIR] (default build-web/)
-//  - what a player's browser downloads: index.html, index.js, index.wasm, index.data, plain and
+//  - what a player's browser downloads: index.html, shell.js, index.js, index.wasm, index.data, plain and
 //    gzipped (aim: 4 MB and 1.5 MB in all);
 //  - time from navigation to the first finished frame with the hero on the arena, in headless
 //    Chromium on this machine, each load in a fresh page (aim: 1.5 s);
@@ -22,7 +22,7 @@ const mb = (n) => (n / MB).toFixed(2) + ' MB';
 
 let plain = 0, gzipped = 0;
 console.log('file         plain      gzipped');
-for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+for (const name of ['index.html', 'shell.js', 'index.js', 'index.wasm', 'index.data']) {
   const bytes = fs.readFileSync(path.join(dir, name));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
   plain += bytes.length;

@@ -78,14 +78,18 @@ const argumentsOf = (page) => page.evaluate(() => (window.Module && window.Modul
 
 // A page of the site with its storage set first (through a document of the same origin, so the
 // page's own scripts find it at their start).
-async function withSave(browser, site, items, { query = '', viewport = PHONE, beforeLoad } = {}) {
+async function inOrigin(browser, site, ...evaluate) {
   const prep = await browser.newPage();
   await prep.goto(site.url + 'build.json');
-  await prep.evaluate((it) => {
-    localStorage.clear();
-    for (const [k, v] of Object.entries(it)) localStorage.setItem(k, v);
-  }, items);
+  await prep.evaluate(...evaluate);
   await prep.close();
+}
+const putSave = (it) => {
+  localStorage.clear();
+  for (const [k, v] of Object.entries(it)) localStorage.setItem(k, v);
+};
+async function withSave(browser, site, items, { query = '', viewport = PHONE, beforeLoad } = {}) {
+  await inOrigin(browser, site, putSave, items);
   const opened = await openPage(browser, site.url + query, { viewport, beforeLoad });
   consoleLines = opened.consoleLines;
   return opened.page;
@@ -197,14 +201,8 @@ try {
         try { for (;;) localStorage.setItem('f' + n++, 'y'.repeat(size)); } catch { /* full */ }
       }
     };
-    const prep = await browser.newPage();
-    await prep.goto(player.url + 'build.json');
-    await prep.evaluate((it) => {
-      localStorage.clear();
-      for (const [k, v] of Object.entries(it)) localStorage.setItem(k, v);
-    }, SAVE);
-    await prep.evaluate(fillUp);
-    await prep.close();
+    await inOrigin(browser, player, putSave, SAVE);
+    await inOrigin(browser, player, fillUp);
     const opened = await openPage(browser, player.url);
     consoleLines = opened.consoleLines;
     const page = opened.page;
@@ -321,14 +319,11 @@ try {
   // --- The loading bar on a slow link, then offline play and a new build ---
   {
     // A first visit: no offline copy yet (the pages above installed one).
-    const prep = await browser.newPage();
-    await prep.goto(player.url + 'build.json');
-    await prep.evaluate(async () => {
+    await inOrigin(browser, player, async () => {
       localStorage.clear();
       for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
       for (const k of await caches.keys()) await caches.delete(k);
     });
-    await prep.close();
     const page = await browser.newPage();
     consoleLines = [];
     page.on('console', (m) => consoleLines.push(m.text()));

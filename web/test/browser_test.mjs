@@ -1,5 +1,6 @@
 // The browser test of the web build: node browser_test.mjs BUILD_WEB_DIR SCREENSHOT.png
-//  - the page opens in a phone's viewport with touch and reaches the in-game screen;
+//  - the page opens in a phone's viewport with touch and reaches the in-game screen; the first
+//    tap takes the whole screen;
 //  - a touch press, drag and release on the arena show CtrlDown, CtrlDrag, CtrlUp in the bus
 //    trace on the console, in that order;
 //  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
@@ -76,6 +77,9 @@ try {
     fail(`touch did not give CtrlDown, CtrlDrag, CtrlUp in order (at lines ${down}, ${drag}, ${up})`);
   if (!consoleLines[down].includes('pointer 1 '))
     fail('the touch is not pointer 1: ' + consoleLines[down]);
+  // The first tap on a touch screen takes the whole screen.
+  if (!(await page.evaluate(() => !!document.fullscreenElement)))
+    fail('the first tap did not ask for fullscreen');
   ++passed;
 
   // Two fingers at once: each is its own pointer (1, then 2), in screen pixels from the

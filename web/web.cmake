@@ -32,8 +32,20 @@ target_link_options(shieldrush PRIVATE
   "SHELL:--preload-file ${web_font}@${font}")
 set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
 
-# The page and its script beside the build; scripts/web makes the rest of the site around them
-# (the manifest and icons, the offline copy, the compressed files).
-foreach(page index.html shell.js)
+# The page, its script and manifest beside the build, the icons drawn for it, and the build's
+# list with its offline copy (web/site.py, after every build, so that the folder served as it is
+# is a whole site). scripts/web adds the compressed copies when it makes a site to serve.
+foreach(page index.html shell.js manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(web_icons ${PROJECT_BINARY_DIR}/icons/icon-192.png ${PROJECT_BINARY_DIR}/icons/icon-512.png)
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/web_icons.py ${PROJECT_BINARY_DIR}/icons 192 512
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web_icons.py
+  COMMENT "Drawing the web app's icons")
+add_custom_target(web_site ALL
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/web/site.py ${PROJECT_BINARY_DIR}
+  DEPENDS shieldrush ${web_icons} ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/web/site.py
+  BYPRODUCTS ${PROJECT_BINARY_DIR}/build.json ${PROJECT_BINARY_DIR}/sw.js
+  COMMENT "Listing the web build for its offline copy")

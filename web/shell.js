@@ -154,9 +154,9 @@
                 '; the one it replaced is under ' + current);
     return 'restored ' + aside;
   }
-  // From the console, in one line: shieldrushRestoreSave(). The page reloads and restores before
-  // the game starts, so the running game cannot write over it.
-  // The page opens again without the link's flags, which could set the save aside again.
+  // From the console, in one line: shieldrushRestoreSave(). The page opens again and restores
+  // before the game starts, so the running game cannot write over it; it opens without the
+  // link's flags, which could set the save aside again.
   window.shieldrushRestoreSave = () => {
     if (!latestAside()) return 'there is no save set aside';
     sessionStorage.setItem('shieldrush.restore', '1');
@@ -191,8 +191,13 @@
 
   function stopWriting() {
     lost = true;
-    if (running && window.Module && window.Module._shieldrush_release_save)
-      window.Module._shieldrush_release_save();
+    if (running && !(window.Module && window.Module._shieldrush_release_save)) {
+      // Still loading: the game is stopped before it starts (the page opens again, without the
+      // save, as a second page does).
+      location.reload();
+      return;
+    }
+    if (running) window.Module._shieldrush_release_save();
     running = false;
     notice('tab', 'Shield Rush went on in another tab or window; this one no longer saves.',
            [['Play here', () => { sessionStorage.setItem('shieldrush.takeover', '1'); location.reload(); }]]);
@@ -207,19 +212,29 @@
           letGo = () => { stopWriting(); release(); };
         });
       };
+      // A page whose lock another one stole (it did not answer in time) stops writing at once.
+      const stolen = () => { if (letGo) { letGo = null; stopWriting(); } };
       if (!takeOver) {
         navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
           if (!lock) granted(false);
           return hold(lock);
-        });
+        }).catch(stolen);
         return;
       }
       // Ask the holder to let go; one that does not answer (a frozen page) loses the lock.
       let done = false;
-      navigator.locks.request(LOCK, (lock) => { done = true; return hold(lock); });
+      const waiting = new AbortController();
+      let heldFirst = false;
+      navigator.locks.request(LOCK, { signal: waiting.signal }, (lock) => {
+        done = heldFirst = true;
+        return hold(lock);
+      }).catch(() => { if (heldFirst) stolen(); });  // a wait given up for the steal is no loss
       if (channel) channel.postMessage({ letGo: tabId });
       setTimeout(() => {
-        if (!done) navigator.locks.request(LOCK, { steal: true }, (lock) => { done = true; return hold(lock); });
+        if (done) return;
+        waiting.abort();
+        done = true;
+        navigator.locks.request(LOCK, { steal: true }, hold).catch(stolen);
       }, 3000);
     });
   }

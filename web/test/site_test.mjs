@@ -5,7 +5,7 @@
 //    sets the save aside, the page offers it back, and the restore brings the gold back;
 //  - two tabs: the second one runs no game and writes nothing, says so, and takes over on a tap;
 //    the first then stops writing, and the second reads the save the first left (with the Web
-//    Locks API, and without it);
+//    Locks API, without it, and from a first tab that does not answer);
 //  - a storage full at the start: the save is shown as it is, the page says it cannot save, and
 //    the run's change is stored once there is room again, and the line goes;
 //  - the level won by touch (the shipped winning play, finger by finger);
@@ -153,9 +153,13 @@ try {
   ++passed;
 
   // --- Two tabs, with the Web Locks API and with the storage event alone ---
+  // The third: a first tab that never hears the request (frozen), whose lock is taken from it.
   const noLocks = () => { delete Navigator.prototype.locks; };
-  for (const [how, beforeLoad] of [['Web Locks', undefined], ['storage events', noLocks]]) {
-    const a = await withSave(browser, player, SAVE, { beforeLoad });
+  const deaf = () => { delete window.BroadcastChannel; };
+  for (const [how, beforeLoad, beforeFirst] of [['Web Locks', undefined, undefined],
+                                                ['storage events', noLocks, noLocks],
+                                                ['a tab that does not answer', undefined, deaf]]) {
+    const a = await withSave(browser, player, SAVE, { beforeLoad: beforeFirst });
     await waitForGame(a).catch(() => fail(how + ': the first tab did not start'));
     const second = await openPage(browser, player.url, { beforeLoad });
     const b = second.page;

@@ -50,7 +50,7 @@
     return;
   }
 
-  // A link's query string is the command line's form, ?trace-bus&seed=3 = --trace-bus --seed 3,
+  // A link's query string is the command line's form, ?trace-bus&seed=3 = --trace-bus --seed=3,
   // and comes from whoever wrote the link. In a player's page it may only observe or replay;
   // the flags that reset, hide or date the save (and every other one) are a tester's, which
   // only a tester's build of the page passes on.
@@ -63,8 +63,9 @@
       refused.push('--' + key);
       continue;
     }
-    args.push('--' + key);
-    if (value !== '') args.push(value);
+    // A value goes with its flag (--seed=3): a link's value is never a flag of its own
+    // (?trace-bus=--reset-save is --trace-bus=--reset-save, which the parser refuses).
+    args.push(value === '' ? '--' + key : '--' + key + '=' + value);
   }
   if (refused.length) {
     console.error('shieldrush: the link asked for ' + refused.join(' ') +

@@ -106,7 +106,7 @@ try {
   for (const c of [
     { query: '?reset-save', refused: ['--reset-save'], passed: [] },
     { query: '?today=2031-05-06&trace-bus', refused: ['--today'], passed: ['--trace-bus'] },
-    { query: '?data-dir=&frames=1&seed=3', refused: ['--data-dir', '--frames'], passed: ['--seed', '3'] },
+    { query: '?data-dir=&frames=1&seed=3', refused: ['--data-dir', '--frames'], passed: ['--seed=3'] },
   ]) {
     const page = await withSave(browser, player, SAVE, { query: c.query });
     await waitForGame(page).catch(() => fail(c.query + ': the game did not start in the player\'s page'));
@@ -121,6 +121,18 @@ try {
       fail(`${c.query}: the player's save changed: ${JSON.stringify(after)}`);
     if (c.query.includes('today') && (after['shieldrush/LastSignedTime'] || '').includes('2031'))
       fail('?today dated the save: ' + after['shieldrush/LastSignedTime']);
+    await page.close();
+  }
+  // A value is never a flag of its own: the parser refuses the pair, and the save stays.
+  {
+    const page = await withSave(browser, player, SAVE, { query: '?trace-bus=--reset-save' });
+    await page.waitForFunction(() => document.getElementById('message').style.display === 'block', { timeout: 20000 })
+      .catch(() => fail('?trace-bus=--reset-save was not refused'));
+    const said = await page.evaluate(() => document.getElementById('message').textContent);
+    if (!said.includes('--trace-bus')) fail('the refusal of ?trace-bus=--reset-save does not name it: ' + said);
+    const after = await storageOf(page);
+    if (after['shieldrush/Gold'] !== 'i:1650' || Object.keys(after).some((k) => k.startsWith('shieldrush.reset-')))
+      fail('?trace-bus=--reset-save changed the save: ' + JSON.stringify(after));
     await page.close();
   }
   ++passed;

@@ -1,11 +1,13 @@
 // The web build's budgets: node bench/web_budget.mjs [BUILD_WEB_DIR] (default build-web/)
-//  - what a player's browser downloads: index.html, index.js, index.wasm, index.data, plain and
+//  - what a player's browser downloads: index.html, shell.js, index.js, index.wasm, index.data, plain and
 //    gzipped (aim: 4 MB and 1.5 MB in all);
 //  - time from navigation to the first finished frame with the hero on the arena, in headless
 //    Chromium on this machine, each load in a fresh page (aim: 1.5 s);
-//  - the page's frame intervals over 5 s with Chromium's software GL (aim: 16.7 ms), the game's
-//    own work in each frame (its animation-frame callback: simulation and GL calls), and, for
-//    scale, the intervals of an empty WebGL 2 canvas of the same size, which only clears.
+//  - the page's frame intervals over 5 s with Chromium's software GL, the game's own work in
+//    each frame (its animation-frame callback: simulation and GL calls), and the intervals of an
+//    empty WebGL 2 canvas of the same size at the full pixel ratio, which only clears: the
+//    game's median interval over the empty canvas's is the figure (aim: at most 1.25), with the
+//    drawing buffer the game chose for the device (its density and samples).
 // A benchmark, not a test: it prints figures and fails only when the page does not run.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -20,7 +22,7 @@ const mb = (n) => (n / MB).toFixed(2) + ' MB';
 
 let plain = 0, gzipped = 0;
 console.log('file         plain      gzipped');
-for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+for (const name of ['index.html', 'shell.js', 'index.js', 'index.wasm', 'index.data']) {
   const bytes = fs.readFileSync(path.join(dir, name));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
   plain += bytes.length;
@@ -73,10 +75,13 @@ try {
 
   for (const dpr of [PHONE.deviceScaleFactor, 1]) {
     const viewport = { ...PHONE, deviceScaleFactor: dpr };
-    const { page } = await openPage(chromium.browser, server.url, { viewport, beforeLoad: TIME_CALLBACKS });
+    const { page, consoleLines } = await openPage(chromium.browser, server.url, { viewport, beforeLoad: TIME_CALLBACKS });
     await waitForGame(page);
     await new Promise((r) => setTimeout(r, 5000));
     const frames = await page.evaluate(() => window.shieldrushFrameTimes.slice(5));
+    const said = consoleLines.map((l) => l.match(/drawing ([\d.]+) pixels a point with (\d+) samples/)).find((m) => m);
+    const buffer = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const chosen = said ? `drawn at ${Number(said[1])} pixels a point (${buffer.join('x')}), ${said[2]} samples` : 'no density line';
     // Every other callback is the frame watch's; the larger half is the game's.
     const work = (await page.evaluate(() => window.callbackTimes.slice(20))).sort((a, b) => a - b)
       .slice(-Math.floor(frames.length));
@@ -88,10 +93,12 @@ try {
     const bare = await empty.evaluate(() => window.times.slice(5));
     await empty.close();
     const w = Math.round(PHONE.width * dpr), h = Math.round(PHONE.height * dpr);
+    const ratio = quantile(frames, 0.5) / quantile(bare, 0.5);
     console.log(`${w}x${h} pixels (device-pixel ratio ${dpr}), ${frames.length} frames:` +
                 ` interval median ${ms(quantile(frames, 0.5))}, 95th percentile ${ms(quantile(frames, 0.95))};` +
                 ` the game's work per frame median ${ms(quantile(work, 0.5))}, 95th percentile ${ms(quantile(work, 0.95))};` +
-                ` an empty canvas: interval median ${ms(quantile(bare, 0.5))}`);
+                ` an empty canvas: interval median ${ms(quantile(bare, 0.5))};` +
+                ` the game over the empty canvas ${ratio.toFixed(2)} (aim: 1.25); ${chosen}`);
   }
 } finally {
   await chromium.close();

@@ -23,7 +23,7 @@ target_link_options(shieldrush PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_frames,_shieldrush_hero_position,_shieldrush_music_on,_shieldrush_set_music"
+  "-sEXPORTED_FUNCTIONS=_main,_shieldrush_frames,_shieldrush_hero_position,_shieldrush_music_on,_shieldrush_set_music,_shieldrush_release_save,_shieldrush_hero_state,_shieldrush_restart,_shieldrush_hold_frames,_shieldrush_step_frame"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString"
   # SDL's audio resumes the browser's sound at the first touch with emscripten's helper.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json"
@@ -32,4 +32,20 @@ target_link_options(shieldrush PRIVATE
   "SHELL:--preload-file ${web_font}@${font}")
 set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
 
-configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
+# The page, its script and manifest beside the build, the icons drawn for it, and the build's
+# list with its offline copy (web/site.py, after every build, so that the folder served as it is
+# is a whole site). scripts/web adds the compressed copies when it makes a site to serve.
+foreach(page index.html shell.js manifest.webmanifest)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(web_icons ${PROJECT_BINARY_DIR}/icons/icon-192.png ${PROJECT_BINARY_DIR}/icons/icon-512.png)
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/web_icons.py ${PROJECT_BINARY_DIR}/icons 192 512
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web_icons.py
+  COMMENT "Drawing the web app's icons")
+add_custom_target(web_site ALL
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/web/site.py ${PROJECT_BINARY_DIR}
+  DEPENDS shieldrush ${web_icons} ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/web/site.py
+  BYPRODUCTS ${PROJECT_BINARY_DIR}/build.json ${PROJECT_BINARY_DIR}/sw.js
+  COMMENT "Listing the web build for its offline copy")

@@ -1,6 +1,7 @@
 #include "engine/platform/browser_prefs.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,17 +16,33 @@ namespace {
 
 // Bytes cross as "binary strings": one character (0..255) per byte, so any key or text survives.
 // A failure leaves its reason in a malloc'd text at *why.
+
+// 0: the storage reads and writes; 1: there is none the page may use (blocked, private mode);
+// 2: it reads but refuses a write (full).
 EM_JS(int, sr_storage_probe, (char** why), {
+  let s;
   try {
-    const s = globalThis.localStorage;
+    s = globalThis.localStorage;
     if (!s) throw new Error("this page has no localStorage");
+    s.getItem("shieldrush.probe");
+  } catch (e) {
+    HEAPU32[why >> 2] = allocateUTF8(String(e && e.message || e));
+    return 1;
+  }
+  try {
     s.setItem("shieldrush.probe", "1");
     s.removeItem("shieldrush.probe");
     return 0;
   } catch (e) {
     HEAPU32[why >> 2] = allocateUTF8(String(e && e.message || e));
-    return 1;
+    return 2;
   }
+});
+
+// One line on the page about the saves (the page's shieldrushNotice); an empty text removes it.
+EM_JS(void, sr_page_notice, (const char* kind, const char* text), {
+  if (typeof globalThis.shieldrushNotice === "function")
+    globalThis.shieldrushNotice(UTF8ToString(kind), UTF8ToString(text));
 });
 
 EM_JS(int, sr_storage_get, (const char* key, int keyLength, char** value, int* valueLength), {
@@ -121,13 +138,19 @@ std::vector<std::string> Pieces(const std::string& list) {
 
 }  // namespace
 
+void BrowserPrefs::PageNotice(const std::string& kind, const std::string& text) {
+  sr_page_notice(kind.c_str(), text.c_str());
+}
+
 std::unique_ptr<BrowserPrefs> BrowserPrefs::Open(std::string* error) {
   char* why = nullptr;
-  if (sr_storage_probe(&why) != 0) {
+  int probe = sr_storage_probe(&why);
+  if (probe == 1) {
     *error = Taken(why);
     return nullptr;
   }
   std::unique_ptr<BrowserPrefs> prefs(new BrowserPrefs());
+  if (probe == 2) prefs->FallBack(Taken(why), /*atStart=*/true);
   prefs->CompletePendingBatch();
   return prefs;
 }
@@ -155,21 +178,25 @@ std::optional<std::string> BrowserPrefs::Read(std::string_view key) {
 }
 
 // The item as the kind its prefix names; an item without one (a hand edit) is a text.
-std::optional<StoredValue::Raw> BrowserPrefs::ReadRaw(std::string_view key) {
-  auto stored = Read(key);
-  if (!stored) return std::nullopt;
-  std::string body = stored->size() >= 2 ? stored->substr(2) : "";
-  if (stored->rfind("s:", 0) == 0) return body;
+StoredValue::Raw BrowserPrefs::Decode(const std::string& stored) {
+  std::string body = stored.size() >= 2 ? stored.substr(2) : "";
+  if (stored.rfind("s:", 0) == 0) return body;
   char* end = nullptr;
-  if (stored->rfind("i:", 0) == 0) {
+  if (stored.rfind("i:", 0) == 0) {
     errno = 0;
     long long value = std::strtoll(body.c_str(), &end, 10);
     if (errno == 0 && !body.empty() && *end == '\0') return static_cast<int64_t>(value);
-  } else if (stored->rfind("f:", 0) == 0) {
+  } else if (stored.rfind("f:", 0) == 0) {
     double value = std::strtod(body.c_str(), &end);
     if (!body.empty() && *end == '\0') return value;
   }
-  return *stored;
+  return stored;
+}
+
+std::optional<StoredValue::Raw> BrowserPrefs::ReadRaw(std::string_view key) {
+  auto stored = Read(key);
+  if (!stored) return std::nullopt;
+  return Decode(*stored);
 }
 
 bool BrowserPrefs::StoreItem(const std::string& item, const std::string& stored, std::string* why) {
@@ -181,21 +208,55 @@ bool BrowserPrefs::StoreItem(const std::string& item, const std::string& stored,
   return false;
 }
 
+bool BrowserPrefs::StoreBatch(const std::vector<std::pair<std::string, std::string>>& values,
+                              std::string* why) {
+  std::string pending;
+  for (const auto& [key, stored] : values) {
+    AppendPiece(pending, key);
+    AppendPiece(pending, stored);
+  }
+  if (!StoreItem(kBatchItem, pending, why)) return false;
+  for (const auto& [key, stored] : values)
+    if (!StoreItem(ItemKey(key), stored, why)) return false;
+  std::string item = kBatchItem;
+  sr_storage_remove(item.data(), static_cast<int>(item.size()));
+  return true;
+}
+
 bool BrowserPrefs::Store(std::string_view key, const PrefsBatch::Value& value) {
+  if (stopped_) return false;
   std::string why;
   if (!fallback_ && StoreItem(ItemKey(key), Encode(value), &why)) return true;
-  if (!fallback_) FallBack(why);
+  if (!fallback_) FallBack(why, /*atStart=*/false);
+  KeepForLater(key, value);
+  StoreAgain();
+  return true;
+}
+
+void BrowserPrefs::KeepForLater(std::string_view key, const PrefsBatch::Value& value) {
   PrefsBatch one;
   if (const int* i = std::get_if<int>(&value)) one.SetInt(key, *i);
   else if (const float* f = std::get_if<float>(&value)) one.SetFloat(key, *f);
   else one.SetString(key, std::get<std::string>(value));
-  return fallback_->Commit(one);
+  fallback_->Commit(one);
+  unsaved_.insert_or_assign(std::string(key), Encode(value));
+  unsavedDeletes_.erase(std::string(key));
 }
 
 // Copies what the storage holds into memory, so that the run keeps every value it had.
-void BrowserPrefs::FallBack(const std::string& why) {
-  Log::Error("Preferences: cannot keep saves in the browser's storage (" + why +
-             "); this run keeps progress in memory only and loses it when the page closes");
+void BrowserPrefs::FallBack(const std::string& why, bool atStart) {
+  if (atStart)
+    Log::Error("Preferences: cannot write saves in the browser's storage (" + why +
+               "); showing the saves as they are, and this run keeps its changes in memory "
+               "until the storage takes them again");
+  else
+    Log::Error("Preferences: cannot keep saves in the browser's storage (" + why +
+               "); this run keeps progress in memory only, and stores it when the storage "
+               "takes it again");
+  sr_page_notice("save",
+                 "Your progress cannot be saved right now: this browser's storage for the page is "
+                 "full. The game keeps what you earn and saves it as soon as there is room; "
+                 "closing the page before then loses it.");
   auto memory = std::make_unique<MemoryPrefs>();
   int length = 0;
   char* keys = sr_storage_keys(kPrefix, &length);
@@ -204,8 +265,46 @@ void BrowserPrefs::FallBack(const std::string& why) {
   for (const std::string& key : Pieces(list))
     if (auto raw = ReadRaw(key)) memory->Put(key, *raw);
   fallback_ = std::move(memory);
+  retryTimer_ = emscripten_set_interval(
+      [](void* self) { static_cast<BrowserPrefs*>(self)->StoreAgain(); }, kRetryMs, this);
 }
 
+bool BrowserPrefs::StoreAgain() {
+  if (!fallback_) return true;
+  if (stopped_) return false;
+  std::vector<std::pair<std::string, std::string>> values(unsaved_.begin(), unsaved_.end());
+  std::string why;
+  if (!values.empty() && !StoreBatch(values, &why)) return false;
+  for (const std::string& key : unsavedDeletes_) {
+    std::string item = ItemKey(key);
+    sr_storage_remove(item.data(), static_cast<int>(item.size()));
+  }
+  // A probe too: with nothing to store, the storage must still show that it takes writes.
+  if (values.empty() && !StoreItem("shieldrush.probe", "1", &why)) return false;
+  std::string probe = "shieldrush.probe";
+  sr_storage_remove(probe.data(), static_cast<int>(probe.size()));
+  unsaved_.clear();
+  unsavedDeletes_.clear();
+  fallback_.reset();
+  emscripten_clear_interval(retryTimer_);
+  retryTimer_ = 0;
+  Log::Info("Preferences: the browser's storage takes the saves again; this run's progress is stored");
+  sr_page_notice("save", "");
+  return true;
+}
+
+void BrowserPrefs::StopWriting() {
+  stopped_ = true;
+  if (retryTimer_) emscripten_clear_interval(retryTimer_);
+  retryTimer_ = 0;
+}
+
+BrowserPrefs::~BrowserPrefs() {
+  if (retryTimer_) emscripten_clear_interval(retryTimer_);
+}
+
+// A batch a closed page left half stored is completed; when the storage cannot take it now, its
+// values are kept in memory with the rest and stored with them later.
 void BrowserPrefs::CompletePendingBatch() {
   std::string batchItem = kBatchItem;
   char* value = nullptr;
@@ -216,8 +315,15 @@ void BrowserPrefs::CompletePendingBatch() {
   std::free(value);
   std::vector<std::string> pieces = Pieces(pending);
   std::string why;
-  for (size_t i = 0; i + 1 < pieces.size(); i += 2)
-    if (!StoreItem(ItemKey(pieces[i]), pieces[i + 1], &why)) return FallBack(why);
+  for (size_t i = 0; !fallback_ && i + 1 < pieces.size(); i += 2)
+    if (!StoreItem(ItemKey(pieces[i]), pieces[i + 1], &why)) FallBack(why, /*atStart=*/true);
+  if (fallback_) {
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+      fallback_->Put(pieces[i], Decode(pieces[i + 1]));
+      unsaved_.insert_or_assign(pieces[i], pieces[i + 1]);
+    }
+    return;
+  }
   sr_storage_remove(batchItem.data(), static_cast<int>(batchItem.size()));
   Log::Info("Preferences: completed the values a closed page left half stored");
 }
@@ -250,27 +356,18 @@ bool BrowserPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 bool BrowserPrefs::Commit(const PrefsBatch& batch) {
+  if (stopped_) return false;
   if (batch.empty()) return true;
-  if (fallback_) return fallback_->Commit(batch);
-  std::string pending;
-  for (const PrefsBatch::Write& w : batch.writes()) {
-    AppendPiece(pending, w.key);
-    AppendPiece(pending, Encode(w.value));
-  }
   std::string why;
-  if (!StoreItem(kBatchItem, pending, &why)) {
-    FallBack(why);
-    return fallback_->Commit(batch);
+  if (!fallback_) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const PrefsBatch::Write& w : batch.writes()) values.emplace_back(w.key, Encode(w.value));
+    // A batch refused half way keeps its item: the next Open completes it if there is room.
+    if (StoreBatch(values, &why)) return true;
+    FallBack(why, /*atStart=*/false);
   }
-  for (const PrefsBatch::Write& w : batch.writes()) {
-    if (!StoreItem(ItemKey(w.key), Encode(w.value), &why)) {
-      // The batch item stays: the next Open completes the batch if the storage has room then.
-      FallBack(why);
-      return fallback_->Commit(batch);
-    }
-  }
-  std::string item = kBatchItem;
-  sr_storage_remove(item.data(), static_cast<int>(item.size()));
+  for (const PrefsBatch::Write& w : batch.writes()) KeepForLater(w.key, w.value);
+  StoreAgain();
   return true;
 }
 
@@ -280,13 +377,27 @@ bool BrowserPrefs::HasKey(std::string_view key) {
 }
 
 bool BrowserPrefs::DeleteKey(std::string_view key) {
-  if (fallback_) return fallback_->DeleteKey(key);
+  if (stopped_) return false;
+  if (fallback_) {
+    unsaved_.erase(std::string(key));
+    unsavedDeletes_.insert(std::string(key));
+    return fallback_->DeleteKey(key);
+  }
   std::string item = ItemKey(key);
   return sr_storage_remove(item.data(), static_cast<int>(item.size())) == 0;
 }
 
 bool BrowserPrefs::DeleteAll() {
-  if (fallback_) return fallback_->DeleteAll();
+  if (stopped_) return false;
+  if (fallback_) {
+    // Removing frees room: the storage takes the (now empty) save at once.
+    unsaved_.clear();
+    unsavedDeletes_.clear();
+    fallback_->DeleteAll();
+    sr_storage_remove_prefix(kPrefix);
+    StoreAgain();
+    return true;
+  }
   return sr_storage_remove_prefix(kPrefix) == 0;
 }
 

@@ -114,6 +114,69 @@ TEST_F(BrowserStore, AFullStorageFallsBackToMemoryKeepingTheValues) {
   EXPECT_EQ(prefs_->GetInt("Grade", 0), 3);
 }
 
+// Room again: the next write (or the retry's timer) stores what the run kept in memory, as one
+// batch, and the store is back on the storage.
+TEST_F(BrowserStore, WithRoomAgainTheValuesKeptInMemoryAreStored) {
+  prefs_->SetInt("Gold", 250);
+  SetQuota(10);  // less than the storage holds already
+  LogCapture log;
+  EXPECT_TRUE(prefs_->SetInt("Gold", 300));
+  EXPECT_TRUE(prefs_->SetString("Name", "hero"));
+  EXPECT_FALSE(prefs_->StoreAgain());
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:250");
+  SetQuota(0);
+  EXPECT_TRUE(prefs_->StoreAgain());
+  EXPECT_FALSE(prefs_->inMemory());
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:300");
+  EXPECT_EQ(Item("shieldrush/Name"), "s:hero");
+  EXPECT_EQ(Item("shieldrush.batch"), "<none>");
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(prefs_->SetInt("Gold", 310));  // straight to the storage again
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:310");
+}
+
+// A storage full at the start still shows the save, and a batch a closed page left half stored
+// is kept with it; both reach the storage once it has room.
+TEST(BrowserStorage, AStorageFullAtTheStartShowsTheSaveAndStoresLater) {
+  EM_ASM({
+    localStorage.clear();
+    localStorage.setItem("shieldrush/Gold", "i:1650");
+    localStorage.setItem("shieldrush/SignInDay", "i:1");
+    localStorage.setItem("shieldrush.batch", "4:Gold6:i:17009:SignInDay3:i:2");
+    localStorage.quota = 1;
+  });
+  LogCapture log;
+  std::string error;
+  auto prefs = BrowserPrefs::Open(&error);
+  ASSERT_TRUE(prefs) << error;
+  EXPECT_TRUE(prefs->inMemory());
+  EXPECT_EQ(prefs->GetInt("Gold", 0), 1700);
+  EXPECT_EQ(prefs->GetInt("SignInDay", 0), 2);
+  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log.Texts(LogLevel::Error)[0].find("showing the saves as they are"), std::string::npos);
+  EXPECT_TRUE(prefs->SetInt("Grade", 4));
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:1650");
+  SetQuota(0);
+  EXPECT_TRUE(prefs->StoreAgain());
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:1700");
+  EXPECT_EQ(Item("shieldrush/SignInDay"), "i:2");
+  EXPECT_EQ(Item("shieldrush/Grade"), "i:4");
+  EXPECT_EQ(Item("shieldrush.batch"), "<none>");
+}
+
+// Handed over to another page: nothing is written from then on, and every write says so.
+TEST_F(BrowserStore, AStoreThatStoppedWritingGrantsNothing) {
+  prefs_->SetInt("Gold", 250);
+  prefs_->StopWriting();
+  PrefsBatch batch;
+  batch.SetInt("Gold", 400);
+  EXPECT_FALSE(prefs_->SetInt("Gold", 300));
+  EXPECT_FALSE(prefs_->Commit(batch));
+  EXPECT_FALSE(prefs_->DeleteKey("Gold"));
+  EXPECT_EQ(Item("shieldrush/Gold"), "i:250");
+  EXPECT_EQ(prefs_->GetInt("Gold", 0), 250);
+}
+
 // Blocked storage: the folder's store is in memory, with one error line.
 TEST(BrowserStorage, BlockedStorageGivesAnInMemoryStore) {
   EM_ASM({

@@ -12,6 +12,12 @@ class FrameLoop {
   // Calls `frame` until it returns false, then `done` once. Both own whatever the frames use:
   // in the browser they outlive the caller's stack.
   static void Run(std::function<bool()> frame, std::function<void()> done);
+
+  // In the browser: holds the frames (the page's animation frames run none) or lets them go on,
+  // and runs one held frame now; false when no frames run. A test in the page steps the game
+  // with them, frame by frame, between its input events.
+  static void Hold(bool hold);
+  static bool Step();
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ enum class InputEventType {
   PointerDown,
   PointerMove,  // only while the pointer is pressed
   PointerUp,
+  // The system took the pointer's press away (a gesture of its own, an incoming call): the
+  // press ends without a release, so nothing a release does may follow.
+  PointerCancel,
   KeyDown,
   KeyUp,
   FocusGained,
@@ -77,7 +80,7 @@ struct InputEvent {
   static InputEvent KeyEvent(InputEventType type, Key key) { return {.type = type, .key = key}; }
   bool isPointer() const {
     return type == InputEventType::PointerDown || type == InputEventType::PointerMove ||
-           type == InputEventType::PointerUp;
+           type == InputEventType::PointerUp || type == InputEventType::PointerCancel;
   }
 };
 

@@ -101,6 +101,7 @@ void InputState::Track(const InputEvent& e) {
       pointerPosition_ = e.position;
       break;
     case InputEventType::PointerUp:
+    case InputEventType::PointerCancel:
       std::erase(pressedPointers_, e.pointerId);
       pointerPosition_ = e.position;
       break;

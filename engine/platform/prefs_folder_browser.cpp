@@ -43,6 +43,9 @@ std::unique_ptr<Prefs> PrefsFolder::Open(const std::string& dataDir) {
   if (auto prefs = BrowserPrefs::Open(&error)) return prefs;
   Log::Error("Preferences: cannot keep saves in the browser's storage (" + error +
              "); this run keeps progress in memory only and loses it when the page closes");
+  BrowserPrefs::PageNotice("save",
+                           "This browser does not let the page keep saves (private browsing, or "
+                           "site data turned off): progress is lost when the page closes.");
   return std::make_unique<MemoryPrefs>();
 }
 

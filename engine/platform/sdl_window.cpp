@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/platform/drawing_buffer.h"
 #include "engine/platform/gl_driver.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/sdl_api.h"
@@ -45,10 +46,12 @@ void RequestContext(int msaaSamples) {
 }
 
 // Hidden until its context is made, so that a window made again does not flash on the screen.
+// In a page the canvas's drawing buffer is sized by the window itself (its DrawingBuffer), not
+// by SDL at the device's full density.
 SDL_Window* NewWindow(const WindowSettings& s) {
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 #ifndef __EMSCRIPTEN__
-  flags |= SDL_WINDOW_HIDDEN;
+  flags |= SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
   return Sdl().CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             s.width, s.height, flags);
@@ -110,15 +113,63 @@ Key FromSdl(SDL_Keycode code) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// Whether the browser renders WebGL on the CPU (SwiftShader, llvmpipe): the unmasked renderer's
+// name, where the browser tells it.
+EM_JS(int, sr_software_webgl, (), {
+  try {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    const lose = gl && gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// The touches the system cancelled (touchcancel), by identifier, until their SDL release is
+// read: SDL reports a cancel as a release. Listened to on the window in the capture phase, so
+// the set holds the touch before SDL's own handler on the canvas queues its release.
+EM_JS(void, sr_watch_touch_cancels, (), {
+  if (globalThis.shieldrushCancelledTouches) return;
+  const cancelled = globalThis.shieldrushCancelledTouches = new Set();
+  window.addEventListener("touchcancel", (e) => {
+    for (const t of e.changedTouches) cancelled.add(t.identifier);
+  }, { capture: true, passive: true });
+});
+
+EM_JS(int, sr_touch_was_cancelled, (int identifier), {
+  const cancelled = globalThis.shieldrushCancelledTouches;
+  return cancelled && cancelled.delete(identifier) ? 1 : 0;
+});
+
+glm::ivec2 CanvasCssSize() {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size("#canvas", &w, &h);
+  return {static_cast<int>(w + 0.5), static_cast<int>(h + 0.5)};
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   WindowSettings settings = requested;
 #ifdef __EMSCRIPTEN__
-  // In a page the canvas fills the browser's window: its size in CSS pixels, the drawable that
-  // size times the device-pixel ratio; SDL follows the page's resizes from there.
-  settings.width = EM_ASM_INT({ return window.innerWidth; });
-  settings.height = EM_ASM_INT({ return window.innerHeight; });
+  // In a page the canvas covers the page (its CSS): the window is its size in CSS pixels, the
+  // drawing buffer that size times the density this device draws at (PumpEvents keeps both).
+  glm::ivec2 css = CanvasCssSize();
+  settings.width = css.x > 0 ? css.x : EM_ASM_INT({ return window.innerWidth; });
+  settings.height = css.y > 0 ? css.y : EM_ASM_INT({ return window.innerHeight; });
+  bool software = sr_software_webgl() != 0;
+  DrawingBuffer buffer = DrawingBuffer::For(
+      static_cast<float>(emscripten_get_device_pixel_ratio()), software, settings.msaaSamples);
+  settings.msaaSamples = buffer.msaaSamples;
+  Log::Info("drawing " + std::to_string(buffer.density) + " pixels a point with " +
+            std::to_string(buffer.msaaSamples) + " samples" +
+            (software ? " (WebGL on the CPU)" : ""));
+  sr_watch_touch_cancels();
   // The browser paces the frames; a swap interval has no loop to apply to yet.
   settings.vsync = false;
 #endif
@@ -144,7 +195,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
     throw WindowError("cannot open a window: there is no display (neither DISPLAY nor "
                       "WAYLAND_DISPLAY names one); run under xvfb-run or give --headless");
   }
+#ifndef __EMSCRIPTEN__
   // A window larger than the screen would be shrunk or cut by the window manager; say so instead.
+  // (A page is as large as the browser makes it, whatever the screen.)
   SDL_Rect usable;
   if (Sdl().GetDisplayBounds(0, &usable) == 0 && (settings.width > usable.w || settings.height > usable.h)) {
     Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -152,6 +205,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
                       " window does not fit the display (" + std::to_string(usable.w) + "x" +
                       std::to_string(usable.h) + ")");
   }
+#endif
   // Loaded once for the window's life, so that a window made again (TryOpen) keeps the driver
   // rather than unloading and loading it again.
   RequestContext(settings.msaaSamples);
@@ -170,7 +224,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   }
   Sdl().GL_MakeCurrent(window, context);
   if (settings.vsync) Sdl().GL_SetSwapInterval(1);
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
+  auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
+#ifdef __EMSCRIPTEN__
+  opened->softwareGl_ = software;
+  opened->msaaSamples_ = requested.msaaSamples;
+#endif
+  return opened;
 }
 
 SdlWindow::~SdlWindow() {
@@ -182,7 +241,13 @@ SdlWindow::~SdlWindow() {
 
 glm::ivec2 SdlWindow::drawableSize() const {
   glm::ivec2 size;
+#ifdef __EMSCRIPTEN__
+  // The canvas's drawing buffer itself: SDL would answer with the window's size at its own
+  // density.
+  emscripten_get_canvas_element_size("#canvas", &size.x, &size.y);
+#else
   Sdl().GL_GetDrawableSize(window_, &size.x, &size.y);
+#endif
   return size;
 }
 
@@ -194,12 +259,17 @@ glm::ivec2 SdlWindow::windowSize() const {
 
 void SdlWindow::PumpEvents(InputState& input) {
 #ifdef __EMSCRIPTEN__
-  // The canvas keeps to the page's size (a turned phone, a resized window) and to its
-  // device-pixel ratio, which SDL reads again as it resizes.
-  glm::ivec2 page(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
-  if (page != windowSize() ||
-      drawableSize().x != static_cast<int>(page.x * emscripten_get_device_pixel_ratio()))
-    Sdl().SetWindowSize(window_, page.x, page.y);
+  // The canvas keeps to the page's size (a turned phone, a resized window), and its drawing
+  // buffer to that size at this device's density (the pixel ratio changes with the browser's
+  // zoom, or a window moved to another screen).
+  glm::ivec2 page = CanvasCssSize();
+  if (page.x > 0 && page.y > 0) {
+    if (page != windowSize()) Sdl().SetWindowSize(window_, page.x, page.y);
+    float density = DrawingBuffer::For(static_cast<float>(emscripten_get_device_pixel_ratio()),
+                                       softwareGl_, msaaSamples_).density;
+    glm::ivec2 buffer = glm::max(glm::ivec2(glm::round(glm::vec2(page) * density)), glm::ivec2(1));
+    if (buffer != drawableSize()) emscripten_set_canvas_element_size("#canvas", buffer.x, buffer.y);
+  }
 #endif
   SDL_Event event;
   while (Sdl().PollEvent(&event)) Translate(event, input);
@@ -280,6 +350,9 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
       if (e.type == SDL_FINGERMOTION && !FindTouch(e.tfinger.fingerId)) break;
       int id = TouchId(e.tfinger.fingerId, up);
       T type = e.type == SDL_FINGERDOWN ? T::PointerDown : (up ? T::PointerUp : T::PointerMove);
+#ifdef __EMSCRIPTEN__
+      if (up && sr_touch_was_cancelled(static_cast<int>(e.tfinger.fingerId))) type = T::PointerCancel;
+#endif
       Vec2 p = TouchPointToScreen({e.tfinger.x, e.tfinger.y}, Vec2(drawableSize()));
       input.PushFromDevice(InputEvent::Pointer(type, p, id));
       break;

@@ -55,6 +55,9 @@ class SdlWindow : public Window {
   std::vector<Touch> touches_;
   Touch* FindTouch(long long finger);
   std::chrono::steady_clock::time_point deadline_{};
+  // In a page: what the drawing buffer's density is chosen from, again at each resize.
+  bool softwareGl_ = false;
+  int msaaSamples_ = 0;
 };
 
 }  // namespace engine

@@ -25,8 +25,12 @@ float Canvas::scaleFactor() const {
   Vec2 screen = UiSystem::Of(world()).screenSize();
   Vec2 ref = reference();
   if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
-  // Blending in log space keeps the factor between the two ratios in a way that treats
-  // doubling and halving alike.
+  // The short sides are matched with each other and the long ones likewise, so that a screen
+  // turned against the reference (a phone on its side, a desktop window) scales by its short side
+  // as an upright one scales by its width: the UI keeps its size beside the arena instead of
+  // growing with the width over it. Blending in log space keeps the factor between the two
+  // ratios in a way that treats doubling and halving alike.
+  if ((screen.x > screen.y) != (ref.x > ref.y)) screen = Vec2(screen.y, screen.x);
   float byWidth = Log2(screen.x / ref.x);
   float byHeight = Log2(screen.y / ref.y);
   return Exp2(byWidth + (byHeight - byWidth) * followHeight);

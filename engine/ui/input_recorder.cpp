@@ -85,6 +85,9 @@ void InputRecorder::Record(const InputEvent& e) {
     case InputEventType::PointerUp:
       a.kind = Kind::Up;
       break;
+    case InputEventType::PointerCancel:
+      a.kind = Kind::Cancel;
+      break;
     case InputEventType::KeyDown:
       a.kind = Kind::KeyDown;
       break;

@@ -45,7 +45,8 @@ TEST(InputRecorder, APlayedRecordingDeliversTheSameEventsInTheSameFramesAndTimes
   TempAssets files;
   const std::string file = files.dir() + "/play.txt";
   using T = InputEventType;
-  // What a window would deliver: a touch and the mouse at once, a held key, focus, odd times.
+  // What a window would deliver: a touch and the mouse at once, a held key, focus, a cancelled
+  // touch, odd times.
   const std::vector<std::pair<long, InputEvent>> device = {
       {2, InputEvent::Pointer(T::PointerDown, {270.25f, 480.125f}, 1)},
       {2, InputEvent::Pointer(T::PointerDown, {10, 20})},
@@ -54,6 +55,8 @@ TEST(InputRecorder, APlayedRecordingDeliversTheSameEventsInTheSameFramesAndTimes
       {6, InputEvent::KeyEvent(T::KeyUp, Key::R)},
       {6, {.type = T::FocusLost}},
       {7, {.type = T::FocusGained}},
+      {7, InputEvent::Pointer(T::PointerDown, {400, 100}, 2)},
+      {8, InputEvent::Pointer(T::PointerCancel, {401, 102}, 2)},  // a system gesture took it
       {8, InputEvent::Pointer(T::PointerUp, {300, 500.5f}, 1)},
       {8, InputEvent::Pointer(T::PointerUp, {11, 21})},
   };

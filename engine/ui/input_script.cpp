@@ -49,7 +49,7 @@ constexpr KindInfo kKinds[] = {
     {"load", Kind::Load, 1, 1},     {"quit", Kind::Quit, 0, 0},
     {"keydown", Kind::KeyDown, 1, 1}, {"keyup", Kind::KeyUp, 1, 1},
     {"focus", Kind::Focus, 1, 1},   {"dt", Kind::Delta, 1, 1},
-    {"size", Kind::Size, 1, 1}};
+    {"size", Kind::Size, 1, 1},     {"cancel", Kind::Cancel, 2, 3}};
 
 const KindInfo* KindOf(const std::string& word) {
   for (const KindInfo& k : kKinds)
@@ -68,7 +68,9 @@ constexpr float kMaxDelta = 1;    // seconds, as --fixed-dt
 constexpr int kMaxSide = 16384;  // pixels, as --size
 
 bool IsKeyKind(Kind k) { return k == Kind::Key || k == Kind::KeyDown || k == Kind::KeyUp; }
-bool IsPointerKind(Kind k) { return k == Kind::Down || k == Kind::Drag || k == Kind::Up; }
+bool IsPointerKind(Kind k) {
+  return k == Kind::Down || k == Kind::Drag || k == Kind::Up || k == Kind::Cancel;
+}
 
 bool ParseSize(const std::string& text, glm::ivec2& size) {
   auto x = text.find('x');
@@ -319,6 +321,9 @@ void InputScript::Run(const Action& a) {
       break;
     case Kind::Up:
       input.Push(InputEvent::Pointer(InputEventType::PointerUp, a.point, a.pointer));
+      break;
+    case Kind::Cancel:
+      input.Push(InputEvent::Pointer(InputEventType::PointerCancel, a.point, a.pointer));
       break;
     case Kind::Key:
       input.Push(InputEvent::KeyEvent(InputEventType::KeyDown, a.key));

@@ -5,6 +5,7 @@
 //   12 down 270 480      press at a screen point (pixels from the bottom-left)
 //   13 drag 300 520      move the pressed pointer
 //   14 up 300 520        release it (a third number names the pointer: 0 the mouse, touches 1..)
+//   14 cancel 300 520 1  the system took the press away: it ends without a release
 //   20 key R             press and release a key
 //   21 keydown R         a key goes down (keyup R: it comes up), each in its own frame
 //   22 focus lost        the app loses its focus (focus gained: gets it back)
@@ -45,7 +46,7 @@ class InputScript : public WorldSystem {
   struct Action {
     enum class Kind {
       Down, Drag, Up, Key, Click, Screenshot, Open, Close, Load, Quit,
-      KeyDown, KeyUp, Focus, Delta, Size
+      KeyDown, KeyUp, Focus, Delta, Size, Cancel
     };
     long frame = 0;
     Kind kind = Kind::Quit;

@@ -18,6 +18,7 @@ struct PointerEvent {
   Ref<SceneObject> pressed;  // the handler that received the press
   Ref<SceneObject> hit;      // the topmost element under the pointer now, if any
   long frame = 0;            // the frame in which the event was routed
+  bool cancelled = false;    // an Up that the system's cancel made, not the pointer's release
 };
 
 }  // namespace engine

@@ -61,7 +61,10 @@ void PointerRouter::Route(const InputEvent& e) {
       RouteMove(e.pointerId, e.position);
       break;
     case InputEventType::PointerUp:
-      RouteRelease(e.pointerId, e.position);
+      RouteRelease(e.pointerId, e.position, false);
+      break;
+    case InputEventType::PointerCancel:
+      RouteRelease(e.pointerId, e.position, true);
       break;
     default:
       break;
@@ -136,15 +139,16 @@ void PointerRouter::RouteMove(int id, const Vec2& position) {
   Dispatch(target.get(), PointerEventType::Drag, event);
 }
 
-void PointerRouter::RouteRelease(int id, const Vec2& position) {
+void PointerRouter::RouteRelease(int id, const Vec2& position, bool cancelled) {
   auto it = std::find_if(down_.begin(), down_.end(), [id](const auto& p) { return p.first == id; });
   if (it == down_.end()) return;
   PointerEvent event = it->second.event;
   down_.erase(it);
   Update(event, position);
+  event.cancelled = cancelled;
   SceneObject* pressed = event.pressed.get();
   Dispatch(pressed, PointerEventType::Up, event);
-  if (!pressed || PressHandler(event.hit.get()) != pressed) return;
+  if (cancelled || !pressed || PressHandler(event.hit.get()) != pressed) return;
   Dispatch(pressed, PointerEventType::Click, event);
   if (Button* button = Live<Button>(*pressed)) button->Click();
 }

@@ -6,7 +6,8 @@
 // last-drawn screen canvas down and, inside a canvas, from the last-drawn element down. Its
 // handler is the nearest object, from that element up, with a live EventTrigger or Button; that
 // object gets the press (Down), the release (Up) and, when the release lands on the same
-// handler, the click (a Button clicks, a trigger gets Click). Moves while pressed go as Drag to
+// handler, the click (a Button clicks, a trigger gets Click). A press the system cancels ends
+// with an Up marked `cancelled`, and no click. Moves while pressed go as Drag to
 // the nearest EventTrigger above the pressed element, one Drag per move event.
 
 #include <utility>
@@ -45,7 +46,8 @@ class PointerRouter : public WorldSystem {
 
   void RoutePress(int pointerId, const Vec2& position);
   void RouteMove(int pointerId, const Vec2& position);
-  void RouteRelease(int pointerId, const Vec2& position);
+  // A cancelled press ends with its Up (marked cancelled) and never clicks.
+  void RouteRelease(int pointerId, const Vec2& position, bool cancelled);
   void Update(PointerEvent& event, const Vec2& position) const;
   const Pointer* Find(int pointerId) const;
   Pointer* Find(int pointerId);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/platform/input_state.h"
 #include "engine/testing/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -61,6 +62,34 @@ class PointerRouting : public ::testing::Test {
   std::vector<std::string> journal;
   std::vector<Vec2> positions;
 };
+
+// A press the system cancels ends with an Up marked cancelled, and a button under it never
+// clicks; the pointer is free again for the next press.
+TEST_F(PointerRouting, ACancelledPressEndsWithAMarkedUpAndNoClick) {
+  SceneObject* ui = MakeCanvas("ui", 0);
+  SceneObject* button = MakeImage(ui, "button", {200, 200});
+  int clicks = 0;
+  button->Add<Button>()->AddClickListener(Listener<>::FromFunction([&clicks] { ++clicks; }));
+  std::vector<bool> ups;
+  auto* t = button->Add<EventTrigger>();
+  EventTrigger::Entry up;
+  up.eventType = PointerEventType::Up;
+  up.listeners.Add(Listener<PointerEvent&>::FromFunction(
+      [&ups](PointerEvent& e) { ups.push_back(e.cancelled); }));
+  t->entries.push_back(std::move(up));
+  InputState& in = InputState::Of(w);
+  in.Push(InputEvent::Pointer(InputEventType::PointerDown, {100, 100}, 1));
+  in.Push(InputEvent::Pointer(InputEventType::PointerCancel, {100, 100}, 1));
+  stage.Tick();
+  EXPECT_EQ(ups, std::vector<bool>{true});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(PointerRouter::Of(w).isDown(1));
+  in.Push(InputEvent::Pointer(InputEventType::PointerDown, {100, 100}, 1));
+  in.Push(InputEvent::Pointer(InputEventType::PointerUp, {100, 100}, 1));
+  stage.Tick();
+  EXPECT_EQ(ups, (std::vector<bool>{true, false}));
+  EXPECT_EQ(clicks, 1);
+}
 
 TEST_F(PointerRouting, PressDragsAndReleaseReachTheSurfaceOnceEachInOrder) {
   SceneObject* ui = MakeCanvas("ui", 0);

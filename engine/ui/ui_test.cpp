@@ -36,6 +36,16 @@ TEST(UiLayout, ScreenCanvasUsesTheReferenceResolutionScaledToTheWindow) {
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
   canvas->followHeight = 1;
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.25f);
+
+  // A phone on its side and a desktop window: the short side decides as the width does upright,
+  // so the UI stays the size it has beside an upright arena.
+  canvas->followHeight = 0;
+  UiSystem::Of(stage.world()).SetScreenSize({2400, 1080});
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+  UiSystem::Of(stage.world()).SetScreenSize({1280, 800});
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 800.0f / 1080);
+  canvas->followHeight = 1;
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1280.0f / 1920);
 }
 
 TEST(UiLayout, BoxesFollowAnchorsPivotOffsetsAndScale) {

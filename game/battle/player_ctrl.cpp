@@ -125,13 +125,23 @@ std::optional<engine::Vec3> PlayerCtrl::GroundPoint(const Args& objs, bool& hand
   return hit->point;
 }
 
+const engine::PointerEvent* PlayerCtrl::PointerOf(const Args& objs) {
+  return objs.empty() ? nullptr : std::any_cast<engine::PointerEvent>(&objs[0]);
+}
+
+bool PlayerCtrl::OtherFinger(const Args& objs) const {
+  const engine::PointerEvent* data = PointerOf(objs);
+  return isHold && data && data->pointerId != holdPointer;
+}
+
 void PlayerCtrl::OnCtrlDown(Args& _objs) {
-  if (IgnoresInput()) return;
+  if (IgnoresInput() || OtherFinger(_objs)) return;
   bool handled = false;
   std::optional<engine::Vec3> point = GroundPoint(_objs, handled);
   if (!handled) return;
   isMove = false;
   isHold = true;
+  holdPointer = PointerOf(_objs)->pointerId;
   SetRayActive(true);
   if (anim) anim->SetTrigger("Defend");
   state = PlayerState::Defend;
@@ -148,7 +158,7 @@ void PlayerCtrl::OnCtrlDown(Args& _objs) {
 }
 
 void PlayerCtrl::OnCtrlDrag(Args& _objs) {
-  if (IgnoresInput()) return;
+  if (IgnoresInput() || OtherFinger(_objs)) return;
   bool handled = false;
   std::optional<engine::Vec3> point = GroundPoint(_objs, handled);
   if (!handled) return;
@@ -160,14 +170,16 @@ void PlayerCtrl::OnCtrlDrag(Args& _objs) {
 }
 
 void PlayerCtrl::OnCtrlUp(Args& _objs) {
-  if (IgnoresInput()) return;
+  if (IgnoresInput() || OtherFinger(_objs)) return;
   bool handled = false;
   std::optional<engine::Vec3> point = GroundPoint(_objs, handled);
   if (!handled) return;
   SetRayActive(false);
-  if (point) targetPos = *point;
+  // A press the system cancelled (a gesture of its own) lowers the shield and goes nowhere.
+  bool cancelled = PointerOf(_objs)->cancelled;
+  if (point && !cancelled) targetPos = *point;
   originPos = transform().position();
-  if (glm::distance(targetPos, originPos) > kMinRunDistance) {
+  if (!cancelled && glm::distance(targetPos, originPos) > kMinRunDistance) {
     isMove = true;
     runDir = UnitOrZero(targetPos - originPos);
     if (anim) anim->SetTrigger("Run");

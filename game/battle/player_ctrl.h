@@ -16,6 +16,7 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_event.h"
 #include "game/battle/player_state.h"
 #include "game/framework/broadcast_call_back.h"
 #include "game/framework/singleton_component.h"
@@ -47,6 +48,8 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
   engine::Vec3 runDir{0};
   bool isMove = false;
   bool isHold = false;
+  // The pointer whose press holds the shield: while it is down, other fingers steer nothing.
+  int holdPointer = 0;
   engine::Vec3 hpOffset{0};
   PlayerState state = PlayerState::Idle;
   engine::Ref<engine::SceneObject> shield;
@@ -65,6 +68,11 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
 
   void InitMsg();
   void ClearMsg();
+
+  // The pointer of a control message (0 when it carries no pointer event).
+  static const engine::PointerEvent* PointerOf(const Args& objs);
+  // A press, drag or release of a finger other than the one holding the shield.
+  bool OtherFinger(const Args& objs) const;
 
   void OnCtrlDown(Args& _objs);
   void OnCtrlDrag(Args& _objs);

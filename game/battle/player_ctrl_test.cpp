@@ -140,6 +140,45 @@ TEST_F(PlayerCtrlTest, ControlMessagesChangeNothingWhileBusyDeadOrCelebrating) {
   }
 }
 
+// Only the finger that raised the shield steers and releases the hero; a second finger's press,
+// drag and release change nothing while the first holds, and the first one's release still runs.
+TEST_F(PlayerCtrlTest, OnlyTheFingerThatPressedControlsTheHero) {
+  auto finger = [](Args a, int id) {
+    std::any_cast<engine::PointerEvent>(&a[0])->pointerId = id;
+    return a;
+  };
+  Down(finger(At(5, -10), 1));
+  Down(finger(At(-5, -10), 2));
+  Drag(finger(At(-5, -12), 2));
+  Up(finger(At(-5, -2), 2));
+  EXPECT_EQ(ctrl->state, PlayerState::Defend);
+  EXPECT_TRUE(ctrl->isHold);
+  EXPECT_FALSE(ctrl->isMove);
+  EXPECT_NEAR(glm::distance(ctrl->downPos, Vec3(5, 0, -10)), 0, 1e-3);
+  Up(finger(At(5, -4), 1));
+  EXPECT_EQ(ctrl->state, PlayerState::Run);
+  EXPECT_NEAR(glm::distance(ctrl->targetPos, Vec3(5, 0, -4)), 0, 1e-3);
+  // Once no finger holds, any finger presses anew.
+  Down(finger(At(0, -6), 2));
+  EXPECT_EQ(ctrl->state, PlayerState::Defend);
+  EXPECT_EQ(ctrl->holdPointer, 2);
+}
+
+// A press the system cancels lowers the shield where the hero stands: no run, no rush.
+TEST_F(PlayerCtrlTest, ACancelledPressEndsWithoutARun) {
+  Down(At(0, -4));
+  Args cancel = At(0, 6);
+  std::any_cast<engine::PointerEvent>(&cancel[0])->cancelled = true;
+  Up(cancel);
+  EXPECT_EQ(ctrl->state, PlayerState::Idle);
+  EXPECT_FALSE(ctrl->isMove);
+  EXPECT_FALSE(ctrl->isHold);
+  EXPECT_FALSE(RushShown());
+  EXPECT_FALSE(LineShown());
+  stage.Tick(10);
+  EXPECT_NEAR(glm::distance(Pos(), ctrl->spawnPos), 0, 1e-3);
+}
+
 TEST_F(PlayerCtrlTest, AControlMessageWithoutAPointerEventIsIgnored) {
   for (Args bad : {Args{}, Args{42}}) {
     Down(bad);

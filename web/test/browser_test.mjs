@@ -1,17 +1,21 @@
 // The browser test of the web build: node browser_test.mjs BUILD_WEB_DIR SCREENSHOT.png
-//  - the page opens in a phone's viewport with touch and reaches the in-game screen;
+//  - the page opens in a phone's viewport with touch and reaches the in-game screen; the first
+//    tap takes the whole screen;
 //  - a touch press, drag and release on the arena show CtrlDown, CtrlDrag, CtrlUp in the bus
 //    trace on the console, in that order;
 //  - a screenshot of the arena is written for the colour check (the desktop smoke check's);
 //  - two fingers are two pointers and a mouse is pointer 0, at their places in screen pixels
-//    from the bottom-left;
+//    from the bottom-left; only the finger that raised the shield steers the hero (the second
+//    one's release starts no rush), and a touch the system cancels ends without a rush;
 //  - the page hidden and shown again is reported as the app's activation, a JSON line;
 //  - a few rushes by touch move the hero;
 //  - the music switch set before a reload is still set after it;
-//  - the canvas follows a change of the page's size and pixel ratio;
+//  - the canvas follows a change of the page's size and pixel ratio, at the density the game
+//    chose for this device (its log line);
 //  - ?record keeps the play in the page: a touch's press, drags and release as pointer 1, and a
 //    time for every frame, offered by the link in the corner;
-//  - a query string the parser refuses, and a browser without WebGL 2, show a message.
+//  - a query string the parser refuses, and a browser without WebGL 2, show a message; a flag
+//    a link may not give is left out with a line on the page.
 // Any miss prints the page's console and fails.
 import { PHONE, launch, openPage, serve, waitForGame, heroPosition } from './page_session.mjs';
 
@@ -73,24 +77,45 @@ try {
     fail(`touch did not give CtrlDown, CtrlDrag, CtrlUp in order (at lines ${down}, ${drag}, ${up})`);
   if (!consoleLines[down].includes('pointer 1 '))
     fail('the touch is not pointer 1: ' + consoleLines[down]);
+  // The first tap on a touch screen takes the whole screen.
+  if (!(await page.evaluate(() => !!document.fullscreenElement)))
+    fail('the first tap did not ask for fullscreen');
   ++passed;
 
   // Two fingers at once: each is its own pointer (1, then 2), in screen pixels from the
-  // bottom-left with Y up, as on the desktop.
+  // bottom-left with Y up, as on the desktop, at the density the game draws at.
+  const chosen = consoleLines.map((l) => l.match(/drawing ([\d.]+) pixels a point/)).find((m) => m);
+  if (!chosen) fail('the game did not say at which density it draws');
+  const scale = Number(chosen[1]);
   const cdp = await page.target().createCDPSession();
-  const fingers = consoleLines.length;
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  await touch('touchStart', [{ x: 150, y: 480, id: 7 }]);
-  await sleep(250);
-  await touch('touchStart', [{ x: 150, y: 480, id: 7 }, { x: 300, y: 300, id: 9 }]);
-  await sleep(250);
-  await touch('touchEnd', [{ x: 300, y: 300, id: 9 }]);
-  await sleep(250);
-  await touch('touchEnd', []);
-  await sleep(400);
+  const state = () => page.evaluate(() => window.Module._shieldrush_hero_state());
+  const [IDLE, RUN, DEFEND, DEAD] = [0, 2, 3, 4];
+  let fingers = -1, seen = [];
+  // Only the first finger steers: the second one's release starts no rush, and the system
+  // cancelling the first one's touch lowers the shield where the hero stands. A bullet may kill
+  // the hero meanwhile; then the level starts over and the fingers try again.
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    await page.evaluate(() => window.Module._shieldrush_restart());
+    await sleep(300);
+    fingers = consoleLines.length;
+    await touch('touchStart', [{ x: 150, y: 480, id: 7 }]);
+    await sleep(150);
+    await touch('touchStart', [{ x: 150, y: 480, id: 7 }, { x: 300, y: 300, id: 9 }]);
+    await sleep(150);
+    await touch('touchEnd', [{ x: 300, y: 300, id: 9 }]);
+    await sleep(200);
+    const held = await state();
+    await touch('touchCancel', []);  // every touch still down: the first finger's
+    await sleep(200);
+    seen = [held, await state()];
+    if (!seen.includes(DEAD)) break;
+  }
+  if (seen[0] !== DEFEND) fail(`the second finger's release left the hero in state ${seen[0]}, not defending`);
+  if (seen[1] !== IDLE) fail(`a cancelled touch left the hero in state ${seen[1]}${seen[1] === RUN ? ' (a rush)' : ''}`);
+  await sleep(200);
   const downs = consoleLines.slice(fingers).filter((l) => l.includes(' CtrlDown '));
   const at = (line) => (line.match(/pointer (\d+) at \(([-\d.]+), ([-\d.]+)\)/) || []).slice(1).map(Number);
-  const scale = PHONE.deviceScaleFactor;
   const near = (p, id, x, y) => p.length === 3 && p[0] === id && Math.abs(p[1] - x * scale) < 3 &&
                                 Math.abs(p[2] - (PHONE.height - y) * scale) < 3;
   if (downs.length !== 2 || !near(at(downs[0]), 1, 150, 480) || !near(at(downs[1]), 2, 300, 300))
@@ -167,8 +192,10 @@ try {
     const c = document.getElementById('canvas');
     return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
   });
-  if (canvas.join() !== '1080,2340,360,780')
-    fail('the canvas did not follow the page to 360x780 CSS pixels at a ratio of 3: ' + canvas.join());
+  const density = scale;
+  const expected = [Math.round(360 * density), Math.round(780 * density), 360, 780].join();
+  if (canvas.join() !== expected)
+    fail(`the canvas did not follow the page to 360x780 CSS pixels at ${density} pixels a point: ` + canvas.join());
 
   const errors = consoleLines.filter((l) => l.startsWith('pageerror'));
   if (errors.length) fail('the page threw: ' + errors[0]);
@@ -198,11 +225,18 @@ try {
                             { timeout: 15000 });
     return p.evaluate(() => document.getElementById('message').textContent);
   };
-  const bad = await openPage(chromium.browser, server.url + '?no-such-option');
+  const bad = await openPage(chromium.browser, server.url + '?seed=abc');
   consoleLines = bad.consoleLines;
   const said = await shown(bad.page).catch(() => fail('a bad query string left no message'));
-  if (!said.includes('--no-such-option')) fail('the message for ?no-such-option does not name it: ' + said);
+  if (!said.includes('--seed')) fail('the message for ?seed=abc does not name it: ' + said);
   await bad.page.close();
+  // A flag a link may not give (here one the game does not know) is left out, with a line.
+  const unknown = await openPage(chromium.browser, server.url + '?no-such-option');
+  consoleLines = unknown.consoleLines;
+  await waitForGame(unknown.page).catch(() => fail('a link with a refused flag did not start the game'));
+  const line = await unknown.page.evaluate(() => document.getElementById('notice-link').textContent);
+  if (!line.includes('--no-such-option')) fail('the line for ?no-such-option does not name it: ' + line);
+  await unknown.page.close();
   const noGl = await chromium.browser.newPage();
   await noGl.evaluateOnNewDocument(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/tasks/routine.h"
+#include "engine/tween/tweens.h"
 #include "game/battle/enemy.h"
 #include "game/battle/enemy_mgr.h"
 #include "game/battle/player_mgr.h"
@@ -44,6 +45,8 @@ void BattleMgr::ReserveForLevel() {
   // at once; its template states how many do in a busy fight.
   ParticleMgr& effects = ParticleMgr::Instance();
   for (ParticleType type : kEffectTypes) effects.Reserve(type, bullets + enemies, frames);
+  // The deaths' camera shakes, the victory turn and the windows' animations start from these.
+  engine::tween::MakeSpares(world, 4);
 }
 
 }  // namespace game

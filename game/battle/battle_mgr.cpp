@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/tasks/routine.h"
@@ -40,6 +41,8 @@ void BattleMgr::ReserveForLevel() {
     engine::PhysicsWorld::Of(world).PlaceNow();
     for (const auto& enemy : group->enemies)
       if (enemy) enemy->ParkReservedBullets();
+    // A bullet in flight is a root of the level's scene.
+    if (engine::Scene* scene = group->object().scene()) scene->ReserveRoots(bullets);
   }
   // Each effect is set off by a bullet's burst or an enemy's death, so no more of one can play
   // at once; its template states how many do in a busy fight.

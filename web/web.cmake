@@ -33,5 +33,10 @@ target_link_options(shieldrush PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${web_font}@${font}")
 set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
+# The simulation's modules, which run in every frame, are compiled for speed; everything else
+# for size (cmake/web.cmake).
+foreach(lib engine_core engine_physics engine_anim game_battle)
+  target_compile_options(${lib} PRIVATE $<$<CONFIG:Release>:-O2>)
+endforeach()
 
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)

@@ -35,7 +35,7 @@ target_link_options(shieldrush PRIVATE
 set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
 # The simulation's modules, which run in every frame, are compiled for speed; everything else
 # for size (cmake/web.cmake).
-foreach(lib engine_core engine_physics engine_anim game_battle)
+foreach(lib engine_core engine_physics engine_anim engine_render engine_ui game_battle)
   target_compile_options(${lib} PRIVATE $<$<CONFIG:Release>:-O2>)
 endforeach()
 

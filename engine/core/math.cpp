@@ -69,47 +69,21 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
 }
 
 Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s) {
-  // The product (translate * rotate) * scale, entry by entry: each is one term plus terms that
-  // are zeros of some sign. A non-zero term is the sum. Where the term is zero too, the sum is a
-  // zero that is negative only when every one of its terms is (round to nearest), and the signs
-  // of those terms follow from the signs of the entries that meet in it, worked out below.
-  // Infinities and NaNs turn zeros into NaNs: those inputs take the product itself.
+  // In the product each entry is one term plus terms that are zeros of some sign. A non-zero
+  // term is the sum; the zeros decide only where the term is zero too (and turn into NaNs where
+  // something is infinite): those cases take the product.
   glm::mat3 r = glm::mat3_cast(q);
-  bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-                std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z);
-  for (int j = 0; j < 3 && finite; ++j)
-    for (int i = 0; i < 3; ++i) finite = finite && std::isfinite(r[j][i]);
-  if (!finite) return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
-  // The move's entries as the translation matrix holds them: a zero there is +0.
-  const Vec3 move(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
-  // Whether entry [k][i] of translate * rotate is negative: the rotation's own entry where it is
-  // not zero, else a zero summed from it, the other two entries of its column and the move.
-  auto turnedNegative = [&](int k, int i) {
-    if (r[k][i] != 0) return std::signbit(r[k][i]);
-    return std::signbit(r[k][i]) && std::signbit(r[k][(i + 1) % 3]) &&
-           std::signbit(r[k][(i + 2) % 3]) && std::signbit(move[i]);
-  };
   Mat4 m;
+  bool plain = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
   for (int j = 0; j < 3; ++j) {
-    const bool scaleNegative = std::signbit(s[j]);
-    Vec4 column(0);
-    for (int i = 0; i < 3; ++i) {
-      float term = r[j][i] * s[j];
-      if (term != 0) {
-        column[i] = term;
-        continue;
-      }
-      // Every term of the entry is a zero: the rotation's column j times the scale, its other
-      // columns and the move times the scale's zeros (which carry the scale's sign).
-      bool negative = scaleNegative != std::signbit(move[i]);
-      for (int k = 0; k < 3 && negative; ++k) negative = turnedNegative(k, i) != scaleNegative;
-      column[i] = negative ? -0.0f : 0.0f;
-    }
+    Vec3 column = r[j] * s[j];
+    for (int i = 0; i < 3; ++i) plain = plain && column[i] != 0 && std::isfinite(column[i]);
     // The zeros below the rotation: +0 times the scale, summed.
-    column[3] = std::copysign(0.0f, s[j]);
-    m[j] = column;
+    m[j] = Vec4(column, std::copysign(0.0f, s[j]));
   }
-  m[3] = Vec4(move, 1);  // a zero of the move is +0 there
+  if (!plain)
+    return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+  m[3] = Vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1);  // a zero of the move is +0 there
   return m;
 }
 

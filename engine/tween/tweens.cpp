@@ -45,6 +45,16 @@ Tween Launch(TweenSystem& system, std::shared_ptr<KeptTween<Motion>> state, cons
   return system.Add(std::move(state));
 }
 
+// A kept tween of a motion that moves the transform's object; `set` fills the rest of it in.
+template <typename Motion, typename Set>
+Tween StartOnTransform(Transform& transform, float duration, TweenOptions options, Set set) {
+  TweenSystem& system = TweenSystem::Of(transform.object().world());
+  auto state = Take<Motion>(system);
+  state->motion.object.Reset(&transform.object());
+  set(state->motion);
+  return Launch(system, std::move(state), transform.object(), duration, std::move(options));
+}
+
 Vec3 Snapped(const Vec3& p, bool snapping) { return snapping ? glm::round(p) : p; }
 
 struct MoveMotion {
@@ -103,34 +113,28 @@ Quat LookTurn(const Transform& transform, const Vec3& point, const Vec3& up) {
 }
 
 Tween TurnTo(Transform& transform, const Quat& to, float duration, TweenOptions options) {
-  TweenSystem& system = TweenSystem::Of(transform.object().world());
-  auto state = Take<TurnMotion>(system);
-  state->motion.object.Reset(&transform.object());
-  state->motion.from = transform.rotation();
-  state->motion.to = to;
-  return Launch(system, std::move(state), transform.object(), duration, std::move(options));
+  return StartOnTransform<TurnMotion>(transform, duration, std::move(options), [&](TurnMotion& m) {
+    m.from = transform.rotation();
+    m.to = to;
+  });
 }
 
 }  // namespace
 
 Tween MoveLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options,
                 bool snapping) {
-  TweenSystem& system = TweenSystem::Of(transform.object().world());
-  auto state = Take<MoveMotion>(system);
-  state->motion.object.Reset(&transform.object());
-  state->motion.from = transform.localPosition();
-  state->motion.to = to;
-  state->motion.snapping = snapping;
-  return Launch(system, std::move(state), transform.object(), duration, std::move(options));
+  return StartOnTransform<MoveMotion>(transform, duration, std::move(options), [&](MoveMotion& m) {
+    m.from = transform.localPosition();
+    m.to = to;
+    m.snapping = snapping;
+  });
 }
 
 Tween ScaleLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options) {
-  TweenSystem& system = TweenSystem::Of(transform.object().world());
-  auto state = Take<ScaleMotion>(system);
-  state->motion.object.Reset(&transform.object());
-  state->motion.from = transform.localScale();
-  state->motion.to = to;
-  return Launch(system, std::move(state), transform.object(), duration, std::move(options));
+  return StartOnTransform<ScaleMotion>(transform, duration, std::move(options), [&](ScaleMotion& m) {
+    m.from = transform.localScale();
+    m.to = to;
+  });
 }
 
 Tween RotateTo(Transform& transform, const Vec3& eulerDegrees, float duration,
@@ -153,16 +157,13 @@ Tween Fade(AlphaGroup& group, float to, float duration, TweenOptions options) {
 }
 
 Tween Shake(Transform& transform, const ShakeSettings& shake, TweenOptions options) {
-  World& world = transform.object().world();
-  TweenSystem& system = TweenSystem::Of(world);
-  auto state = Take<ShakeMotion>(system);
-  ShakeMotion& m = state->motion;
-  m.path.Redraw(shake, world.random());
-  m.origin = transform.localPosition();
-  m.snapping = shake.snapping;
-  m.object.Reset(&transform.object());
   options.ease = Ease::Linear;
-  return Launch(system, std::move(state), transform.object(), shake.duration, std::move(options));
+  return StartOnTransform<ShakeMotion>(transform, shake.duration, std::move(options),
+                                       [&](ShakeMotion& m) {
+                                         m.path.Redraw(shake, transform.object().world().random());
+                                         m.origin = transform.localPosition();
+                                         m.snapping = shake.snapping;
+                                       });
 }
 
 Tween Animate(World& world, const Tracked& owner, float from, float to, float duration,

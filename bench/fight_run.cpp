@@ -1,10 +1,15 @@
 #include "bench/fight_run.h"
 
+#include <optional>
+
 #include "app/game_components.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/world_hash.h"
 #include "engine/render/camera.h"
+#include "engine/ui/input_script.h"
+#include "game/battle/enemy.h"
+#include "game/battle/enemy_mgr.h"
 #include "game/battle/player_ctrl.h"
 #include "game/framework/game_state_mgr.h"
 #include "game/framework/object_pool.h"
@@ -13,10 +18,29 @@
 namespace bench {
 namespace {
 
-// The two points the hero rushes between, and how long each hold and rush lasts.
+// The two points the hero rushes between, and how long each hold and rush lasts; every
+// kHuntEvery-th rush goes through the nearest living enemy instead, which falls.
 const engine::Vec3 kPoints[] = {{0, 0, -3}, {0, 0, -6}};
 constexpr long kCycle = 90;
 constexpr long kRelease = 60;
+constexpr long kHuntEvery = 3;
+
+// Where the hero rushes to bring down the living enemy nearest to it, if there is one: a little
+// beyond it, so that the run goes through.
+std::optional<engine::Vec3> Prey(const engine::Vec3& hero) {
+  game::EnemyMgr* group = game::EnemyMgr::Instance();
+  if (!group) return std::nullopt;
+  std::optional<engine::Vec3> best;
+  float bestDistance = 0;
+  for (const auto& enemy : group->enemies) {
+    if (!enemy || enemy->state == game::EnemyState::Dead) continue;
+    engine::Vec3 at = enemy->transform().position();
+    float d = glm::distance(at, hero);
+    if (!best || d < bestDistance) best = at, bestDistance = d;
+  }
+  if (best && bestDistance > 1e-3f) *best += (*best - hero) / bestDistance * 1.5f;
+  return best;
+}
 
 size_t CountObjects(const engine::SceneObject& o) {
   size_t n = 1;
@@ -43,21 +67,30 @@ int FightRun::Boot() {
   }
   booted_ = true;
   game::PlayerCtrl::Instance()->isMoveToTarget = true;
+  // The buttons are clicked as an input file's `click` lines click them.
+  input_ = engine::InputScript::Install(stage_.world(), engine::InputScript::Script{});
   return frames;
 }
 
 void FightRun::Frame() {
   game::PlayerCtrl* hero = game::PlayerCtrl::Instance();
   long phase = frame_ % kCycle;
-  if (phase == 0 && (hero->state == game::PlayerState::Dead ||
-                     hero->state == game::PlayerState::Victory))
-    game::Send::SendMsg(game::SendType::Restart);
+  long cycle = frame_ / kCycle;
+  // A fallen hero restarts the level with RESTART, a winner with END.
+  if (phase == 0 && hero->state == game::PlayerState::Dead) input_->Click("btnRestart");
+  if (phase == 0 && hero->state == game::PlayerState::Victory) input_->Click("btnEnd");
   engine::Camera* camera = engine::Camera::Main(stage_.world());
-  engine::Vec3 target = kPoints[(frame_ / kCycle) % 2];
-  engine::Vec2 screen(camera->WorldToScreenPoint(target));
+  if (phase == 0) {
+    std::optional<engine::Vec3> prey;
+    if (cycle % kHuntEvery == kHuntEvery - 1) prey = Prey(hero->transform().position());
+    target_ = prey ? *prey : kPoints[cycle % 2];
+    // A hunt holds the shield half as long and runs twice as far.
+    release_ = prey ? kRelease / 2 : kRelease;
+  }
+  engine::Vec2 screen(camera->WorldToScreenPoint(target_));
   if (phase == 0) stage_.Press(screen);
-  if (phase == 30) stage_.Drag(screen + engine::Vec2(4, 0));
-  if (phase == kRelease) stage_.Release(screen);
+  if (phase == release_ / 2) stage_.Drag(screen + engine::Vec2(4, 0));
+  if (phase == release_) stage_.Release(screen);
   stage_.Tick();
   ++frame_;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // A headless game on one scene with a scripted fight: the hero raises its shield toward the
-// enemies, holds it while they fire their volleys, rushes a few steps and back, and the level
-// restarts whenever the hero falls or wins. Frames are fixed 1/60 s steps.
+// enemies, holds it while they fire their volleys, rushes a few steps and back, and every third
+// rush goes through the nearest living enemy, which falls; a fallen hero clicks RESTART and a
+// winner END, as an input file's clicks do. Frames are fixed 1/60 s steps.
 
 #include <string>
 
 #include "engine/testing/stage.h"
+
+namespace engine {
+class InputScript;
+}
 
 namespace bench {
 
@@ -31,6 +36,9 @@ class FightRun {
 
  private:
   engine::Stage stage_;
+  engine::InputScript* input_ = nullptr;
+  engine::Vec3 target_{0};
+  long release_ = 0;
   std::string scene_;
   bool booted_ = false;
   long frame_ = 0;

@@ -1,6 +1,7 @@
 // The web build's budgets: node bench/web_budget.mjs [BUILD_WEB_DIR] (default build-web/)
-//  - what a player's browser downloads: index.html, shell.js, index.js, index.wasm, index.data, plain and
-//    gzipped (aim: 4 MB and 1.5 MB in all);
+//  - what a player's browser downloads: index.html, shell.js, index.js, index.wasm, index.data,
+//    plain and gzipped, in megabytes (10^6 bytes, MB) and mebibytes (2^20 bytes, MiB) (aim: 3.0 MB
+//    and 1.2 MB in all);
 //  - time from navigation to the first finished frame with the hero on the arena, in headless
 //    Chromium on this machine, each load in a fresh page (aim: 1.5 s);
 //  - the page's frame intervals over 5 s with Chromium's software GL, the game's own work in
@@ -17,20 +18,22 @@ import { PHONE, launch, openPage, serve, waitForGame } from '../web/test/page_se
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dir = path.resolve(process.argv[2] || path.join(here, '..', 'build-web'));
-const MB = 1024 * 1024;
-const mb = (n) => (n / MB).toFixed(2) + ' MB';
+// Both units by name: a megabyte is 10^6 bytes, a mebibyte 2^20.
+const MB = 1e6, MiB = 1024 * 1024;
+const size = (n) => `${(n / MB).toFixed(2)} MB = ${(n / MiB).toFixed(2)} MiB`;
 
 let plain = 0, gzipped = 0;
-console.log('file         plain      gzipped');
+console.log(`${'file'.padEnd(12)} ${'plain'.padEnd(26)} gzipped`);
+const row = (name, a, b) => console.log(`${name.padEnd(12)} ${size(a).padEnd(26)} ${size(b)}`);
 for (const name of ['index.html', 'shell.js', 'index.js', 'index.wasm', 'index.data']) {
   const bytes = fs.readFileSync(path.join(dir, name));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
   plain += bytes.length;
   gzipped += gz;
-  console.log(`${name.padEnd(12)} ${mb(bytes.length).padStart(9)}  ${mb(gz).padStart(9)}`);
+  row(name, bytes.length, gz);
 }
-console.log(`${'in all'.padEnd(12)} ${mb(plain).padStart(9)}  ${mb(gzipped).padStart(9)}` +
-            `   (aim: 4.00 MB, 1.50 MB)`);
+row('in all', plain, gzipped);
+console.log(`(bytes in all: ${plain} plain, ${gzipped} gzipped; aim: 3.00 MB plain, 1.20 MB gzipped)`);
 
 const quantile = (xs, q) => {
   const s = [...xs].sort((a, b) => a - b);

@@ -10,6 +10,9 @@ foreach(dep SDL2 SDL2_MIXER BULLET GTEST HEADERS)
   endif()
 endforeach()
 
+# The page is compiled for size (the download is what a phone waits for); the simulation's
+# modules are compiled for speed (web/web.cmake).
+add_compile_options($<$<CONFIG:Release>:-Os>)
 # Exceptions carry errors from the parsers and the loaders as on the desktop.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -1,12 +1,12 @@
-# The page: shieldrush built as index.js + index.wasm + index.data (the packed resource folder,
-# the generated sounds and the font), beside web/index.html. Included from app/CMakeLists.txt.
-target_sources(shieldrush PRIVATE ${PROJECT_SOURCE_DIR}/app/page_hooks.cpp)
+# The page: shieldrush built as index.js + index.wasm + index.data (the packed resource folder
+# and the font), beside web/index.html; the sounds are made in the page as it starts, by the
+# desktop's synthesiser (app/page_sounds.cpp). Included from app/CMakeLists.txt.
+target_sources(shieldrush PRIVATE ${PROJECT_SOURCE_DIR}/app/page_hooks.cpp
+  ${PROJECT_SOURCE_DIR}/app/page_sounds.cpp)
+target_link_libraries(shieldrush PRIVATE soundgen_lib)
 set_target_properties(shieldrush PROPERTIES OUTPUT_NAME index SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
-if(NOT SR_WEB_SOUNDS OR NOT EXISTS "${SR_WEB_SOUNDS}")
-  message(FATAL_ERROR "SR_WEB_SOUNDS names no folder of generated sounds (scripts/web makes it)")
-endif()
 # The font, cut down to the Latin letters and the punctuation the game's texts are written in
 # (all its shipped texts are), at the path the desktop reads it from: a tenth of the download.
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -20,6 +20,9 @@ add_custom_command(OUTPUT ${web_font}
 add_custom_target(web_font DEPENDS ${web_font})
 add_dependencies(shieldrush web_font)
 target_link_options(shieldrush PRIVATE
+  # The code is compiled for speed; the link's last pass (wasm-opt) shapes the module for size,
+  # which costs the frame nothing measurable and the download a fifth of the module.
+  $<$<CONFIG:Release>:-Oz>
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -28,9 +31,13 @@ target_link_options(shieldrush PRIVATE
   # SDL's audio resumes the browser's sound at the first touch with emscripten's helper.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${SR_WEB_SOUNDS}@/assets-generated/Sound"
   "SHELL:--preload-file ${web_font}@${font}")
 set_property(TARGET shieldrush APPEND PROPERTY LINK_DEPENDS ${web_font})
+# The simulation's modules, which run in every frame, are compiled for speed; everything else
+# for size (cmake/web.cmake).
+foreach(lib engine_core engine_physics engine_anim engine_render engine_ui game_battle)
+  target_compile_options(${lib} PRIVATE $<$<CONFIG:Release>:-O2>)
+endforeach()
 
 # The page, its script and manifest beside the build, the icons drawn for it, and the build's
 # list with its offline copy (web/site.py, after every build, so that the folder served as it is

@@ -2,6 +2,7 @@
 // Component: behaviour attached to a scene object. The engine calls its hooks; a component is
 // active when it is enabled and its object is active in the hierarchy.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -85,13 +86,15 @@ T* ComponentCast(Component* c) {
       const std::type_info* type;
       bool is;
     };
-    static std::vector<Answer> answers;
+    // Fixed room, so that the first question about a type in play allocates nothing; types
+    // asked about beyond it are answered by dynamic_cast each time.
+    static std::array<Answer, 48> answers;
+    static size_t known = 0;
     const std::type_info* type = &typeid(*c);
-    for (const Answer& a : answers)
-      if (a.type == type) return a.is ? static_cast<T*>(c) : nullptr;
+    for (size_t i = 0; i < known; ++i)
+      if (answers[i].type == type) return answers[i].is ? static_cast<T*>(c) : nullptr;
     T* t = dynamic_cast<T*>(c);
-    if (answers.empty()) answers.reserve(32);  // one allocation, at the first question
-    answers.push_back({type, t != nullptr});
+    if (known < answers.size()) answers[known++] = {type, t != nullptr};
     return t;
   }
 }

@@ -61,6 +61,16 @@ TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteInc
     ExpectSameBits({any(random), any(random), any(random)}, q,
                    {any(random), any(random), any(random)});
   }
+  // Turns by quarters, whose matrices hold exact zeros of either sign, with moves and scales
+  // that are zeros of either sign or numbers: every zero of the result is summed from zeros.
+  const float parts[] = {0.0f, -0.0f, 1.5f, -2.0f};
+  std::uniform_int_distribution<int> quarter(-2, 2), part(0, 3);
+  for (int n = 0; n < 3000; ++n) {
+    Quat q = QuatFromEuler(Vec3(quarter(random), quarter(random), quarter(random)) * 90.0f);
+    if (part(random) == 0) q = -q;
+    ExpectSameBits({parts[part(random)], parts[part(random)], parts[part(random)]}, q,
+                   {parts[part(random)], parts[part(random)], parts[part(random)]});
+  }
 }
 
 }  // namespace

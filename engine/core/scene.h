@@ -22,6 +22,9 @@ class Scene {
   World& world() const { return world_; }
   const std::string& name() const { return name_; }
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  // Room for `more` roots beyond those there are: objects that leave their parents in play (a
+  // fired bullet) then join the roots without growing the list.
+  void ReserveRoots(size_t more) { roots_.reserve(roots_.size() + more); }
   // The first root, or descendant of a root, at this slash path ("Canvas/Normal").
   SceneObject* Find(std::string_view path) const;
 

@@ -120,9 +120,27 @@ struct CastGather : btCollisionWorld::ConvexResultCallback {
   const std::function<bool(ColliderProxy&)>& accept;
   std::vector<BulletSpace::Met>& met;
 
+  // An object none of whose colliders the test takes is not swept against at all: a sweep that
+  // leaves out the ground it stands on, or its own body, does no shape test for them.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !Parked(*o) && ConvexResultCallback::needsCollision(proxy);
+    return !Parked(*o) && ConvexResultCallback::needsCollision(proxy) &&
+           AnyPartAccepted(*o);
+  }
+
+  bool AnyPartAccepted(const btCollisionObject& o) const {
+    const btCollisionShape* shape = o.getCollisionShape();
+    bool several = o.getUserIndex() == ColliderProxy::kBodyObject &&
+                   !static_cast<const BodyProxy*>(o.getUserPointer())->single && shape &&
+                   shape->isCompound();
+    if (!several) {
+      ColliderProxy* only = BulletSpace::ColliderOf(o, -1);
+      return only && accept(*only);
+    }
+    int count = static_cast<const btCompoundShape*>(shape)->getNumChildShapes();
+    for (int part = 0; part < count; ++part)
+      if (ColliderProxy* c = BulletSpace::ColliderOf(o, part); c && accept(*c)) return true;
+    return false;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {

@@ -23,7 +23,10 @@ std::optional<MeshShape> MeshDrawer::shape() {
 
 void MeshDrawer::OnEnable() {
   shape();
-  renderer_ = &Renderer::Of(world());
+  if (!renderer_) {
+    renderer_ = &Renderer::Of(world());
+    renderer_->MakeRoomFor(*this);
+  }
   renderer_->Add(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -25,14 +26,18 @@ Renderer::~Renderer() {
                  std::to_string(o.screenshotFrame));
 }
 
+void Renderer::MakeRoomFor(MeshDrawer&) {
+  ++drawersSeen_;
+  if (meshes_.capacity() < 2 * drawersSeen_)
+    meshes_.reserve(std::max(2 * drawersSeen_, 2 * meshes_.capacity()));
+}
+
 void Renderer::Add(MeshDrawer& drawer) {
-  // Headless, nobody may look at the list for a long time: it never grows past twice its
-  // drawers, and grows only when closing its gaps would leave it nearly full.
-  if (meshGaps_ > 0 && (meshGaps_ * 2 >= meshes_.size() || meshes_.size() == meshes_.capacity())) {
+  // Headless, nobody may look at the list for a long time: gaps are closed once they make half
+  // of it, or when it is full. No more drawers are listed than were seen, and it has room for
+  // twice those, so closing the gaps of a full list always leaves room.
+  if (meshGaps_ > 0 && (meshGaps_ * 2 >= meshes_.size() || meshes_.size() == meshes_.capacity()))
     CloseMeshGaps();
-    if (meshes_.capacity() - meshes_.size() < meshes_.size() / 4)
-      meshes_.reserve(meshes_.capacity() * 2);
-  }
   drawer.registration_ = meshes_.size();
   meshes_.push_back(&drawer);
 }

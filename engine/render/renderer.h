@@ -57,6 +57,9 @@ class Renderer : public WorldSystem {
   // of meshes does not walk them all for each bullet that lands.
   void Add(MeshDrawer& drawer);
   void Remove(MeshDrawer& drawer);
+  // Called once per drawer, at its first enabling (when its object is made): the list keeps
+  // room for twice the drawers it has seen, so enabling one in play never grows it.
+  void MakeRoomFor(MeshDrawer& drawer);
   void Add(LineRenderer& line) { lines_.push_back(&line); }
   void Remove(LineRenderer& line) { std::erase(lines_, &line); }
   void Add(DirectionalLight& light) { lights_.push_back(&light); }
@@ -92,6 +95,7 @@ class Renderer : public WorldSystem {
   std::vector<Camera*> cameras_;
   mutable std::vector<MeshDrawer*> meshes_;  // in order of registration; gaps are nullptr
   mutable size_t meshGaps_ = 0;
+  size_t drawersSeen_ = 0;
   std::vector<LineRenderer*> lines_;
   std::vector<DirectionalLight*> lights_;
   std::vector<std::string> screenshots_;

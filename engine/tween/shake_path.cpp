@@ -20,17 +20,19 @@ Vec3 RandomVector(Random& random) {
 ShakePath::ShakePath(const ShakeSettings& s, Random& random) { Redraw(s, random); }
 
 void ShakePath::Redraw(const ShakeSettings& s, Random& random) {
-  points_.clear();
   int jumps = std::max(2, static_cast<int>(s.vibration * s.duration));
-  points_.reserve(static_cast<size_t>(jumps) + 1);
-  points_.push_back(Vec3(0));
+  count_ = static_cast<size_t>(jumps) + 1;
+  more_.clear();
+  if (count_ > kInlinePoints) more_.resize(count_);
+  Vec3* points = count_ <= kInlinePoints ? inline_.data() : more_.data();
+  points[0] = Vec3(0);
   Vec3 dir = glm::normalize(RandomVector(random) + Vec3(1e-4f, 0, 0));
   for (int i = 0; i < jumps - 1; ++i) {
     float size = s.fadeOut ? static_cast<float>(jumps - i) / jumps : 1.0f;
-    points_.push_back(dir * s.strength * size);
+    points[i + 1] = dir * s.strength * size;
     dir = TurnAway(dir, std::clamp(s.randomness, 0.0f, 180.0f), random);
   }
-  points_.push_back(Vec3(0));
+  points[count_ - 1] = Vec3(0);
 }
 
 Vec3 ShakePath::TurnAway(const Vec3& previous, float maxDegrees, Random& random) {
@@ -43,11 +45,12 @@ Vec3 ShakePath::TurnAway(const Vec3& previous, float maxDegrees, Random& random)
 }
 
 Vec3 ShakePath::At(float t) const {
-  float segments = static_cast<float>(points_.size() - 1);
+  if (count_ < 2) return Vec3(0);
+  const Vec3* points = data();
+  float segments = static_cast<float>(count_ - 1);
   float x = std::clamp(t, 0.0f, 1.0f) * segments;
-  size_t i = std::min(static_cast<size_t>(x), points_.size() - 2);
-  Vec3 p = glm::mix(points_[i], points_[i + 1], x - static_cast<float>(i));
-  return p;
+  size_t i = std::min(static_cast<size_t>(x), count_ - 2);
+  return glm::mix(points[i], points[i + 1], x - static_cast<float>(i));
 }
 
 }  // namespace engine

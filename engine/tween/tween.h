@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Tracked;
+
 // Which clock drives a tween: the game's scaled time or the unscaled frame time.
 enum class TweenClock { Scaled, Unscaled };
 
@@ -17,6 +19,10 @@ struct TweenOptions {
   TweenClock clock = TweenClock::Scaled;
   Ease ease = Ease::OutQuad;
   std::function<void()> onDone;  // runs once, when the tween reaches its end
+  // A component of what the tween moves (its object, or one whose life ends with it): the tween
+  // then also ends silently once that component is gone, so that onDone may use it. A callback
+  // that holds one pointer is kept without a heap block.
+  const Tracked* owner = nullptr;
 };
 
 // What the tween system keeps of a tween; the builders in tweens.h fill it in.
@@ -28,6 +34,8 @@ struct TweenState {
   std::function<void(float)> apply;  // sets the value for an eased progress of 0..1
   bool ended = false;
   bool listed = false;  // in the tween system's list; a state started again is listed once
+  // Set on states the tween system takes back for reuse (TweenSystem::Idle): which builder's.
+  const void* kind = nullptr;
 };
 
 class Tween {

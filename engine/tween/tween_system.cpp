@@ -25,6 +25,28 @@ size_t TweenSystem::runningCount() const {
   return std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->ended; });
 }
 
+std::shared_ptr<TweenState> TweenSystem::Idle(const void* kind) {
+  // From the back: the state that ended last is the likeliest to have no handle left.
+  for (size_t i = resting_.size(); i-- > 0;) {
+    if (resting_[i]->kind != kind || resting_[i].use_count() != 1) continue;
+    std::shared_ptr<TweenState> s = std::move(resting_[i]);
+    resting_[i] = std::move(resting_.back());
+    resting_.pop_back();
+    return s;
+  }
+  return nullptr;
+}
+
+void TweenSystem::AddSpare(std::shared_ptr<TweenState> state) {
+  state->ended = true;
+  resting_.push_back(std::move(state));
+}
+
+void TweenSystem::Reserve(size_t running, size_t resting) {
+  tweens_.reserve(tweens_.size() + running);
+  resting_.reserve(resting_.size() + resting);
+}
+
 bool TweenSystem::Advance(TweenState& t, float dt) {
   t.elapsed += dt;
   float progress = t.duration > 0 ? std::min(t.elapsed / t.duration, 1.0f) : 1.0f;
@@ -53,9 +75,11 @@ void TweenSystem::Tweens(World& world) {
       Log::Error(std::string("tween completion failed: ") + e.what());
     }
   }
-  std::erase_if(tweens_, [](auto& t) {
-    if (t->ended) t->listed = false;
-    return t->ended;
+  std::erase_if(tweens_, [this](auto& t) {
+    if (!t->ended) return false;
+    t->listed = false;
+    if (t->kind) resting_.push_back(t);
+    return true;
   });
 }
 

@@ -22,6 +22,17 @@ class TweenSystem : public WorldSystem {
   Tween Add(std::shared_ptr<TweenState> state);
   size_t runningCount() const;
 
+  // A state of that kind (TweenState::kind) that has ended and left the list, and whose handles
+  // are all gone, taken back for a new tween; null when there is none. Ended states that carry a
+  // kind rest here, so a builder that asks first allocates nothing once as many of its tweens
+  // as run at once have been made.
+  std::shared_ptr<TweenState> Idle(const void* kind);
+  // Lays an unstarted state of some kind to rest, for Idle to hand out.
+  void AddSpare(std::shared_ptr<TweenState> state);
+  // Room for `running` tweens at once and `resting` states at rest, so that neither list grows
+  // in play.
+  void Reserve(size_t running, size_t resting);
+
   void Tweens(World& world) override;
 
  private:
@@ -29,6 +40,7 @@ class TweenSystem : public WorldSystem {
   static bool Advance(TweenState& t, float dt);
 
   std::vector<std::shared_ptr<TweenState>> tweens_;
+  std::vector<std::shared_ptr<TweenState>> resting_;
 };
 
 }  // namespace engine

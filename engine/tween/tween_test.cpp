@@ -2,6 +2,7 @@
 // outliving what they move.
 #include <gtest/gtest.h>
 
+#include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
 #include "engine/testing/stage.h"
 #include "engine/tween/tween_system.h"
@@ -188,6 +189,52 @@ TEST(Tween, AReusableShakeRestartedWhileRunningOrFromItsCompletionIsListedOnce) 
   stage.Tick(2);
   EXPECT_EQ(done, 2);
   EXPECT_EQ(TweenSystem::Of(stage.world()).runningCount(), 0u);
+}
+
+TEST(Tween, ShakesReuseEndedStatesAllocatingNothingOnceWarmWhileRunningOnesKeepTheirOwn) {
+  Stage stage(TenthSecondFrames());
+  Transform& a = stage.world().CreateObject("camera")->transform();
+  Transform& b = stage.world().CreateObject("shield")->transform();
+  b.SetLocalPosition({5, 0, 0});
+  ShakeSettings quick{.duration = 0.2f, .strength = Vec3(0.1f)};
+  tween::Shake(a, quick);
+  stage.Tick(3);
+  ASSERT_TRUE(AllocationsCounted());
+  const uint64_t before = AllocationCount();
+  for (int i = 0; i < 3; ++i) {
+    tween::Shake(a, quick);
+    stage.Tick(3);
+  }
+  EXPECT_EQ(AllocationCount() - before, 0u);
+
+  // Two at once, the first one's handle kept: each moves its own object along its own path.
+  ShakeSettings slow{.duration = 1.0f, .strength = Vec3(0.5f)};
+  Tween first = tween::Shake(a, slow);
+  Tween second = tween::Shake(b, slow);
+  EXPECT_FALSE(first.SameAs(second));
+  stage.Tick(4);
+  EXPECT_EQ(TweenSystem::Of(stage.world()).runningCount(), 2u);
+  EXPECT_LT(glm::distance(a.localPosition(), Vec3(0)), 0.51f * std::sqrt(3.0f));
+  EXPECT_LT(glm::distance(b.localPosition(), Vec3(5, 0, 0)), 0.51f * std::sqrt(3.0f));
+  stage.Tick(7);
+  EXPECT_FALSE(first.running());
+  EXPECT_NEAR(glm::distance(a.localPosition(), Vec3(0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(b.localPosition(), Vec3(5, 0, 0)), 0, 1e-5);
+}
+
+TEST(Tween, AShakeWithMoreJumpsThanTheInlinePathHoldsStillEndsAtRest) {
+  Random random(5);
+  ShakeSettings shake{.duration = 2.0f, .strength = Vec3(1), .vibration = 50};
+  ShakePath path(shake, random);
+  ASSERT_GT(path.points().size(), ShakePath::kInlinePoints);
+  EXPECT_EQ(path.points().size(), 101u);
+  EXPECT_EQ(path.At(0), Vec3(0));
+  EXPECT_EQ(path.At(1), Vec3(0));
+  for (float t = 0; t <= 1; t += 0.01f) EXPECT_LE(glm::length(path.At(t)), std::sqrt(3.0f) + 1e-4f);
+  // Drawn again short, the same object holds it inline.
+  path.Redraw({.duration = 0.5f}, random);
+  EXPECT_EQ(path.points().size(), 6u);
+  EXPECT_EQ(path.At(1), Vec3(0));
 }
 
 TEST(Tween, ATweenStartedByACompletionBeginsInTheNextFrame) {

@@ -10,46 +10,102 @@
 namespace engine::tween {
 namespace {
 
-Tween Start(World& world, const Tracked& target, float duration, TweenOptions options,
-            std::function<void(float)> apply) {
-  auto state = std::make_shared<TweenState>();
-  state->target = target.lifeToken();
+// A tween's state with what it moves in one block, taken back by the tween system when the tween
+// has ended and started again by the next tween of the same motion: once as many as run at once
+// have been made, starting one allocates nothing. The apply function holds one pointer, which
+// std::function keeps inline.
+template <typename Motion>
+struct KeptTween : TweenState {
+  Motion motion;
+
+  static constexpr char kKind = 0;  // its address names the motion
+
+  KeptTween() {
+    kind = &kKind;
+    apply = [self = this](float k) { self->motion.Apply(k); };
+  }
+};
+
+template <typename Motion>
+std::shared_ptr<KeptTween<Motion>> Take(TweenSystem& system) {
+  if (auto idle = system.Idle(&KeptTween<Motion>::kKind))
+    return std::static_pointer_cast<KeptTween<Motion>>(std::move(idle));
+  return std::make_shared<KeptTween<Motion>>();
+}
+
+template <typename Motion>
+Tween Launch(TweenSystem& system, std::shared_ptr<KeptTween<Motion>> state, const Tracked& target,
+             float duration, TweenOptions options) {
+  const Tracked& life = options.owner ? *options.owner : target;
+  state->target = life.lifeToken();
   state->duration = duration;
+  state->elapsed = 0;
+  state->ended = false;
   state->options = std::move(options);
-  state->apply = std::move(apply);
-  return TweenSystem::Of(world).Add(std::move(state));
+  return system.Add(std::move(state));
 }
 
-// Runs `set` on the transform while its object lives.
-template <typename F>
-std::function<void(float)> OnTransform(Transform& transform, F set) {
-  Ref<SceneObject> object(&transform.object());
-  return [object, set](float k) {
-    if (SceneObject* o = object.get()) set(o->transform(), k);
-  };
+// A kept tween of a motion that moves the transform's object; `set` fills the rest of it in.
+template <typename Motion, typename Set>
+Tween StartOnTransform(Transform& transform, float duration, TweenOptions options, Set set) {
+  TweenSystem& system = TweenSystem::Of(transform.object().world());
+  auto state = Take<Motion>(system);
+  state->motion.object.Reset(&transform.object());
+  set(state->motion);
+  return Launch(system, std::move(state), transform.object(), duration, std::move(options));
 }
 
-}  // namespace
+Vec3 Snapped(const Vec3& p, bool snapping) { return snapping ? glm::round(p) : p; }
 
-Tween MoveLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options,
-                bool snapping) {
-  Vec3 from = transform.localPosition();
-  return Start(transform.object().world(), transform.object(), duration, std::move(options),
-               OnTransform(transform, [from, to, snapping](Transform& t, float k) {
-                 Vec3 p = glm::mix(from, to, k);
-                 t.SetLocalPosition(snapping ? glm::round(p) : p);
-               }));
-}
+struct MoveMotion {
+  Ref<SceneObject> object;
+  Vec3 from{0}, to{0};
+  bool snapping = false;
+  void Apply(float k) {
+    if (SceneObject* o = object.get()) o->transform().SetLocalPosition(Snapped(glm::mix(from, to, k), snapping));
+  }
+};
 
-Tween ScaleLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options) {
-  Vec3 from = transform.localScale();
-  return Start(transform.object().world(), transform.object(), duration, std::move(options),
-               OnTransform(transform, [from, to](Transform& t, float k) {
-                 t.SetLocalScale(glm::mix(from, to, k));
-               }));
-}
+struct ScaleMotion {
+  Ref<SceneObject> object;
+  Vec3 from{1}, to{1};
+  void Apply(float k) {
+    if (SceneObject* o = object.get()) o->transform().SetLocalScale(glm::mix(from, to, k));
+  }
+};
 
-namespace {
+struct TurnMotion {
+  Ref<SceneObject> object;
+  Quat from{1, 0, 0, 0}, to{1, 0, 0, 0};
+  // slerp takes the shorter arc between the two orientations.
+  void Apply(float k) {
+    if (SceneObject* o = object.get()) o->transform().SetRotation(glm::slerp(from, to, k));
+  }
+};
+
+struct FadeMotion {
+  Ref<AlphaGroup> group;
+  float from = 0, to = 0;
+  void Apply(float k) {
+    if (AlphaGroup* g = group.get()) g->alpha = from + (to - from) * k;
+  }
+};
+
+struct ShakeMotion {
+  Ref<SceneObject> object;
+  ShakePath path;
+  Vec3 origin{0};
+  bool snapping = false;
+  void Apply(float k) {
+    if (SceneObject* o = object.get()) o->transform().SetLocalPosition(Snapped(origin + path.At(k), snapping));
+  }
+};
+
+struct ValueMotion {
+  float from = 0, to = 0;
+  std::function<void(float)> set;
+  void Apply(float k) { set(from + (to - from) * k); }
+};
 
 Quat LookTurn(const Transform& transform, const Vec3& point, const Vec3& up) {
   Vec3 direction = point - transform.position();
@@ -57,15 +113,29 @@ Quat LookTurn(const Transform& transform, const Vec3& point, const Vec3& up) {
 }
 
 Tween TurnTo(Transform& transform, const Quat& to, float duration, TweenOptions options) {
-  Quat from = transform.rotation();
-  // slerp takes the shorter arc between the two orientations.
-  return Start(transform.object().world(), transform.object(), duration, std::move(options),
-               OnTransform(transform, [from, to](Transform& t, float k) {
-                 t.SetRotation(glm::slerp(from, to, k));
-               }));
+  return StartOnTransform<TurnMotion>(transform, duration, std::move(options), [&](TurnMotion& m) {
+    m.from = transform.rotation();
+    m.to = to;
+  });
 }
 
 }  // namespace
+
+Tween MoveLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options,
+                bool snapping) {
+  return StartOnTransform<MoveMotion>(transform, duration, std::move(options), [&](MoveMotion& m) {
+    m.from = transform.localPosition();
+    m.to = to;
+    m.snapping = snapping;
+  });
+}
+
+Tween ScaleLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options) {
+  return StartOnTransform<ScaleMotion>(transform, duration, std::move(options), [&](ScaleMotion& m) {
+    m.from = transform.localScale();
+    m.to = to;
+  });
+}
 
 Tween RotateTo(Transform& transform, const Vec3& eulerDegrees, float duration,
                TweenOptions options) {
@@ -78,30 +148,52 @@ Tween LookAt(Transform& transform, const Vec3& point, float duration, const Vec3
 }
 
 Tween Fade(AlphaGroup& group, float to, float duration, TweenOptions options) {
-  float from = group.alpha;
-  Ref<AlphaGroup> target(&group);
-  return Start(group.world(), group, duration, std::move(options), [target, from, to](float k) {
-    if (AlphaGroup* g = target.get()) g->alpha = from + (to - from) * k;
-  });
+  TweenSystem& system = TweenSystem::Of(group.world());
+  auto state = Take<FadeMotion>(system);
+  state->motion.group.Reset(&group);
+  state->motion.from = group.alpha;
+  state->motion.to = to;
+  return Launch(system, std::move(state), group, duration, std::move(options));
 }
 
 Tween Shake(Transform& transform, const ShakeSettings& shake, TweenOptions options) {
-  World& world = transform.object().world();
-  auto path = std::make_shared<ShakePath>(shake, world.random());
-  Vec3 origin = transform.localPosition();
-  bool snapping = shake.snapping;
   options.ease = Ease::Linear;
-  return Start(world, transform.object(), shake.duration, std::move(options),
-               OnTransform(transform, [path, origin, snapping](Transform& t, float k) {
-                 Vec3 p = origin + path->At(k);
-                 t.SetLocalPosition(snapping ? glm::round(p) : p);
-               }));
+  return StartOnTransform<ShakeMotion>(transform, shake.duration, std::move(options),
+                                       [&](ShakeMotion& m) {
+                                         m.path.Redraw(shake, transform.object().world().random());
+                                         m.origin = transform.localPosition();
+                                         m.snapping = shake.snapping;
+                                       });
 }
 
 Tween Animate(World& world, const Tracked& owner, float from, float to, float duration,
               std::function<void(float)> set, TweenOptions options) {
-  return Start(world, owner, duration, std::move(options),
-               [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); });
+  TweenSystem& system = TweenSystem::Of(world);
+  auto state = Take<ValueMotion>(system);
+  state->motion.from = from;
+  state->motion.to = to;
+  state->motion.set = std::move(set);
+  return Launch(system, std::move(state), owner, duration, std::move(options));
+}
+
+namespace {
+
+template <typename... Motions>
+void MakeSparesOf(TweenSystem& system, size_t count) {
+  (
+      [&] {
+        for (size_t i = 0; i < count; ++i) system.AddSpare(std::make_shared<KeptTween<Motions>>());
+      }(),
+      ...);
+}
+
+}  // namespace
+
+void MakeSpares(World& world, size_t count) {
+  TweenSystem& system = TweenSystem::Of(world);
+  constexpr size_t kKinds = 6;
+  system.Reserve(kKinds * count, 2 * kKinds * count);
+  MakeSparesOf<MoveMotion, ScaleMotion, TurnMotion, FadeMotion, ShakeMotion, ValueMotion>(system, count);
 }
 
 }  // namespace engine::tween

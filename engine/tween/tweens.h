@@ -43,6 +43,10 @@ Tween Shake(Transform& transform, const ShakeSettings& shake, TweenOptions optio
 Tween Animate(World& world, const Tracked& owner, float from, float to, float duration,
               std::function<void(float)> set, TweenOptions options = {});
 
+// Makes `count` spare states for each of the builders above and room for as many tweens of each
+// at once: a level that calls it as it loads starts its first tweens without allocating.
+void MakeSpares(World& world, size_t count);
+
 }  // namespace tween
 
 // A turn its owner keeps and starts again on every use: tween::LookAt's turn, which allocates
@@ -69,7 +73,8 @@ class ReusableShake {
  public:
   ReusableShake() = default;
   // Every start runs on the options' clock and ends with their completion callback.
-  explicit ReusableShake(TweenOptions options) : options_(std::move(options)) {}
+  // Its state is made here, so that even the first start allocates nothing.
+  explicit ReusableShake(TweenOptions options) : options_(std::move(options)) { Create(); }
 
   Tween Start(Transform& transform, const ShakeSettings& shake);
 

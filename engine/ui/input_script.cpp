@@ -342,7 +342,8 @@ void InputScript::Run(const Action& a) {
     case Kind::Size:
       break;  // taken before the frame (FrameDelta, BeginFrame)
     case Kind::Click:
-      ClickButton(a);
+      if (!Click(a.name))
+        Log::Error("input: line " + std::to_string(a.line) + ": no visible button named " + a.name);
       break;
     case Kind::Screenshot:
       if (screenshot)
@@ -371,27 +372,32 @@ void InputScript::Run(const Action& a) {
   }
 }
 
-void InputScript::ClickButton(const Action& a) {
-  std::vector<Canvas*> canvases = UiSystem::Of(world_).DrawOrder();
+bool InputScript::Click(const std::string& button) {
+  UiSystem::Of(world_).DrawOrder(canvases_);
   // The topmost button of that name wins, as a finger would find it.
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     if ((*it)->space != CanvasSpace::Screen) continue;
-    bool found = false;
-    Vec2 centre;
-    UiSystem::Walk(**it, [&](SceneObject& o, const UiBox& box, float) {
-      if (o.name() != a.name) return;
+    // The visitor holds one pointer, so the walk's function keeps it without a heap block.
+    struct Search {
+      const std::string& name;
+      const Canvas& canvas;
+      bool found = false;
+      Vec2 centre{0};
+    } search{button, **it};
+    UiSystem::Walk(**it, [s = &search](SceneObject& o, const UiBox& box, float) {
+      if (o.name() != s->name) return;
       Button* b = o.Get<Button>();
       if (!b || !b->isActiveAndEnabled()) return;
-      found = true;
-      centre = (*it)->ToScreen(box.center());
+      s->found = true;
+      s->centre = s->canvas.ToScreen(box.center());
     });
-    if (!found) continue;
+    if (!search.found) continue;
     InputState& input = InputState::Of(world_);
-    input.Push(InputEvent::Pointer(InputEventType::PointerDown, centre));
-    input.Push(InputEvent::Pointer(InputEventType::PointerUp, centre));
-    return;
+    input.Push(InputEvent::Pointer(InputEventType::PointerDown, search.centre));
+    input.Push(InputEvent::Pointer(InputEventType::PointerUp, search.centre));
+    return true;
   }
-  Log::Error("input: line " + std::to_string(a.line) + ": no visible button named " + a.name);
+  return false;
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@
 
 namespace engine {
 
+class Canvas;
 class World;
 
 class InputScript : public WorldSystem {
@@ -121,9 +122,12 @@ class InputScript : public WorldSystem {
   void Input(World& world) override;
   bool finished() const { return next_ >= actions_.size(); }
 
+  // What a `click NAME` line does, now: a press and a release at the centre of the topmost
+  // visible button of that name, as a finger would. False, with nothing done, when none shows.
+  bool Click(const std::string& button);
+
  private:
   void Run(const Action& action);
-  void ClickButton(const Action& action);
 
   World& world_;
   std::vector<Action> actions_;
@@ -132,6 +136,7 @@ class InputScript : public WorldSystem {
   std::map<long, glm::ivec2> sizes_;
   long lastFrame_ = -1;
   size_t next_ = 0;
+  std::vector<Canvas*> canvases_;  // kept for each click's search
 };
 
 }  // namespace engine

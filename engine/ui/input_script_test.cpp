@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_state.h"
 #include "engine/testing/stage.h"
@@ -149,6 +150,41 @@ TEST(InputScript, FormattedLinesParseBackToTheSameActions) {
   EXPECT_FALSE(plain->header.present);
   Stage stage;
   EXPECT_EQ(InputScript(stage.world(), plain->actions).lastFrame(), -1);
+}
+
+TEST(InputScript, ClicksAllocateNothingOnceWarmAndAHiddenButtonIsNotClicked) {
+  TempAssets files;
+  std::string lines;
+  for (int frame = 1; frame <= 9; ++frame) lines += std::to_string(frame) + " click ok\n";
+  std::string path = files.Write("clicks.txt", lines);
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* ui = w.CreateObject("ui");
+  ui->Add<Canvas>();
+  SceneObject* ok = w.CreateObject("ok", ui);
+  ok->Add<UiRect>();
+  ok->Add<Image>();
+  int clicks = 0;
+  ok->Add<Button>()->AddClickListener(Listener<>::FromFunction([&] { ++clicks; }));
+  std::string error;
+  InputScript* script = InputScript::Install(w, path, error);
+  ASSERT_NE(script, nullptr) << error;
+  stage.Tick(4);
+  ASSERT_TRUE(AllocationsCounted());
+  const uint64_t before = AllocationCount();
+  stage.Tick(6);
+  EXPECT_EQ(AllocationCount() - before, 0u);
+  EXPECT_EQ(clicks, 9);  // frames 1..9
+
+  // Hidden, it is not found, and nothing is pressed in its place.
+  ok->SetActive(false);
+  EXPECT_FALSE(script->Click("ok"));
+  ok->SetActive(true);
+  stage.Tick();
+  EXPECT_EQ(clicks, 9);
+  EXPECT_TRUE(script->Click("ok"));
+  stage.Tick();
+  EXPECT_EQ(clicks, 10);
 }
 
 TEST(InputScript, PlaysEachActionAtTheStartOfItsFrame) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/tasks/routine.h"
+#include "engine/tween/tweens.h"
 #include "game/battle/enemy.h"
 #include "game/battle/enemy_mgr.h"
 #include "game/battle/player_mgr.h"
@@ -39,11 +41,15 @@ void BattleMgr::ReserveForLevel() {
     engine::PhysicsWorld::Of(world).PlaceNow();
     for (const auto& enemy : group->enemies)
       if (enemy) enemy->ParkReservedBullets();
+    // A bullet in flight is a root of the level's scene.
+    if (engine::Scene* scene = group->object().scene()) scene->ReserveRoots(bullets);
   }
   // Each effect is set off by a bullet's burst or an enemy's death, so no more of one can play
   // at once; its template states how many do in a busy fight.
   ParticleMgr& effects = ParticleMgr::Instance();
   for (ParticleType type : kEffectTypes) effects.Reserve(type, bullets + enemies, frames);
+  // The deaths' camera shakes, the victory turn and the windows' animations start from these.
+  engine::tween::MakeSpares(world, 4);
 }
 
 }  // namespace game

@@ -63,6 +63,9 @@ void PlayerCtrl::OnCreate() {
   body = self->Get<engine::RigidBody>();
   goRay = Util::GetChildControl<RayProxy>(self, "line");
   mask = world().settings().LayerMask({"Ground"});
+  // The ground the hero runs on is no obstacle: left out of the run's sweep, it costs no shape
+  // test against the capsule that stands on it.
+  obstacleLayers_ = world().settings().defaultRaycastMask() & ~mask;
   engine::Vec3 pos = transform().position();
   targetPos = originPos = pos;
   isHold = false;
@@ -231,7 +234,7 @@ std::optional<PlayerCtrl::Obstacle> PlayerCtrl::ObstacleAhead(const engine::Vec3
   if (auto* capsule = object().Get<engine::CapsuleCollider>();
       capsule && capsule->isActiveAndEnabled()) {
     for (const engine::RaycastHit& hit :
-         physics.SweepCollider(*capsule, dir, travel + kStopGap + kLookAhead)) {
+         physics.SweepCollider(*capsule, dir, travel + kStopGap + kLookAhead, obstacleLayers_)) {
       engine::SceneObject& o = hit.collider->object();
       if (o.CompareTag("Wall") || o.CompareTag("Box")) return Obstacle{&o, hit.distance};
     }
@@ -339,11 +342,11 @@ void PlayerCtrl::OnLevelComplete(Args&) {
   // A press's turn still running would go on after the victory turn and leave the hero facing
   // the finger instead of the camera.
   tweener.Stop();
-  engine::TweenOptions options;
-  engine::Ref<PlayerCtrl> self(this);
-  options.onDone = [self] {
-    if (self && self->anim) self->anim->SetTrigger("Victory");
-  };
+  // The turn ends with this component: its callback holds this one pointer, without a heap block.
+  engine::TweenOptions options{.onDone = [this] {
+                                 if (anim) anim->SetTrigger("Victory");
+                               },
+                               .owner = this};
   engine::tween::RotateTo(transform(), engine::Vec3(0, 180, 0), kVictoryTurnTime, options);
   if (shield) shield->SetActive(false);
   if (shield_run) shield_run->SetActive(false);

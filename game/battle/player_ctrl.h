@@ -89,6 +89,7 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
   void Reset();
 
  private:
+  uint32_t obstacleLayers_ = 0;  // what a run's sweep looks for walls and crates on
   engine::ReusableTurn turn_;  // the turn toward a press, kept so that a press allocates nothing
   // Press, drag and release do nothing while the hero is busy, dead or celebrating.
   bool IgnoresInput() const;

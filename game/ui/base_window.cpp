@@ -69,8 +69,10 @@ void BaseWindow::StopAnimation() {
 }
 
 engine::TweenOptions BaseWindow::Completing(void (BaseWindow::*hook)()) {
-  return {.clock = engine::TweenClock::Unscaled, .onDone = [this, hook] {
-            (this->*hook)();
+  // The hook waits in the window, so the callback holds one pointer and needs no heap block.
+  completion_ = hook;
+  return {.clock = engine::TweenClock::Unscaled, .onDone = [this] {
+            (this->*completion_)();
             tweener = engine::Tween();
           }};
 }

@@ -63,6 +63,7 @@ class BaseWindow : public engine::Component {
   engine::AlphaGroup& group();
 
   engine::Ref<WindowInfo> m_windowInfo;
+  void (BaseWindow::*completion_)() = nullptr;  // what the running open or close ends with
 };
 
 }  // namespace game

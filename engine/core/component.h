@@ -68,7 +68,7 @@ class Component : public Tracked {
   bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;
   bool objectDestroying_ = false;  // the object's destroying(), kept here by the object
-  bool parkedStart_ = false;  // waits for its start in the World's parked list, switched off
+  bool startDeferred_ = false;  // waits for its start in the World's deferred starts, switched off
 };
 
 std::string DemangledTypeName(const std::type_info& type);

@@ -137,7 +137,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 }
 
 void World::ComponentBecameLive(Component& c) {
-  if (c.parkedStart_) parkedWoken_ = true;
+  if (c.startDeferred_) deferredWoken_ = true;
   if (!c.started_) pendingStart_.emplace_back(&c);
   // Each component enters the update list once, at its first enabling.
   if (!c.listed_) {
@@ -222,18 +222,18 @@ void World::EachSystem(const char* phase, const std::function<void(WorldSystem&)
 }
 
 void World::RunStarts() {
-  // The list's parked head: components switched off before their start, none switched on again
+  // The list's deferred head: components switched off before their start, none switched on again
   // since. Each frame would put them back in the same order with nothing between them, so they
   // stay where they are, unvisited, until one of them is switched on: then all are visited.
-  if (parkedWoken_) {
-    for (size_t i = 0; i < parkedHead_; ++i)
-      if (Component* c = pendingStart_[i].get()) c->parkedStart_ = false;
-    parkedHead_ = 0;
-    parkedWoken_ = false;
+  if (deferredWoken_) {
+    for (size_t i = 0; i < deferredHead_; ++i)
+      if (Component* c = pendingStart_[i].get()) c->startDeferred_ = false;
+    deferredHead_ = 0;
+    deferredWoken_ = false;
   }
   // Moved to a kept buffer: components enabled by an OnStart wait for the next frame.
   startBuffer_.clear();
-  auto tail = pendingStart_.begin() + static_cast<std::ptrdiff_t>(parkedHead_);
+  auto tail = pendingStart_.begin() + static_cast<std::ptrdiff_t>(deferredHead_);
   std::move(tail, pendingStart_.end(), std::back_inserter(startBuffer_));
   pendingStart_.erase(tail, pendingStart_.end());
   for (auto& ref : startBuffer_) {
@@ -247,11 +247,11 @@ void World::RunStarts() {
     RunHook(*c, "OnStart", [&] { c->OnStart(); });
   }
   // Switched off and not started: the head grows by those that follow it.
-  for (; parkedHead_ < pendingStart_.size(); ++parkedHead_) {
-    Component* c = pendingStart_[parkedHead_].get();
+  for (; deferredHead_ < pendingStart_.size(); ++deferredHead_) {
+    Component* c = pendingStart_[deferredHead_].get();
     if (!c) continue;
     if (c->live_ || c->started_) break;
-    c->parkedStart_ = true;
+    c->startDeferred_ = true;
   }
 }
 

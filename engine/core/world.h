@@ -165,8 +165,8 @@ class World {
   void SweepUpdatables();
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startBuffer_;
-  size_t parkedHead_ = 0;     // pendingStart_'s first entries, switched off before their start
-  bool parkedWoken_ = false;  // one of those was switched on since
+  size_t deferredHead_ = 0;     // pendingStart_'s first entries, switched off before their start
+  bool deferredWoken_ = false;  // one of those was switched on since
   std::vector<std::unique_ptr<std::vector<Ref<Component>>>> walkBuffers_;
   size_t walkDepth_ = 0;
   std::vector<Ref<SceneObject>> destroyQueue_;

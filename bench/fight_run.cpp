@@ -6,7 +6,7 @@
 #include "engine/core/world_hash.h"
 #include "engine/render/camera.h"
 #include "game/battle/player_ctrl.h"
-#include "game/framework/game_state_mgr.h"
+#include "game/boot/game_state_mgr.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/send.h"
 

@@ -13,7 +13,7 @@
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/ui_rect.h"
 #include "game/battle/battle_components.h"
-#include "game/framework/framework_components.h"
+#include "game/boot/framework_components.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/recycle_particle.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -28,7 +28,12 @@ Stage::Options StepPerFrame() {
 // Every bit of the bodies' poses and velocities, in a fixed order.
 std::vector<uint32_t> Bits(const std::vector<SceneObject*>& objects) {
   std::vector<uint32_t> bits;
-  auto add = [&](float f) { bits.push_back(std::bit_cast<uint32_t>(f)); };
+  // Through a copy: the web build's C++ library has no std::bit_cast.
+  auto add = [&](float f) {
+    uint32_t word;
+    std::memcpy(&word, &f, sizeof word);
+    bits.push_back(word);
+  };
   for (SceneObject* o : objects) {
     const Transform& t = o->transform();
     for (int i = 0; i < 3; ++i) add(t.position()[i]);

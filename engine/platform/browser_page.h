@@ -1,27 +1,17 @@
 #pragma once
-// What differs when the game runs in a browser page rather than as a desktop program.
+// What differs when the game runs in a browser page rather than as a desktop program: constants
+// read with `if constexpr` where it matters, so that code above this folder names no platform.
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
-// Reports go to the browser's console, one JSON line each, rather than to reports.jsonl.
-inline constexpr bool kReportsToConsole = true;
-#else
-inline constexpr bool kReportsToConsole = false;
-#endif
-
-}  // namespace engine
-
-namespace engine {
-
-// The page's other differences, each read with `if constexpr` where it matters, so that code
-// above this folder names no platform.
 #ifdef __EMSCRIPTEN__
 inline constexpr bool kInPage = true;
 #else
 inline constexpr bool kInPage = false;
 #endif
 
+// Reports go to the browser's console, one JSON line each, rather than to reports.jsonl.
+inline constexpr bool kReportsToConsole = kInPage;
 // A page may sound only after a touch, and it resumes its audio device at the player's first
 // touch (web/index.html): the device must be open before any sound is played.
 inline constexpr bool kAudioDeviceOpensAtStart = kInPage;

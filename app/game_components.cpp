@@ -1,7 +1,7 @@
 #include "app/game_components.h"
 
 #include "game/battle/battle_components.h"
-#include "game/framework/framework_components.h"
+#include "game/boot/framework_components.h"
 #include "game/ui/ui_components.h"
 
 namespace app {

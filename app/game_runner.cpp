@@ -21,8 +21,8 @@
 #include "engine/runtime/engine_runtime.h"
 #include "engine/ui/input_recorder.h"
 #include "engine/ui/input_script.h"
-#include "game/framework/game_state_mgr.h"
-#include "game/framework/load_scene_mgr.h"
+#include "game/boot/game_state_mgr.h"
+#include "game/boot/load_scene_mgr.h"
 #include "game/framework/send.h"
 #include "game/ui/window_mgr.h"
 

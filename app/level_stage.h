@@ -28,7 +28,7 @@
 #include "game/battle/enemy.h"
 #include "game/battle/enemy_mgr.h"
 #include "game/battle/player_ctrl.h"
-#include "game/framework/game_state_mgr.h"
+#include "game/boot/game_state_mgr.h"
 #include "game/framework/send.h"
 
 namespace app {

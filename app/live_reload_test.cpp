@@ -13,7 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
-#include "game/framework/game_state_mgr.h"
+#include "game/boot/game_state_mgr.h"
 #include "game/logic/shop_mgr.h"
 #include "game/refdata/ref_data_mgr.h"
 #include "game/refdata/ref_sign.h"

@@ -13,7 +13,7 @@
 #include "engine/render/mesh_drawer.h"
 #include "engine/ui/input_script.h"
 #include "engine/ui/text.h"
-#include "game/framework/load_scene_mgr.h"
+#include "game/boot/load_scene_mgr.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/level_reward_mgr.h"
 #include "game/logic/score_mgr.h"

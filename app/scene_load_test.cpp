@@ -18,8 +18,8 @@
 #include "game/battle/enemy.h"
 #include "game/battle/enemy_mgr.h"
 #include "game/battle/player_ctrl.h"
-#include "game/framework/game_state_mgr.h"
-#include "game/framework/load_scene_mgr.h"
+#include "game/boot/game_state_mgr.h"
+#include "game/boot/load_scene_mgr.h"
 #include "game/framework/send.h"
 #include "game/logic/level_reward_mgr.h"
 

@@ -23,7 +23,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/testing/stage.h"
-#include "game/framework/game_state_mgr.h"
+#include "game/boot/game_state_mgr.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/render/particle_quads.h"
 #include "engine/render/particle_system.h"
 #include "engine/testing/stage.h"
-#include "game/framework/framework_components.h"
+#include "game/boot/framework_components.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/particle_mgr.h"
 

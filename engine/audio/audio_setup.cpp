@@ -5,6 +5,7 @@
 #include "engine/audio/device_audio.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/world.h"
+#include "engine/platform/browser_page.h"
 
 namespace engine {
 
@@ -14,13 +15,9 @@ void InstallAudio(World& world) {
     world.Install(std::make_unique<SilentAudio>(world));
     return;
   }
-  [[maybe_unused]] auto* device =
-      world.Install(std::make_unique<DeviceAudio>(world));  // opens with the first sound
-#ifdef __EMSCRIPTEN__
-  // A browser lets a page sound only after a touch, and the page resumes the device at the
-  // player's first touch (web/index.html): it must be there before any sound is played.
-  device->Open();
-#endif
+  // The device opens with the first sound, or at once where a page's first touch resumes it.
+  auto* device = world.Install(std::make_unique<DeviceAudio>(world));
+  if constexpr (kAudioDeviceOpensAtStart) device->Open();
 }
 
 void RegisterAudioComponents(ComponentRegistry& registry) { registry.Register<AudioSource>(); }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/audio/mixer_api.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/core/log.h"
+#include "engine/platform/browser_page.h"
+#include "engine/platform/mixer_api.h"
 #include "engine/platform/sdl_api.h"
 
 namespace engine {
@@ -41,9 +42,7 @@ struct SdlMixerAudio::Decoded {
 // its own errors. Such a machine can still have a sound server, so only ALSA is skipped, unless
 // the user chose a driver.
 static void SkipAlsaWithoutSoundHardware() {
-#ifdef __EMSCRIPTEN__
-  return;  // in a page the one driver is the browser's
-#endif
+  if constexpr (!kChoosesAudioDriver) return;
   std::error_code ec;
   if (Sdl().getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd", ec)) return;
   Sdl().SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");

@@ -5,6 +5,8 @@
 //   Window           what the renderer needs of a window                                 window.h
 //   GlDriver         the driver behind a window's context: software or not          gl_driver.h
 //   SdlApi           SDL's functions: loaded with the first window, linked in the page  sdl_api.h
+//   MixerApi         SDL_mixer's: loaded with the first sound, linked in the page     mixer_api.h
+//   MappedFile       a file's bytes mapped read-only, or read whole where files are in memory
 //   InputState       the frame's pointer, key, focus and quit events                input_state.h
 //   InputEvent       one platform event; key names for scripted input               input_event.h
 //   window_points.h  window and touch positions to screen pixels from the bottom-left
@@ -19,7 +21,7 @@
 //   Vibration        SdlRumble, PageVibration, SilentVibration (recording)      vibration.h
 //   FrameLoop        runs the frames: a loop, or the browser's animation frames    frame_loop.h
 //   FileWatcher      the files written in a folder tree (inotify), for live reload file_watcher.h
-//   browser_page.h   what differs in a browser page (reports on the console)
+//   browser_page.h   what differs in a browser page, as constants for `if constexpr`
 //   web_compat/      <coroutine> and float from_chars for the web build's C++ library
 
 #include "engine/platform/app_focus.h"

@@ -81,4 +81,6 @@ bool PrefsFolder::Writable(const std::string& dataDir, std::string* error) {
   return true;
 }
 
+void PrefsFolder::EmptyForNewFolder(World&) {}  // a new folder holds no database yet
+
 }  // namespace engine

@@ -23,6 +23,10 @@ class PrefsFolder {
   // Starts a folder over from an empty store: its database is moved aside (".reset-<date>"), not
   // deleted. Call it before the store is opened. Returns the name it was moved to, or empty.
   static std::string Reset(const std::string& dataDir);
+  // Where the store does not live in the data folder (the page's storage), empties it, so that a
+  // new folder starts with an empty store as it does on disk; nothing on the desktop. For tests,
+  // which give each World a new folder.
+  static void EmptyForNewFolder(World& world);
 
  private:
   // Whether a file can be created in the folder (made first when missing); `error` says why not.

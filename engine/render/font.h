@@ -11,7 +11,7 @@
 
 #include "engine/render/canvas_2d.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/render/mapped_file.h"
+#include "engine/platform/mapped_file.h"
 
 namespace engine {
 

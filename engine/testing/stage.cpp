@@ -5,7 +5,7 @@
 
 #include "engine/runtime/engine_runtime.h"
 #include "engine/platform/input_state.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/prefs_folder.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -38,11 +38,7 @@ Stage::Stage(Options options) {
   w.seed = options.seed;
   world_ = std::make_unique<World>(w);
   InstallEngine(*world_);
-#ifdef SR_WEB
-  // In the browser build the store is the page's storage, not a file in the data folder: a
-  // fresh stage starts it empty, as a fresh folder does.
-  Prefs::Of(*world_).DeleteAll();
-#endif
+  PrefsFolder::EmptyForNewFolder(*world_);  // a fresh stage starts with an empty store
   if (options.setup) options.setup(*world_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/input_state.h"
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
@@ -272,11 +273,11 @@ TEST(InputScript, WhatIsNoInputFileIsRefusedNamingIt) {
       {big, big + " is larger than 64 MB, more than an input file may hold"},
       {dir, dir + " is a folder, not an input file"},
   };
-#ifndef __EMSCRIPTEN__  // the browser's file system makes no FIFOs
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  cases.push_back(
-      {fifo, fifo + " is not a regular file (a FIFO, a device or a socket); give an input file"});
-#endif
+  if constexpr (kMakesFifos) {
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back(
+        {fifo, fifo + " is not a regular file (a FIFO, a device or a socket); give an input file"});
+  }
   for (const auto& [file, reason] : cases) {
     std::string error;
     EXPECT_FALSE(InputScript::Read(file, error)) << file;

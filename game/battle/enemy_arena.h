@@ -20,7 +20,7 @@
 #include "game/battle/enemy.h"
 #include "game/battle/enemy_mgr.h"
 #include "game/battle/ray_proxy.h"
-#include "game/framework/framework_components.h"
+#include "game/boot/framework_components.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/send.h"
 

@@ -23,7 +23,7 @@
 #include "game/battle/camera_follow_proxy.h"
 #include "game/battle/player_ctrl.h"
 #include "game/battle/ray_proxy.h"
-#include "game/framework/framework_components.h"
+#include "game/boot/framework_components.h"
 #include "game/framework/send.h"
 
 namespace game {

@@ -12,8 +12,8 @@
 //   SoundMgr                        music and sounds with a replay cool-down    sound_mgr.h
 //   FeedbackMgr                     the sounds and vibrations of game events   feedback_mgr.h
 //
-// Above the subsystems, in the game_boot library: Launch (the boot), GameStateMgr and
-// LoadSceneMgr (states and scene loading), RegisterFrameworkComponents.
+// The boot, the game states and the registration of the framework's components are one folder
+// up, in boot/ (boot.h), above every other game module.
 
 #include "game/framework/co_delegator.h"
 #include "game/framework/send.h"

@@ -1,5 +1,4 @@
-// Pooled effects: created at a point, started, returned on time in game time; the preload that
-// leaves one object of each effect in the pool; the effect templates of the game itself.
+// Pooled effects: created at a point, started, returned on time in game time.
 #include "game/framework/particle_mgr.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,6 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "engine/ui/ui_rect.h"
-#include "game/battle/battle_components.h"
-#include "game/framework/framework_components.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/recycle_particle.h"
 
@@ -23,12 +20,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
-void Register(engine::World& w) { RegisterFrameworkComponents(engine::ComponentRegistry::Of(w)); }
-// The game's own templates also carry the battle's components.
-void RegisterWithBattle(engine::World& w) {
-  Register(w);
-  RegisterBattleComponents(engine::ComponentRegistry::Of(w));
-}
+void Register(engine::World& w) { engine::ComponentRegistry::Of(w).Register<RecycleParticle>(); }
 
 // An effect whose time is 1 s of emission plus 0.5 s of particle life.
 constexpr const char* kHit = R"({"kind": "template", "name": "fx_Hit", "components": [
@@ -199,63 +191,6 @@ TEST_F(EffectTest, TheUiFormPlacesTheEffectByItsAnchoredPosition) {
       mgr.CreateParticle(ParticleType::fx_BulletExplosion, engine::Vec2(30, -20), rect);
   EXPECT_EQ(fx->parent(), panel);
   EXPECT_EQ(fx->Get<engine::UiRect>()->anchoredPos, engine::Vec2(30, -20));
-}
-
-// The game's own templates, as the boot preloads them.
-class PreloadTest : public ::testing::Test {
- protected:
-  PreloadTest() {
-    pool.Clear();
-    pool.Init();
-  }
-  engine::Stage stage{engine::Stage::Options{.setup = RegisterWithBattle}};
-  ObjectPool& pool = ObjectPool::Instance();
-  ParticleMgr& mgr = ParticleMgr::Instance();
-};
-
-TEST_F(PreloadTest, LeavesExactlyOneInactiveObjectOfEachEffectAtTheOriginForGood) {
-  mgr.PreLoadTemplates();
-  stage.Tick(600);  // ten seconds: long past every effect's time
-  EXPECT_EQ(stage.log().Count(engine::LogLevel::Error), 0u);
-  for (const char* key :
-       {"fx_BulletExplosion(Clone)", "fx_Hit(Clone)", "fx_crateExpoltion(Clone)"}) {
-    ASSERT_EQ(pool.poolDic.count(key), 1u) << key;
-    const auto& list = pool.poolDic.at(key);
-    ASSERT_EQ(list.size(), 1u) << key;
-    SceneObject* o = list.front().object.get();
-    EXPECT_FALSE(o->activeSelf()) << key;
-    EXPECT_EQ(o->parent(), &pool.PoolTrans()->object()) << key;
-    EXPECT_EQ(o->transform().position(), Vec3(0)) << key;
-  }
-  EXPECT_EQ(pool.PoolTrans()->object().childCount(), 3u);
-}
-
-TEST_F(PreloadTest, RepeatedBurstsCreateNoObjectsOnceThePoolIsWarm) {
-  mgr.PreLoadTemplates();
-  auto burst = [&] {
-    for (int i = 0; i < 8; ++i)
-      for (ParticleType t : {ParticleType::fx_BulletExplosion, ParticleType::fx_Hit,
-                             ParticleType::fx_crateExpoltion})
-        mgr.CreateParticle(t, Vec3(i, 0, 0));
-    stage.Tick(300);
-  };
-  burst();
-  size_t warm = pool.PoolTrans()->object().childCount();
-  EXPECT_EQ(warm, 24u);
-  for (int round = 0; round < 3; ++round) burst();
-  EXPECT_EQ(pool.PoolTrans()->object().childCount(), warm);
-  for (auto& [key, list] : pool.poolDic) EXPECT_EQ(list.size(), 8u) << key;
-}
-
-TEST_F(PreloadTest, TheBattleTemplatesLoad) {
-  for (const char* name : {"fx_RushTrail", "fx_MuzzleFlash"}) {
-    SceneObject* fx = pool.GetGO("Particles", name, pool.PoolTrans(), false);
-    EXPECT_NE(fx->Get<engine::ParticleSystem>(), nullptr) << name;
-  }
-  SceneObject* bullet = pool.GetGO("", "Bullet", pool.PoolTrans(), false);
-  EXPECT_EQ(bullet->name(), "Bullet(Clone)");
-  EXPECT_EQ(bullet->tag(), "Bullet");
-  EXPECT_EQ(stage.log().Texts(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/platform/browser_page.h"
 #include "engine/testing/stage.h"
 #include "game/framework/time_mgr.h"
 
@@ -109,10 +110,10 @@ TEST(TimeMgr, TheTimeTextFollowsTheUsersLocaleAndFallsBackToTheCLocale) {
   for (const char* name : {"C.UTF-8", "xx_XX.UTF-8"}) {
     SCOPED_TRACE(name);
     setenv("LC_ALL", name, 1);
-#ifndef __EMSCRIPTEN__
-    // The page's C library leaves the environment's locale unnamed; the text below still holds.
-    EXPECT_EQ(TimeMgr::UserLocale().name(), std::string(name).starts_with("C") ? name : "C");
-#endif
+    // Where the C library leaves the environment's locale unnamed, the text below still holds.
+    if constexpr (engine::kNamesEnvironmentLocale) {
+      EXPECT_EQ(TimeMgr::UserLocale().name(), std::string(name).starts_with("C") ? name : "C");
+    }
     EXPECT_EQ(TimeMgr::GetTimeDesc(moment, TimeMgr::UserLocale()), "11/14/23 22:13:20");
   }
   unsetenv("LC_ALL");

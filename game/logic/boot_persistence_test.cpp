@@ -14,7 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/engine_runtime.h"
 #include "engine/testing/stage.h"
-#include "game/framework/launch.h"
+#include "game/boot/launch.h"
 #include "game/framework/send.h"
 #include "game/logic/currency_mgr.h"
 #include "game/logic/grade_mgr.h"

@@ -12,7 +12,7 @@
 #include "engine/testing/stage.h"
 #include "engine/testing/temp_assets.h"
 #include "game/framework/co_delegator.h"
-#include "game/framework/launch.h"
+#include "game/boot/launch.h"
 #include "game/refdata/ref_shop.h"
 #include "game/refdata/ref_sign.h"
 #include "game/refdata/ref_task.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/world.h"
 #include "game/framework/co_delegator.h"
-#include "game/framework/game_state_mgr.h"
-#include "game/framework/load_scene_mgr.h"
+#include "game/boot/game_state_mgr.h"
+#include "game/boot/load_scene_mgr.h"
 #include "game/framework/send.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"

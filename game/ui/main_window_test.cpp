@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "game/battle/camera_follow_proxy.h"
-#include "game/framework/game_state_mgr.h"
+#include "game/boot/game_state_mgr.h"
 #include "game/framework/send.h"
 #include "game/framework/util.h"
 #include "game/ui/loading_window.h"

@@ -1,6 +1,8 @@
 #pragma once
 // MixerApi: the SDL_mixer functions the audio device calls, looked up in the SDL_mixer library
-// the first time an audio device is opened (see SdlApi): headless runs never load it. In the web build the table holds the linked functions.
+// the first time an audio device is opened (see SdlApi): headless runs never load it. Where
+// SDL_mixer is linked into the program (the page) the table holds the linked functions. One
+// source per platform: mixer_api_loaded.cpp, mixer_api_linked.cpp.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,17 +13,17 @@ namespace engine {
 
 // The functions of the table, each Mix_<name>.
 #define SR_MIXER_FUNCTIONS(X) \
-  X(AllocateChannels) \
-  X(CloseAudio) \
-  X(FreeChunk) \
-  X(GroupAvailable) \
-  X(HaltChannel) \
-  X(Init) \
-  X(LoadWAV_RW) \
-  X(OpenAudio) \
-  X(PlayChannel) \
-  X(Playing) \
-  X(Quit) \
+  X(AllocateChannels)         \
+  X(CloseAudio)               \
+  X(FreeChunk)                \
+  X(GroupAvailable)           \
+  X(HaltChannel)              \
+  X(Init)                     \
+  X(LoadWAV_RW)               \
+  X(OpenAudio)                \
+  X(PlayChannel)              \
+  X(Playing)                  \
+  X(Quit)                     \
   X(Volume)
 
 struct MixerApi {

@@ -3,7 +3,7 @@
 // opens the screen of the new state: Loading -> LoadingWindow, Main -> MainWindow, Battle ->
 // BattleWindow (then the battle starts), GameOver -> GameOverWindow, None -> nothing.
 
-#include "game/framework/game_state.h"
+#include "game/boot/game_state.h"
 #include "game/framework/singleton.h"
 
 namespace game {

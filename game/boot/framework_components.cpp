@@ -1,8 +1,8 @@
-#include "game/framework/framework_components.h"
+#include "game/boot/framework_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "game/boot/launch.h"
 #include "game/framework/co_delegator.h"
-#include "game/framework/launch.h"
 #include "game/framework/recycle_particle.h"
 #include "game/framework/sound_mgr.h"
 

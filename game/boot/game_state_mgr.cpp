@@ -1,4 +1,4 @@
-#include "game/framework/game_state_mgr.h"
+#include "game/boot/game_state_mgr.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/render/mapped_file.h"
+#include "engine/platform/mapped_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -9,27 +9,29 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/browser_page.h"
+
 namespace engine {
 
 MappedFile::MappedFile(const std::string& path) {
   // A folder, a device or a missing file reads as nothing, never as a stream error.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-#ifndef __EMSCRIPTEN__
-  if (int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && info.st_size > 0) {
-      void* at = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (at != MAP_FAILED) {
-        data_ = static_cast<const unsigned char*>(at);
-        size_ = size_t(info.st_size);
-        mapped_ = true;
+  if constexpr (kMapsFiles) {
+    if (int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      struct stat info {};
+      if (fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* at = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+          data_ = static_cast<const unsigned char*>(at);
+          size_ = size_t(info.st_size);
+          mapped_ = true;
+        }
       }
+      close(fd);  // the mapping keeps the file
+      if (mapped_) return;
     }
-    close(fd);  // the mapping keeps the file
-    if (mapped_) return;
   }
-#endif
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   copy_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

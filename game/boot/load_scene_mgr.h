@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/tasks/routine.h"
-#include "game/framework/game_state.h"
+#include "game/boot/game_state.h"
 #include "game/framework/singleton.h"
 
 namespace game {

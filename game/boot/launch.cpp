@@ -1,9 +1,9 @@
-#include "game/framework/launch.h"
+#include "game/boot/launch.h"
 
 #include "engine/core/log.h"
 #include "game/battle/battle_mgr.h"
+#include "game/boot/game_state_mgr.h"
 #include "game/framework/co_delegator.h"
-#include "game/framework/game_state_mgr.h"
 #include "game/framework/object_pool.h"
 #include "game/framework/particle_mgr.h"
 #include "game/framework/sound_mgr.h"

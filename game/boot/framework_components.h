@@ -1,5 +1,6 @@
 #pragma once
-// Registers the framework's component types (boot, task host, sound player) for templates.
+// Registers the framework's component types and the boot's (boot, task host, sound player,
+// pooled effects) for templates.
 
 namespace engine {
 class ComponentRegistry;

@@ -1,22 +1,9 @@
-#include "engine/audio/mixer_api.h"
-
+// MixerApi on the desktop: SDL_mixer is looked up when the first audio device opens, so that a
+// headless run never loads it.
+#include "engine/platform/mixer_api.h"
 #include "engine/platform/sdl_api.h"
 
 namespace engine {
-
-#ifdef __EMSCRIPTEN__
-
-// SDL_mixer is linked into the page's program: the table is the functions themselves.
-const MixerApi* MixerApi::Load(std::string&) {
-  static const MixerApi api = {
-#define SR_MIXER_LINKED(name) &::Mix_##name,
-      SR_MIXER_FUNCTIONS(SR_MIXER_LINKED)
-#undef SR_MIXER_LINKED
-  };
-  return &api;
-}
-
-#else
 
 const MixerApi* MixerApi::Load(std::string& error) {
   static std::string loadError;
@@ -33,7 +20,5 @@ const MixerApi* MixerApi::Load(std::string& error) {
   if (!loaded) error = loadError;
   return loaded;
 }
-
-#endif
 
 }  // namespace engine

@@ -1,11 +1,11 @@
-#include "engine/render/mapped_file.h"
+#include "engine/platform/mapped_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
-#include "game/framework/load_scene_mgr.h"
+#include "game/boot/load_scene_mgr.h"
 
 #include "engine/assets/object_builder.h"
 #include "engine/core/world.h"
+#include "game/boot/game_state_mgr.h"
 #include "game/framework/co_delegator.h"
-#include "game/framework/game_state_mgr.h"
 #include "game/framework/send.h"
 
 namespace game {

@@ -74,12 +74,15 @@ const std::vector<Flag>& Flags() {
        [](AppOptions& o, auto& f, auto& v) { o.world.dataDir = Folder(f, v); }},
       {"--fixed-dt", "S", "every frame advances by exactly S seconds, 0 < S <= 1",
        [](AppOptions& o, auto& f, auto& v) { o.world.fixedDt = Seconds(f, v, 1); }},
-      {"--trace-bus", nullptr, "log every message sent on the game's bus, and each sound, vibration and shot",
+      {"--trace-bus", nullptr,
+       "log every message sent on the game's bus, and each sound, vibration and shot",
        [](AppOptions& o, auto&, auto&) { o.traceBus = true; }},
       {"--state-hash", nullptr, "print a fingerprint of the final state",
        [](AppOptions& o, auto&, auto&) { o.printStateHash = true; }},
       {"--state-hash-every", "N", "print the fingerprint after every N-th frame (N >= 1) too",
-       [](AppOptions& o, auto& f, auto& v) { o.stateHashEvery = WholeNumber(f, v, 1, kMaxFrames); }},
+       [](AppOptions& o, auto& f, auto& v) {
+         o.stateHashEvery = WholeNumber(f, v, 1, kMaxFrames);
+       }},
       {"--reset-save", nullptr, "start from an empty save; the old one is moved aside",
        [](AppOptions& o, auto&, auto&) { o.resetSave = true; }},
       {"--size", "WxH", "window size in pixels (default 540x960)",
@@ -110,7 +113,8 @@ const std::vector<Flag>& Flags() {
       {"--watch", nullptr, "reload tables, templates, scenes and settings.json when edited",
        [](AppOptions& o, auto&, auto&) { o.watch = true; }},
       // The frames' cost, for testers and benchmarks alike.
-      {"--stats", nullptr, "log one line a second: fps, CPU per frame phase, draw calls, allocations",
+      {"--stats", nullptr,
+       "log one line a second: fps, CPU per frame phase, draw calls, allocations",
        [](AppOptions& o, auto&, auto&) { o.printStats = true; }},
       {"--help", nullptr, "print this and exit",
        [](AppOptions& o, auto&, auto&) { o.help = true; }},
@@ -147,7 +151,8 @@ std::string ResolveScene(const AppOptions& o, const std::string& value) {
       if (inside.empty() || *inside.begin() == "..") continue;
       return inside.replace_extension().generic_string();
     }
-    throw std::invalid_argument("--scene: " + file.string() + " is not inside the resource folder " +
+    throw std::invalid_argument("--scene: " + file.string() +
+                                " is not inside the resource folder " +
                                 (roots.empty() ? "" : roots.front()));
   }
   fs::path relative(value);
@@ -190,9 +195,9 @@ void CheckWindows(const AppOptions& o) {
     if (std::find(known.begin(), known.end(), name) != known.end()) continue;
     std::string list;
     for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
-    throw std::invalid_argument("--open: no window is named \"" + name + "\" (" +
-                                (list.empty() ? "the resource folder has none" : "windows: " + list) +
-                                ")");
+    throw std::invalid_argument(
+        "--open: no window is named \"" + name + "\" (" +
+        (list.empty() ? "the resource folder has none" : "windows: " + list) + ")");
   }
 }
 
@@ -234,7 +239,8 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
       if (!flag) throw std::invalid_argument("unknown argument " + args[i]);
       if (!flag->value && inline_value) throw std::invalid_argument(name + " takes no value");
       if (flag->value && !inline_value) {
-        if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value " + flag->value);
+        if (i + 1 >= args.size())
+          throw std::invalid_argument(name + " needs a value " + flag->value);
         value = args[++i];
       }
       flag->read(o, name, value);

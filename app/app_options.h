@@ -17,17 +17,17 @@ struct AppOptions {
   bool printStateHash = false;  // --state-hash: print the World's fingerprint at the end
   // --state-hash-every N: the fingerprint after every N-th frame too, to find where two runs part
   long stateHashEvery = 0;
-  bool resetSave = false;  // start from an empty store; the old one is moved aside
-  bool help = false;       // --help: print the flags and exit
+  bool resetSave = false;             // start from an empty store; the old one is moved aside
+  bool help = false;                  // --help: print the flags and exit
   std::string scene = "scenes/Main";  // a resource path, once parsed
-  std::string inputFile;  // --input FILE: input played from a file, one action per line
+  std::string inputFile;              // --input FILE: input played from a file, one action per line
   std::vector<std::string> openWindows;  // --open NAME: opened once the in-game screen is up
   // --shots DIR: the folder an input file's screenshot lines save into (none: they save nothing)
   std::string shotsDir;
   bool shotsOverwrite = false;  // --shots-overwrite: those pictures may replace files
   // Record, replay and live reload.
-  std::string recordFile;  // --record FILE: what the player does, as an input script
-  bool watch = false;      // --watch: reload edited resources while the game runs
+  std::string recordFile;          // --record FILE: what the player does, as an input script
+  bool watch = false;              // --watch: reload edited resources while the game runs
   std::vector<std::string> given;  // the flags on the command line, each once
   bool Given(const std::string& flag) const;
   // --stats: one line a second of the frames' cost (engine/inspector/frame_stats.h)

@@ -65,13 +65,15 @@ TEST(AppOptions, RefusesBadValuesNamingFlagAndValue) {
       {{"--scene", "../scenes/Main"},
        "--scene: \"../scenes/Main\" is neither a resource path (scenes/Main) nor a .json file"},
       {{"--scene", "scenes/Nowhere"},
-       "--scene: no scene \"scenes/Nowhere\" (tried " SR_SOURCE_ASSETS "/scenes/Nowhere.json, "
-       SR_GENERATED_ASSETS "/scenes/Nowhere.json)"},
+       "--scene: no scene \"scenes/Nowhere\" (tried " SR_SOURCE_ASSETS
+       "/scenes/Nowhere.json, " SR_GENERATED_ASSETS "/scenes/Nowhere.json)"},
       {{"--scene", "/tmp/none.json"}, "--scene: no file /tmp/none.json"},
-      {{"--today", "9999-12-31"}, "--today: \"9999-12-31\" is out of range (1678-01-01 to "
-                                  "2261-12-31)"},
-      {{"--today", "1677-12-31"}, "--today: \"1677-12-31\" is out of range (1678-01-01 to "
-                                  "2261-12-31)"},
+      {{"--today", "9999-12-31"},
+       "--today: \"9999-12-31\" is out of range (1678-01-01 to "
+       "2261-12-31)"},
+      {{"--today", "1677-12-31"},
+       "--today: \"1677-12-31\" is out of range (1678-01-01 to "
+       "2261-12-31)"},
       {{"--today", "2026-02-30"}, "--today: \"2026-02-30\" is not a date YYYY-MM-DD"},
       {{"--assets", ""}, "--assets: needs a folder, not the empty text"},
       {{"--data-dir", ""}, "--data-dir: needs a folder, not the empty text"},
@@ -91,8 +93,8 @@ TEST(AppOptions, RefusesBadValuesNamingFlagAndValue) {
     EXPECT_EQ(error, reason);
   }
   std::string error;
-  EXPECT_TRUE(Parse({"--today", "2261-12-31", "--today", "1678-01-01", "--open", "ShopWindow"},
-                    error))
+  EXPECT_TRUE(
+      Parse({"--today", "2261-12-31", "--today", "1678-01-01", "--open", "ShopWindow"}, error))
       << error;
 }
 
@@ -114,19 +116,26 @@ TEST(AppOptions, SceneIsAResourcePathOrAFileInTheResourceFolder) {
 TEST(AppOptions, SceneFileOutsideTheResourceFolderIsRefused) {
   auto dir = std::filesystem::temp_directory_path() / "shieldrush-scene-outside.json";
   std::filesystem::create_directories(dir.parent_path());
-  { FILE* f = fopen(dir.c_str(), "w"); ASSERT_TRUE(f); fputs("{}", f); fclose(f); }
+  {
+    FILE* f = fopen(dir.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs("{}", f);
+    fclose(f);
+  }
   std::string error;
   EXPECT_FALSE(Parse({"--scene", dir.string()}, error));
-  EXPECT_EQ(error, "--scene: " + dir.string() + " is not inside the resource folder " SR_SOURCE_ASSETS);
+  EXPECT_EQ(error,
+            "--scene: " + dir.string() + " is not inside the resource folder " SR_SOURCE_ASSETS);
   std::filesystem::remove(dir);
 }
 
 TEST(AppOptions, HelpListsEveryFlagWithItsMeaning) {
   std::string usage = Usage();
-  for (const char* flag : {"--headless", "--frames N", "--seed N", "--assets DIR", "--data-dir DIR",
-                           "--fixed-dt S", "--trace-bus", "--state-hash", "--state-hash-every N", "--reset-save",
-                           "--size WxH", "--screenshot FILE", "--at-frame N", "--input FILE",
-                           "--scene PATH", "--open WINDOW", "--today YYYY-MM-DD", "--help"})
+  for (const char* flag :
+       {"--headless", "--frames N", "--seed N", "--assets DIR", "--data-dir DIR", "--fixed-dt S",
+        "--trace-bus", "--state-hash", "--state-hash-every N", "--reset-save", "--size WxH",
+        "--screenshot FILE", "--at-frame N", "--input FILE", "--scene PATH", "--open WINDOW",
+        "--today YYYY-MM-DD", "--help"})
     EXPECT_NE(usage.find(std::string("  ") + flag + "  "), std::string::npos) << flag;
   std::string error;
   auto o = Parse({"--help"}, error);

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "engine/core/wall_clock.h"
-#include "engine/platform/sqlite_prefs.h"
 #include "engine/core/world.h"
+#include "engine/platform/sqlite_prefs.h"
 
 namespace app {
 namespace {
@@ -79,8 +79,9 @@ TEST(App, StateHashEveryNFramesPrintsTheStatesAlongTheWay) {
   std::string d(dir);
   std::ofstream(d + "/play.txt") << "70 down 270 400\n72 drag 200 500\n75 up 150 600\n";
   auto run = [&](int frames, const std::string& data) {
-    RunResult r = RunGameProcess("--headless --fixed-dt 0.0166667 --state-hash --state-hash-every 50 --frames " +
-                                 std::to_string(frames) + " --input " + d + "/play.txt --data-dir " + d + "/" + data);
+    RunResult r = RunGameProcess(
+        "--headless --fixed-dt 0.0166667 --state-hash --state-hash-every 50 --frames " +
+        std::to_string(frames) + " --input " + d + "/play.txt --data-dir " + d + "/" + data);
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
   };
@@ -153,11 +154,14 @@ TEST(App, BadInputFilesStopTheStartNamingFileAndLine) {
   std::ofstream(d + "/inf.txt") << "3 drag 4 -inf\n";
   const std::pair<std::string, std::string> cases[] = {
       {d, "shieldrush: " + d + " is a folder, not an input file\n"},
-      {d + "/nan.txt", "shieldrush: " + d + "/nan.txt: line 2: down takes finite coordinates, not nan 4\n"},
-      {d + "/inf.txt", "shieldrush: " + d + "/inf.txt: line 1: drag takes finite coordinates, not 4 -inf\n"},
+      {d + "/nan.txt",
+       "shieldrush: " + d + "/nan.txt: line 2: down takes finite coordinates, not nan 4\n"},
+      {d + "/inf.txt",
+       "shieldrush: " + d + "/inf.txt: line 1: drag takes finite coordinates, not 4 -inf\n"},
       {d + "/none.txt", "shieldrush: cannot read the input file " + d + "/none.txt\n"},
-      {d + "/big.txt", "shieldrush: " + d + "/big.txt is larger than 64 MB, more than an input file "
-                       "may hold\n"},
+      {d + "/big.txt", "shieldrush: " + d +
+                           "/big.txt is larger than 64 MB, more than an input file "
+                           "may hold\n"},
   };
   std::ofstream(d + "/big.txt") << "0 quit\n";
   std::filesystem::resize_file(d + "/big.txt", (64u << 20) + 1);  // sparse
@@ -196,10 +200,14 @@ TEST(App, BrokenAssetsAreOneLineEachAndTheGameRunsOn) {
                                assets.dir + "/data");
   EXPECT_EQ(r.status, 0) << r.output;
   for (std::string line :
-       {"[error] " + assets.dir + "/settings.json: /layers/1: 7 is not a text; the layer is left unnamed",
-        "[error] " + assets.dir + "/settings.json: /fixedStep: false is not a number; the default 0.02 is used",
-        std::string("[error] Prefab/Enemy.json: /layer: 1e12 is out of range (0 to 31); it is ignored"),
-        std::string("[error] Anim/Enemy.json: /states/AtkIdle/speed: 1e30 is out of range (0 to 100); 1 is used")})
+       {"[error] " + assets.dir +
+            "/settings.json: /layers/1: 7 is not a text; the layer is left unnamed",
+        "[error] " + assets.dir +
+            "/settings.json: /fixedStep: false is not a number; the default 0.02 is used",
+        std::string(
+            "[error] Prefab/Enemy.json: /layer: 1e12 is out of range (0 to 31); it is ignored"),
+        std::string("[error] Anim/Enemy.json: /states/AtkIdle/speed: 1e30 is out of range (0 to "
+                    "100); 1 is used")})
     EXPECT_NE(r.output.find(line + "\n"), std::string::npos) << line << "\n" << r.output;
 }
 
@@ -211,11 +219,12 @@ TEST(App, MissingOrBrokenSettingsStopTheStartInOneLine) {
   std::ofstream(d + "/broken/settings.json") << "{\"tags\": [";
   const std::pair<std::string, std::string> cases[] = {
       {d, "[error] " + d + "/settings.json: cannot read the settings (no such file)\n"},
-      {d + "/broken", "[error] " + d + "/broken/settings.json: the settings are not a JSON object\n"},
+      {d + "/broken",
+       "[error] " + d + "/broken/settings.json: the settings are not a JSON object\n"},
   };
   for (const auto& [assets, line] : cases) {
-    RunResult r = RunGameProcess("--headless --frames 5 --assets " + assets + " --data-dir " + d +
-                                 "/data");
+    RunResult r =
+        RunGameProcess("--headless --frames 5 --assets " + assets + " --data-dir " + d + "/data");
     EXPECT_EQ(r.status, 1) << assets;
     EXPECT_EQ(r.output, line);
   }
@@ -226,9 +235,10 @@ TEST(App, AWindowedRunWithoutADisplaySaysSoInOneLine) {
   RunResult r = RunGameProcess("--frames 1 --data-dir /tmp/shieldrush-no-display",
                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("shieldrush: cannot open a window: there is no display (neither DISPLAY "
-                          "nor WAYLAND_DISPLAY names one); run under xvfb-run or give --headless\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.output.find("shieldrush: cannot open a window: there is no display (neither DISPLAY "
+                    "nor WAYLAND_DISPLAY names one); run under xvfb-run or give --headless\n"),
+      std::string::npos)
       << r.output;
   std::filesystem::remove_all("/tmp/shieldrush-no-display");
 }
@@ -267,8 +277,7 @@ TEST(App, ALockOrASaveThatCannotBeOpenedIsLeftAlone) {
             std::string::npos)
       << unreadable.output;
   for (auto& entry : fs::directory_iterator(dir))
-    EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
   std::string error;
   EXPECT_EQ(engine::SqlitePrefs::Open(save, &error)->GetInt("Gold", 0), 1650);
   fs::remove_all(dir);

@@ -43,8 +43,8 @@ TEST_P(BattleFaults, EveryShotComesFromAnEnemyOnScreen) {
         }
     }
   };
-  for (Vec3 corner : {Vec3(-5.5f, 0, -13), Vec3(5.5f, 0, -13), Vec3(5.5f, 0, 13), Vec3(-5.5f, 0, 13),
-                      Vec3(0, 0, 0)}) {
+  for (Vec3 corner : {Vec3(-5.5f, 0, -13), Vec3(5.5f, 0, -13), Vec3(5.5f, 0, 13),
+                      Vec3(-5.5f, 0, 13), Vec3(0, 0, 0)}) {
     level.Press(corner);
     tick(2);
     level.Release(corner);
@@ -119,10 +119,8 @@ TEST_P(BattleFaults, AnAimLineShowsOnlyWithItsPointsSet) {
   // Two aims: the first line and one shown again after a volley.
   for (int aim = 0; aim < 2; ++aim) {
     SCOPED_TRACE("aim " + std::to_string(aim));
-    ASSERT_TRUE(level.stage.TickUntil([&] { return !ray.object().activeSelf(); },
-                                      level.Frames(6)));
-    ASSERT_TRUE(level.stage.TickUntil([&] { return ray.object().activeSelf(); },
-                                      level.Frames(6)));
+    ASSERT_TRUE(level.stage.TickUntil([&] { return !ray.object().activeSelf(); }, level.Frames(6)));
+    ASSERT_TRUE(level.stage.TickUntil([&] { return ray.object().activeSelf(); }, level.Frames(6)));
     Vec3 origin = ray.rayPos->transform().position();
     EXPECT_LT(glm::distance(ray.rayLine->GetPosition(0), origin), 1e-4f);
     Vec3 far = ray.rayLine->GetPosition(1);
@@ -135,8 +133,7 @@ TEST_P(BattleFaults, AnAimLineShowsOnlyWithItsPointsSet) {
   level.Press(level.hero().transform().position() + Vec3(0, 0, 3));
   level.stage.Tick();
   ASSERT_TRUE(hand.object().activeSelf());
-  EXPECT_LT(glm::distance(hand.rayLine->GetPosition(0), hand.rayPos->transform().position()),
-            0.2f);
+  EXPECT_LT(glm::distance(hand.rayLine->GetPosition(0), hand.rayPos->transform().position()), 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameSteps, BattleFaults,

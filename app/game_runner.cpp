@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "app/game_components.h"
+#include "app/inspector_setup.h"
 #include "app/live_reload.h"
 #include "app/shot_folder.h"
-#include "app/inspector_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/core/log.h"
@@ -95,8 +95,8 @@ int RunGame(const AppOptions& options) {
     }
   }
   // On the heap: in the browser the frames run after this function has returned.
-  auto world = std::make_shared<engine::World>(
-      input ? WithRecordingHeader(options, input->header) : options.world);
+  auto world = std::make_shared<engine::World>(input ? WithRecordingHeader(options, input->header)
+                                                     : options.world);
   // Without its settings the game has no tags or layers: the one error line said why.
   if (!world->settings().loaded()) return 1;
   engine::InstallEngine(*world);
@@ -107,15 +107,15 @@ int RunGame(const AppOptions& options) {
     script = engine::InputScript::Install(*world, std::move(*input));
     // A replayed file is outside input: it writes only where the command line lets it.
     if (!options.shotsDir.empty()) std::filesystem::create_directories(options.shotsDir, ec);
-    script->screenshot = [w = world.get(), shots = ShotFolder(options.shotsDir,
-                                                              options.shotsOverwrite)](
-                             const std::string& name) {
-      std::string why;
-      if (auto file = shots.PathFor(name, why))
-        engine::Renderer::Of(*w).RequestScreenshot(*file);
-      else
-        engine::Log::Warning("input: screenshot " + name + " is not saved: " + why);
-    };
+    script->screenshot =
+        [w = world.get(),
+         shots = ShotFolder(options.shotsDir, options.shotsOverwrite)](const std::string& name) {
+          std::string why;
+          if (auto file = shots.PathFor(name, why))
+            engine::Renderer::Of(*w).RequestScreenshot(*file);
+          else
+            engine::Log::Warning("input: screenshot " + name + " is not saved: " + why);
+        };
     script->openWindow = [](const std::string& name) {
       game::WindowMgr::Instance().OpenWindow(name);
     };
@@ -129,7 +129,8 @@ int RunGame(const AppOptions& options) {
   engine::InputRecorder* recorder = nullptr;
   if (!options.recordFile.empty()) {
     std::string error;
-    recorder = engine::InputRecorder::Open(*world, options.recordFile, RecordingHeader(*world), error);
+    recorder =
+        engine::InputRecorder::Open(*world, options.recordFile, RecordingHeader(*world), error);
     if (!recorder) {
       std::cerr << "shieldrush: " << error << "\n";
       return 2;

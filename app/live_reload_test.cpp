@@ -32,7 +32,8 @@ int32_t Reward(int32_t day) {
 
 TEST(LiveReload, AnEditedTableIsReadAgainAndABrokenOneKeepsTheOldValues) {
   engine::TempAssets files;
-  files.Write("refdata/sign.txt", std::string(kHead) + "1\tCoin\t100\n2\tCoin\t150\n3\tCoin\t200\n");
+  files.Write("refdata/sign.txt",
+              std::string(kHead) + "1\tCoin\t100\n2\tCoin\t150\n3\tCoin\t200\n");
   engine::Stage stage(engine::Stage::Options{.assetsDir = files.dir()});
   game::RefDataMgr::LoadGeneric<int32_t, game::RefSign>(game::RefSign::cacheMap);
   ASSERT_EQ(Reward(2), 150);
@@ -40,8 +41,10 @@ TEST(LiveReload, AnEditedTableIsReadAgainAndABrokenOneKeepsTheOldValues) {
   auto& log = stage.log();
 
   // Day 3 dropped: the linter's warning, as tablecheck words it, and the new values.
-  files.Write("refdata/sign.txt", std::string(kHead) + "1\tCoin\t100\n2\tCoin\t175\n4\tCoin\t300\n");
-  ASSERT_TRUE(stage.TickUntil([] { return Reward(2) == 175; }, 60)) << "not reloaded within a second";
+  files.Write("refdata/sign.txt",
+              std::string(kHead) + "1\tCoin\t100\n2\tCoin\t175\n4\tCoin\t300\n");
+  ASSERT_TRUE(stage.TickUntil([] { return Reward(2) == 175; }, 60))
+      << "not reloaded within a second";
   EXPECT_TRUE(log.Has(engine::LogLevel::Info, "reload: refdata/sign.txt loaded"));
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
                       "sign: the calendar skips day 3; the days after it can never be signed"));
@@ -83,9 +86,8 @@ TEST(LiveReload, AnEditedShopTableReachesTheShopAndAReplacedFolderStaysWatched) 
   fs::copy(SR_SOURCE_ASSETS, files.dir(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   engine::Stage stage(engine::Stage::Options{
-      .assetsDir = files.dir(), .setup = [](engine::World& w) {
-        RegisterGameComponents(engine::ComponentRegistry::Of(w));
-      }});
+      .assetsDir = files.dir(),
+      .setup = [](engine::World& w) { RegisterGameComponents(engine::ComponentRegistry::Of(w)); }});
   ASSERT_TRUE(engine::LoadScene(stage.world(), "scenes/Main"));
   ASSERT_TRUE(stage.TickUntil(
       [] { return game::GameStateMgr::Instance().curState == game::GameState::Main; }));
@@ -93,7 +95,8 @@ TEST(LiveReload, AnEditedShopTableReachesTheShopAndAReplacedFolderStaysWatched) 
   game::WindowMgr::Instance().OpenWindow("ShopWindow");
   stage.Tick(30);
   auto& shop = game::ShopMgr::Instance();
-  auto* window = dynamic_cast<game::ShopWindow*>(game::WindowMgr::Instance().GetWindow("ShopWindow"));
+  auto* window =
+      dynamic_cast<game::ShopWindow*>(game::WindowMgr::Instance().GetWindow("ShopWindow"));
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(shop.itemInfoList.size(), 6u);
   ASSERT_FALSE(shop.GetItemInfo(1)->CanUnLock()) << "500 gold, and the save has none";
@@ -107,7 +110,8 @@ TEST(LiveReload, AnEditedShopTableReachesTheShopAndAReplacedFolderStaysWatched) 
   EXPECT_EQ(shop.GetItemInfo(1)->GetDesc(), "Own 0 gold");
   ASSERT_NE(shop.GetItemInfo(7), nullptr);
   ASSERT_GE(window->itemProxyList.size(), 3u);
-  EXPECT_EQ(window->itemProxyList[2]->shopItemInfo, shop.GetItemInfo(7)) << "the open shop shows it";
+  EXPECT_EQ(window->itemProxyList[2]->shopItemInfo, shop.GetItemInfo(7))
+      << "the open shop shows it";
 
   // The folder replaced whole: its tables are taken, and later edits in it too.
   fs::rename(files.dir() + "/refdata", files.dir() + "/refdata.old");

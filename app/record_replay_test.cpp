@@ -80,8 +80,8 @@ TEST_F(RecordReplay, AWindowedPlayReplaysHeadlessToTheSameState) {
   RunResult played = PlayInAWindow("--frames 300 --state-hash", "wait $pid");
   ASSERT_EQ(played.status, 0) << played.output << ReadAll(dir + "/played.txt");
   std::string recording = ReadAll(dir + "/play.txt");
-  for (const char* line : {"\nrun seed ", " down ", " drag ", " up ", " keydown R", " keyup R",
-                           "\n299 dt "})
+  for (const char* line :
+       {"\nrun seed ", " down ", " drag ", " up ", " keydown R", " keyup R", "\n299 dt "})
     EXPECT_NE(recording.find(line), std::string::npos) << line << "\n" << recording;
   std::string recorded = StateHash(ReadAll(dir + "/played.txt"));
   ASSERT_FALSE(recorded.empty());
@@ -94,10 +94,9 @@ TEST_F(RecordReplay, AWindowedPlayReplaysHeadlessToTheSameState) {
 TEST_F(RecordReplay, AKilledRunLeavesARecordingOfEveryFrameItBegan) {
   if (!CanDriveAWindow()) GTEST_SKIP() << "needs a display and xdotool";
   // Killed once the last key is on disk (a slow machine takes its time to get there).
-  RunResult played = PlayInAWindow("",
-                                   "for i in $(seq 200); do grep -q ' keyup R' " + dir +
-                                       "/play.txt && break; sleep 0.05; done; sleep 0.2; "
-                                       "kill -9 $pid; wait $pid; true");
+  RunResult played = PlayInAWindow("", "for i in $(seq 200); do grep -q ' keyup R' " + dir +
+                                           "/play.txt && break; sleep 0.05; done; sleep 0.2; "
+                                           "kill -9 $pid; wait $pid; true");
   ASSERT_EQ(played.status, 0) << played.output;
   std::string recording = ReadAll(dir + "/play.txt");
   ASSERT_FALSE(recording.empty());
@@ -112,8 +111,9 @@ TEST_F(RecordReplay, AKilledRunLeavesARecordingOfEveryFrameItBegan) {
 
 // Headless runs record their frames too, and a recording's header sets the replay's seed.
 TEST_F(RecordReplay, AHeadlessRecordingReplaysWithItsSeed) {
-  RunResult played = Shell(std::string(SHIELDRUSH_BIN) + " --headless --seed 42 --frames 90 " +
-                           "--state-hash --data-dir " + dir + "/played --record " + dir + "/play.txt");
+  RunResult played =
+      Shell(std::string(SHIELDRUSH_BIN) + " --headless --seed 42 --frames 90 " +
+            "--state-hash --data-dir " + dir + "/played --record " + dir + "/play.txt");
   ASSERT_EQ(played.status, 0) << played.output;
   EXPECT_NE(ReadAll(dir + "/play.txt").find("\nrun seed 42 step wall size 540x960\n0 dt "),
             std::string::npos);

@@ -32,11 +32,10 @@ using engine::Ref;
 class SceneLoad : public ::testing::Test {
  protected:
   SceneLoad()
-      : stage_(engine::Stage::Options{.extraAssetDirs = {SR_GENERATED_ASSETS},
-                                      .seed = 3,
-                                      .setup = [](engine::World& w) {
-                                        RegisterGameComponents(engine::ComponentRegistry::Of(w));
-                                      }}) {}
+      : stage_(engine::Stage::Options{
+            .extraAssetDirs = {SR_GENERATED_ASSETS}, .seed = 3, .setup = [](engine::World& w) {
+              RegisterGameComponents(engine::ComponentRegistry::Of(w));
+            }}) {}
 
   void Boot() {
     ASSERT_TRUE(engine::LoadScene(world(), "scenes/Main"));
@@ -81,8 +80,9 @@ class SceneLoad : public ::testing::Test {
   static size_t RestartHandlers() {
     auto& handlers = game::Send::Instance().broadcastTable[game::SendType::Restart];
     game::LevelRewardMgr* scorer = game::LevelRewardMgr::Existing();
-    bool scoring = scorer && handlers.Contains(
-        game::BroadcastCallBack::Of<&game::LevelRewardMgr::OnRestart>(scorer));
+    bool scoring =
+        scorer &&
+        handlers.Contains(game::BroadcastCallBack::Of<&game::LevelRewardMgr::OnRestart>(scorer));
     return handlers.size() - (scoring ? 1 : 0);
   }
   std::vector<std::string> Errors() { return stage_.log().Texts(engine::LogLevel::Error); }

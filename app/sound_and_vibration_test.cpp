@@ -41,8 +41,8 @@ class SoundAndVibration : public ::testing::Test {
   // Stands the hero in the open until it is shot.
   void ShotInTheOpen() {
     level.HoldThenRush({-2, 0, -8}, 0.05f);
-    ASSERT_TRUE(level.stage.TickUntil(
-        [&] { return level.hero().state == game::PlayerState::Dead; }, level.Frames(6)));
+    ASSERT_TRUE(level.stage.TickUntil([&] { return level.hero().state == game::PlayerState::Dead; },
+                                      level.Frames(6)));
   }
   void ClickAll(std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -63,7 +63,8 @@ TEST_F(SoundAndVibration, TheGameSoundsAndVibratesAtItsEvents) {
 
   ShotInTheOpen();
   std::vector<std::string> heard = Started();
-  for (const char* name : {"rush", "shot", "bodyHit", "defeat"}) EXPECT_TRUE(Has(heard, name)) << name;
+  for (const char* name : {"rush", "shot", "bodyHit", "defeat"})
+    EXPECT_TRUE(Has(heard, name)) << name;
   ASSERT_EQ(vibration().requests().size(), 2u);
   EXPECT_EQ(vibration().requests()[0].frame, vibration().requests()[1].frame);
   EXPECT_LT(vibration().requests()[0].seconds, vibration().requests()[1].seconds);  // then defeat

@@ -33,14 +33,16 @@ TEST(Watch, EditsDuringARunAreReloadedAndBrokenOnesLeaveTheGameRunning) {
   }
   // The shell prints the process id first, so the test can end the run; a run that misses a
   // step ends after a minute.
-  std::string cmd = "echo $$; exec timeout 60 " + std::string(SHIELDRUSH_BIN) + " --headless --watch --assets " +
-                    (dir / "assets").string() + " --data-dir " + (dir / "data").string() + " 2>&1";
+  std::string cmd = "echo $$; exec timeout 60 " + std::string(SHIELDRUSH_BIN) +
+                    " --headless --watch --assets " + (dir / "assets").string() + " --data-dir " +
+                    (dir / "data").string() + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   // Each step: the line that shows the game got there, then the next edit.
   const std::string head = "Sign-in calendar\nDay\tRewardType\tRewardNum\n";
   const std::pair<std::string, std::function<void()>> steps[] = {
-      {"[info] RefDataMgr Init End!!!", [&] { Write(sign, head + "1\tCoin\t120\n2\tCoin\t150\n"); }},
+      {"[info] RefDataMgr Init End!!!",
+       [&] { Write(sign, head + "1\tCoin\t120\n2\tCoin\t150\n"); }},
       {"[info] reload: refdata/sign.txt loaded", [&] { Write(sign, head + "1\tCoins\t120\n"); }},
       {"[error] reload: refdata/sign.txt: ", [&] { Write(bullet, "{\"kind\": \"template\", "); }},
       {"[error] reload: Prefab/Bullet.json: ", [&] { Write(bullet, bulletText); }},

@@ -213,12 +213,13 @@ TEST_F(AnimatorTest, GraphFaultsAreLoggedAndTheRestOfTheGraphKept) {
   EXPECT_TRUE(g->State("Still")->next.empty());
   EXPECT_TRUE(g->State("Still")->clip->tracks().empty());
   EXPECT_EQ(ControllerGraph::Load(resources, "Anim/Still"), nullptr);  // a clip, not an animator
-  EXPECT_EQ(stage_->log().Texts(LogLevel::Error),
-            (std::vector<std::string>{"animation: no clip at Anim/Missing",
-                                      "Anim/Broken.json: state Still goes on to a missing state \"X\"",
-                                      "Anim/Broken.json: trigger Go leads to a missing state \"Away\"",
-                                      "Anim/Broken.json: the default state \"Nowhere\" does not exist",
-                                      "animation: no animator at Anim/Still"}));
+  EXPECT_EQ(
+      stage_->log().Texts(LogLevel::Error),
+      (std::vector<std::string>{"animation: no clip at Anim/Missing",
+                                "Anim/Broken.json: state Still goes on to a missing state \"X\"",
+                                "Anim/Broken.json: trigger Go leads to a missing state \"Away\"",
+                                "Anim/Broken.json: the default state \"Nowhere\" does not exist",
+                                "animation: no animator at Anim/Still"}));
 }
 
 TEST_F(AnimatorTest, MissingBonesAndControllersAreLoggedAndTheRestPlays) {

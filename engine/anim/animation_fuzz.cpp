@@ -21,12 +21,18 @@ bool Finite(const engine::Quat& q) {
 }
 
 void SampleEverywhere(const engine::KeyframeClip& clip, float speed) {
-  const float times[] = {-1, 0, clip.length() * 0.37f, clip.length(), clip.length() * speed,
-                         1e30f, std::numeric_limits<float>::quiet_NaN()};
+  const float times[] = {-1,
+                         0,
+                         clip.length() * 0.37f,
+                         clip.length(),
+                         clip.length() * speed,
+                         1e30f,
+                         std::numeric_limits<float>::quiet_NaN()};
   for (const engine::BoneTrack& track : clip.tracks())
     for (float t : times)
       for (bool loop : {false, true}) {
-        if (!track.rotation.empty() && !Finite(clip.SampleRotation(track, t, loop))) __builtin_trap();
+        if (!track.rotation.empty() && !Finite(clip.SampleRotation(track, t, loop)))
+          __builtin_trap();
         if (!track.position.empty()) {
           engine::Vec3 p = clip.SamplePosition(track, t, loop);
           if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) __builtin_trap();
@@ -48,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file.contains("states") || file.value("kind", nlohmann::json()) == "animator") {
     engine::ControllerGraph graph = engine::ControllerGraph::Parse(file, "fuzz.json", resources);
     for (const auto& [name, state] : graph.states()) {
-      if (!(state.speed >= 0 && state.speed <= engine::ControllerGraph::kMaxSpeed)) __builtin_trap();
+      if (!(state.speed >= 0 && state.speed <= engine::ControllerGraph::kMaxSpeed))
+        __builtin_trap();
       SampleEverywhere(*state.clip, state.speed);
     }
     return 0;

@@ -43,11 +43,14 @@ const Case kCases[] = {
     {"Anim/Swing", "/length", "\"long\"",
      "Anim/Swing.json: /length: \"long\" is not a number; the last key's time is used"},
     {"Anim/Swing", "/tracks/a/rotation/1/0", "1e30",
-     "Anim/Swing.json: /tracks/a/rotation/1/0: 1e30 is out of range (0 to 3600); the key is left out"},
+     "Anim/Swing.json: /tracks/a/rotation/1/0: 1e30 is out of range (0 to 3600); the key is left "
+     "out"},
     {"Anim/Swing", "/tracks/a/rotation/1/0", "-1",
-     "Anim/Swing.json: /tracks/a/rotation/1/0: -1 is out of range (0 to 3600); the key is left out"},
+     "Anim/Swing.json: /tracks/a/rotation/1/0: -1 is out of range (0 to 3600); the key is left "
+     "out"},
     {"Anim/Swing", "/tracks/a/rotation/1/2", "1e300",
-     "Anim/Swing.json: /tracks/a/rotation/1/2: 1e300 is out of range (-1e6 to 1e6); the key is left out"},
+     "Anim/Swing.json: /tracks/a/rotation/1/2: 1e300 is out of range (-1e6 to 1e6); the key is "
+     "left out"},
     {"Anim/Swing", "/tracks/a/rotation", "{}",
      "Anim/Swing.json: /tracks/a/rotation: {} is not a list of keys; it is ignored"},
     {"Anim/Swing", "/easing", "\"bouncy\"",
@@ -58,8 +61,9 @@ json Graph() {
   return {{"kind", "animator"},
           {"default", "Swing"},
           {"fade", 0.1},
-          {"states", {{"Swing", {{"clip", "Anim/Swing"}, {"loop", true}, {"speed", 1}}},
-                      {"Once", {{"clip", "Anim/Swing"}, {"speed", 2}}}}},
+          {"states",
+           {{"Swing", {{"clip", "Anim/Swing"}, {"loop", true}, {"speed", 1}}},
+            {"Once", {{"clip", "Anim/Swing"}, {"speed", 2}}}}},
           {"triggers", {{"Go", {{"state", "Once"}, {"fade", 0.05}}}}}};
 }
 

@@ -67,7 +67,7 @@ class ControllerGraph {
   void ReadStates(const nlohmann::json& file, const std::string& where, Resources& resources);
   void ReadTriggers(const nlohmann::json& file, const std::string& where);
 
-  std::string where_;  // the file, for messages
+  std::string where_;                                           // the file, for messages
   mutable std::set<std::string, std::less<>> missingTriggers_;  // warned of once each
   std::string default_;
   float fade_ = kDefaultFade;

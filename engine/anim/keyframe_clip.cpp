@@ -75,8 +75,8 @@ KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
     if (easing == "linear")
       clip.easing_ = Easing::Linear;
     else if (easing != "smooth")
-      Log::Error(jv::Where(at, "/easing", jv::Text(easing) +
-                                              " is not \"smooth\" or \"linear\"; smooth is used"));
+      Log::Error(jv::Where(at, "/easing",
+                           jv::Text(easing) + " is not \"smooth\" or \"linear\"; smooth is used"));
   }
   const json& tracks = file.contains("tracks") ? file["tracks"] : json::object();
   if (!tracks.is_object())
@@ -86,8 +86,9 @@ KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
     for (auto& [path, body] : tracks.items()) {
       std::string here = jv::Pointer("/tracks", path);
       if (!body.is_object()) {
-        Log::Error(jv::Where(at, here, jv::Text(body) + " is not a track of rotation and position "
-                                                        "keys; it is left out"));
+        Log::Error(jv::Where(at, here,
+                             jv::Text(body) + " is not a track of rotation and position "
+                                              "keys; it is left out"));
         continue;
       }
       BoneTrack track;

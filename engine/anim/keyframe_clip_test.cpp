@@ -82,11 +82,12 @@ TEST(KeyframeClipTest, FaultyKeysAreLoggedAndSkippedAndStrayKeysSorted) {
   ASSERT_EQ(track.rotation.size(), 2u);
   EXPECT_FLOAT_EQ(track.rotation[0].time, 0);
   EXPECT_NEAR(Yaw(clip.SampleRotation(track, 0.5f, false)), 45, 1e-3);
-  EXPECT_EQ(log.Texts(LogLevel::Error),
-            (std::vector<std::string>{
-                "Anim/T: /tracks/a/rotation/1/0: \"x\" is not a number; the key is left out",
-                "Anim/T: /tracks/a/rotation/3: [0.5,1] is not [time, x, y, z]; the key is left out",
-                "Anim/T: /tracks/b: 3 is not a track of rotation and position keys; it is left out"}));
+  EXPECT_EQ(
+      log.Texts(LogLevel::Error),
+      (std::vector<std::string>{
+          "Anim/T: /tracks/a/rotation/1/0: \"x\" is not a number; the key is left out",
+          "Anim/T: /tracks/a/rotation/3: [0.5,1] is not [time, x, y, z]; the key is left out",
+          "Anim/T: /tracks/b: 3 is not a track of rotation and position keys; it is left out"}));
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ struct BadTemplate : ::testing::Test {
   }
   void Start() {
     stage.reset();
-    stage = std::make_unique<Stage>(Stage::Options{
-        .assetsDir = files.dir(),
-        .setup = [](World& w) { ComponentRegistry::Of(w).Register<Guard>(); }});
+    stage = std::make_unique<Stage>(Stage::Options{.assetsDir = files.dir(), .setup = [](World& w) {
+                                                     ComponentRegistry::Of(w).Register<Guard>();
+                                                   }});
   }
   // Prefab/T0 to T<levels - 1>, each placing the next twice, and a leaf T<levels>.
   void WriteMultiplying(int levels) {
@@ -134,8 +134,8 @@ struct BadTemplate : ::testing::Test {
 
 TEST_F(BadTemplate, EachFaultIsOneLineAndTheRestIsBuilt) {
   for (const Case& c : kCases) {
-    files.Write("Prefab/Case.json", std::string(R"({"kind": "template", "name": "Case", )") +
-                                        c.body + "}");
+    files.Write("Prefab/Case.json",
+                std::string(R"({"kind": "template", "name": "Case", )") + c.body + "}");
     Start();
     SceneObject* o = Place("Prefab/Case");
     ASSERT_NE(o, nullptr) << c.body;
@@ -174,8 +174,8 @@ TEST_F(BadTemplate, TemplatesPlacingEachOtherAreOneLine) {
 TEST_F(BadTemplate, NestingPastTheLimitIsOneLine) {
   std::string deep = R"({"name": "Leaf"})";
   for (int i = 0; i < 70; ++i) deep = R"({"name": "N", "children": [)" + deep + "]}";
-  files.Write("Prefab/Deep.json", R"({"kind": "template", "name": "Deep", "children": [)" + deep +
-                                      "]}");
+  files.Write("Prefab/Deep.json",
+              R"({"kind": "template", "name": "Deep", "children": [)" + deep + "]}");
   Start();
   ASSERT_NE(Place("Prefab/Deep"), nullptr);
   auto errors = stage->log().Texts(LogLevel::Error);
@@ -249,28 +249,32 @@ TEST_F(BadTemplate, ASceneWithATemplateThatMultipliesKeepsItsOtherObjects) {
 // A file nested 100,000 deep (200 KB) would overflow the stack of whatever walks or copies it.
 TEST_F(BadTemplate, AFileNestedTooDeepIsRefusedWithOneLine) {
   const std::string open(100000, '['), close(100000, ']');
-  files.Write("Prefab/Deep.json", R"({"kind": "template", "name": "Deep", "x": )" + open + close +
-                                      "}");
-  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Deep"}]})");
+  files.Write("Prefab/Deep.json",
+              R"({"kind": "template", "name": "Deep", "x": )" + open + close + "}");
+  files.Write("Prefab/Case.json",
+              R"({"kind": "template", "children": [{"template": "Prefab/Deep"}]})");
   Start();
   ASSERT_NE(Place("Prefab/Case"), nullptr);
   EXPECT_EQ(stage->log().Texts(LogLevel::Error),
             (std::vector<std::string>{
-                "resources: " + files.dir() + "/Prefab/Deep.json nests deeper than 512 levels; it "
-                "is not loaded",
+                "resources: " + files.dir() +
+                    "/Prefab/Deep.json nests deeper than 512 levels; it "
+                    "is not loaded",
                 "Prefab/Case.json: /children/0/template: missing template Prefab/Deep; it is left "
                 "out"}));
 }
 
 TEST_F(BadTemplate, AFileWhoseKindIsNoTextIsNoTemplate) {
   files.Write("Prefab/Odd.json", R"({"kind": 5, "name": "Odd"})");
-  files.Write("Prefab/Case.json", R"({"kind": "template", "children": [{"template": "Prefab/Odd"}]})");
+  files.Write("Prefab/Case.json",
+              R"({"kind": "template", "children": [{"template": "Prefab/Odd"}]})");
   Start();
   ASSERT_NE(Place("Prefab/Case"), nullptr);
-  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
-            (std::vector<std::string>{
-                "Prefab/Odd.json: /kind: 5 is not a text; it is ignored",
-                "Prefab/Case.json: /children/0/template: missing template Prefab/Odd; it is left out"}));
+  EXPECT_EQ(
+      stage->log().Texts(LogLevel::Error),
+      (std::vector<std::string>{
+          "Prefab/Odd.json: /kind: 5 is not a text; it is ignored",
+          "Prefab/Case.json: /children/0/template: missing template Prefab/Odd; it is left out"}));
 }
 
 TEST_F(BadTemplate, ABrokenSceneObjectIsLeftOutAndTheOthersLoad) {
@@ -281,14 +285,16 @@ TEST_F(BadTemplate, ABrokenSceneObjectIsLeftOutAndTheOthersLoad) {
   ASSERT_TRUE(LoadScene(stage->world(), "scenes/Bad"));
   EXPECT_NE(stage->world().activeScene().Find("Good"), nullptr);
   EXPECT_NE(stage->world().activeScene().Find("Hurt"), nullptr);
-  EXPECT_EQ(stage->log().Texts(LogLevel::Error),
-            (std::vector<std::string>{
-                "scenes/Bad.json: /objects/1: \"junk\" is not an object; it is left out",
-                "scenes/Bad.json: /objects/2/layer: {\"n\":1} is not a whole number; it is ignored"}));
+  EXPECT_EQ(
+      stage->log().Texts(LogLevel::Error),
+      (std::vector<std::string>{
+          "scenes/Bad.json: /objects/1: \"junk\" is not an object; it is left out",
+          "scenes/Bad.json: /objects/2/layer: {\"n\":1} is not a whole number; it is ignored"}));
   stage->log().Clear();
   ASSERT_TRUE(LoadScene(stage->world(), "scenes/NoList"));
   EXPECT_EQ(stage->log().Texts(LogLevel::Error),
-            std::vector<std::string>{"scenes/NoList.json: /objects: 3 is not a list; the scene is empty"});
+            std::vector<std::string>{
+                "scenes/NoList.json: /objects: 3 is not a list; the scene is empty"});
   stage->Tick(2);
 }
 

@@ -23,7 +23,9 @@ struct ComponentType {
 };
 
 template <typename T>
-concept Describable = requires(Fields<T>& f) { T::Describe(f); };
+concept Describable = requires(Fields<T>& f) {
+  T::Describe(f);
+};
 
 class ComponentRegistry : public WorldSystem {
  public:

@@ -44,7 +44,8 @@ void RefResolver::ResolveAll(const std::function<SceneObject*(std::string_view)>
                              std::string_view where) {
   for (auto& p : pending_) {
     SceneObject* target = find(p.path);
-    if (!target) Log::Error(std::string(where) + ": reference to a missing object \"" + p.path + "\"");
+    if (!target)
+      Log::Error(std::string(where) + ": reference to a missing object \"" + p.path + "\"");
     p.assign(target);
   }
   pending_.clear();

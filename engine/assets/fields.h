@@ -10,8 +10,8 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <optional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -77,8 +77,8 @@ long long Integer(const Json& j, long long min, long long max);
 // Writing (the Json type is incomplete here).
 void SetString(Json& j, std::string_view text);
 void SetInteger(Json& j, long long value);
-void SetList(Json& j);             // an empty list
-Json& Append(Json& list);          // a new null element at the end
+void SetList(Json& j);     // an empty list
+Json& Append(Json& list);  // a new null element at the end
 void SetReference(Json& j, const SceneObject* object, const Component* component);
 }  // namespace json_access
 
@@ -88,7 +88,9 @@ struct FieldCodec;
 // A codec that writes its value back (a type with a codec of its own may leave Write out; the
 // tools then show the field without its value).
 template <typename V>
-concept WritableField = requires(const V& v, Json& j) { FieldCodec<V>::Write(v, j); };
+concept WritableField = requires(const V& v, Json& j) {
+  FieldCodec<V>::Write(v, j);
+};
 
 template <typename V>
 struct FieldCodec {
@@ -114,18 +116,19 @@ struct FieldCodec {
   }
   static void Write(const V& v, Json& j) {
     if constexpr (NamedEnum<V>) {
-      if (std::string_view name = EnumName(v); !name.empty()) return json_access::SetString(j, name);
+      if (std::string_view name = EnumName(v); !name.empty())
+        return json_access::SetString(j, name);
     }
     json_access::SetInteger(j, static_cast<long long>(v));
   }
   static void Copy(V& dst, const V& src, const CopyMap&) { dst = src; }
 };
 
-#define SR_PLAIN_CODEC(T)                                          \
-  template <>                                                      \
-  struct FieldCodec<T> {                                           \
-    static void Read(T& v, const Json& j, RefResolver&);           \
-    static void Write(const T& v, Json& j);                        \
+#define SR_PLAIN_CODEC(T)                                                 \
+  template <>                                                             \
+  struct FieldCodec<T> {                                                  \
+    static void Read(T& v, const Json& j, RefResolver&);                  \
+    static void Write(const T& v, Json& j);                               \
     static void Copy(T& dst, const T& src, const CopyMap&) { dst = src; } \
   };
 SR_PLAIN_CODEC(bool)
@@ -179,9 +182,7 @@ struct FieldCodec<std::vector<V>> {
       }
     }
   }
-  static void Write(const std::vector<V>& v, Json& j)
-    requires WritableField<V>
-  {
+  static void Write(const std::vector<V>& v, Json& j) requires WritableField<V> {
     json_access::SetList(j);
     for (const V& element : v) FieldCodec<V>::Write(element, json_access::Append(j));
   }
@@ -206,7 +207,7 @@ bool InRange(const FieldRange& r, const glm::vec<N, float>& v) {
   return true;
 }
 template <typename V>
-  requires requires(const FieldRange& r, const V& v) { InRange(r, v); }
+requires requires(const FieldRange& r, const V& v) { InRange(r, v); }
 bool InRange(const FieldRange& r, const std::vector<V>& list) {
   for (const V& v : list)
     if (!InRange(r, v)) return false;
@@ -239,39 +240,39 @@ class Fields {
     if constexpr (NamedEnum<V>) {
       for (const auto& member : EnumTable<V>::members) choices.emplace_back(member.name);
     }
-    list_.push_back(FieldInfo{
-        std::move(name),
-        [member, range](Component& c, const Json& j, RefResolver& r) {
-          (void)range;  // used for number fields only
-          // A refused value leaves the field as it was, with no reference pending into it.
-          V& field = static_cast<T&>(c).*member;
-          V before = field;
-          size_t mark = r.pending();
-          try {
-            FieldCodec<V>::Read(field, j, r);
-            if constexpr (requires { InRange(*range, field); }) {
-              if (range && !InRange(*range, field)) json_access::RefuseRange(j, *range);
-            }
-          } catch (...) {
-            r.Drop(mark);
-            field = std::move(before);
-            throw;
-          }
-        },
-        [member](const Component& c, Json& j) {
-          if constexpr (WritableField<V>) {
-            FieldCodec<V>::Write(static_cast<const T&>(c).*member, j);
-          } else {
-            (void)member;
-            (void)c;
-            json_access::SetString(j, "(not shown)");
-          }
-        },
-        std::move(choices),
-        [member](Component& dst, const Component& src, const CopyMap& map) {
-          FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
-                              map);
-        }});
+    list_.push_back(FieldInfo{std::move(name),
+                              [member, range](Component& c, const Json& j, RefResolver& r) {
+                                (void)range;  // used for number fields only
+                                // A refused value leaves the field as it was, with no reference pending into it.
+                                V& field = static_cast<T&>(c).*member;
+                                V before = field;
+                                size_t mark = r.pending();
+                                try {
+                                  FieldCodec<V>::Read(field, j, r);
+                                  if constexpr (requires { InRange(*range, field); }) {
+                                    if (range && !InRange(*range, field))
+                                      json_access::RefuseRange(j, *range);
+                                  }
+                                } catch (...) {
+                                  r.Drop(mark);
+                                  field = std::move(before);
+                                  throw;
+                                }
+                              },
+                              [member](const Component& c, Json& j) {
+                                if constexpr (WritableField<V>) {
+                                  FieldCodec<V>::Write(static_cast<const T&>(c).*member, j);
+                                } else {
+                                  (void)member;
+                                  (void)c;
+                                  json_access::SetString(j, "(not shown)");
+                                }
+                              },
+                              std::move(choices),
+                              [member](Component& dst, const Component& src, const CopyMap& map) {
+                                FieldCodec<V>::Copy(static_cast<T&>(dst).*member,
+                                                    static_cast<const T&>(src).*member, map);
+                              }});
     return *this;
   }
   // Fields of a base class, described by the base's own Describe.

@@ -1,8 +1,8 @@
 #include "engine/assets/object_builder.h"
 
 #include <algorithm>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/json_value.h"
@@ -78,7 +78,8 @@ class Builder {
     if (depth > kMaxDepth) {
       // One line per build: templates that multiply reach the cap on every branch.
       if (!stack_.tooDeep)
-        Error(at, "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
+        Error(at,
+              "objects nest deeper than " + std::to_string(kMaxDepth) + "; this one is left out");
       stack_.tooDeep = true;
       ++stack_.objects;
       return nullptr;

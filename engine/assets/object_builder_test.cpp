@@ -51,9 +51,9 @@ struct BuilderTest : ::testing::Test {
         {"name": "A", "components": [{"type": "Turret", "outside": {"ref": "B/Inner"}}]},
         {"name": "B", "children": [{"name": "Inner"}]},
         {"template": "Prefab/Turret", "name": "Placed", "transform": {"position": [9, 0, 0]}}]})");
-    stage = std::make_unique<Stage>(Stage::Options{
-        .assetsDir = files.dir(),
-        .setup = [](World& w) { ComponentRegistry::Of(w).Register<Turret>(); }});
+    stage = std::make_unique<Stage>(Stage::Options{.assetsDir = files.dir(), .setup = [](World& w) {
+                                                     ComponentRegistry::Of(w).Register<Turret>();
+                                                   }});
   }
   World& world() { return stage->world(); }
   const Asset& Template(const char* path) {
@@ -97,12 +97,15 @@ TEST_F(BuilderTest, BadDataIsLoggedAndSkipped) {
   SceneObject* o = Instantiate(world(), Template("Prefab/Broken"));
   EXPECT_EQ(o->components().size(), 1u);
   auto& log = stage->log();
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Prefab/Broken.json: /components/0/type: unknown component "
-                                       "type \"Nope\" on B; it is left out"));
   EXPECT_TRUE(log.Has(LogLevel::Error,
-                      "Prefab/Broken.json: /components/1/speed: Turret has no field \"speed\" (on B)"));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Prefab/Broken.json: /components/1/range: \"far\" is not a "
-                                       "number; Turret.range on B keeps its default"));
+                      "Prefab/Broken.json: /components/0/type: unknown component "
+                      "type \"Nope\" on B; it is left out"));
+  EXPECT_TRUE(
+      log.Has(LogLevel::Error,
+              "Prefab/Broken.json: /components/1/speed: Turret has no field \"speed\" (on B)"));
+  EXPECT_TRUE(log.Has(LogLevel::Error,
+                      "Prefab/Broken.json: /components/1/range: \"far\" is not a "
+                      "number; Turret.range on B keeps its default"));
 }
 
 TEST_F(BuilderTest, SceneLoadReplacesScenesAndPlacesTemplates) {

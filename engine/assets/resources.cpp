@@ -18,8 +18,10 @@ struct Extension {
   const char* ext;
   AssetKind kind;
 };
-constexpr Extension kExtensions[] = {{".json", AssetKind::Data}, {".txt", AssetKind::Text},
-                                     {".wav", AssetKind::Sound}, {".ogg", AssetKind::Sound},
+constexpr Extension kExtensions[] = {{".json", AssetKind::Data},
+                                     {".txt", AssetKind::Text},
+                                     {".wav", AssetKind::Sound},
+                                     {".ogg", AssetKind::Sound},
                                      {".png", AssetKind::Image}};
 
 bool ReadFile(const fs::path& file, std::string& out) {
@@ -110,8 +112,9 @@ std::unique_ptr<Asset> Resources::Read(const std::string& path) {
           return nullptr;
         }
         if (j.contains("kind") && !j["kind"].is_string())
-          Log::Error(json_value::Where(asset->path + ext, "/kind",
-                                       json_value::Text(j["kind"]) + " is not a text; it is ignored"));
+          Log::Error(
+              json_value::Where(asset->path + ext, "/kind",
+                                json_value::Text(j["kind"]) + " is not a text; it is ignored"));
         else
           asset->dataKind = j.value("kind", "");
         if (asset->dataKind == "template") asset->kind = AssetKind::Template;

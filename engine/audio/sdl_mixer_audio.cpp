@@ -89,7 +89,8 @@ void* SdlMixerAudio::ChunkFor(const SoundClip& clip) {
     std::string_view bytes = clip.bytes();
     SDL_RWops* rw = Sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     decoded->chunk = rw ? Mixer().LoadWAV_RW(rw, 1) : nullptr;
-    if (!decoded->chunk) Log::Error("audio: cannot decode " + clip.name() + ": " + Sdl().GetError());
+    if (!decoded->chunk)
+      Log::Error("audio: cannot decode " + clip.name() + ": " + Sdl().GetError());
   }
   return decoded->chunk;
 }

@@ -21,8 +21,6 @@ inline uint64_t AllocationCount() {
 // True when the counting allocator is linked in.
 inline bool AllocationsCounted() { return allocation_detail::counting; }
 // One more allocation; the counting allocator calls it.
-inline void CountAllocation() {
-  allocation_detail::count.fetch_add(1, std::memory_order_relaxed);
-}
+inline void CountAllocation() { allocation_detail::count.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace engine

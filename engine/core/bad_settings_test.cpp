@@ -29,34 +29,42 @@ struct Case {
 
 const Case kCases[] = {
     {"/fixedStep", "0", "/fixedStep: 0 is out of range (0.001 to 0.1); the default 0.02 is used"},
-    {"/fixedStep", "-0.02", "/fixedStep: -0.02 is out of range (0.001 to 0.1); the default 0.02 is used"},
-    {"/fixedStep", "1e-9", "/fixedStep: 1e-9 is out of range (0.001 to 0.1); the default 0.02 is used"},
-    {"/fixedStep", "1e30", "/fixedStep: 1e30 is out of range (0.001 to 0.1); the default 0.02 is used"},
+    {"/fixedStep", "-0.02",
+     "/fixedStep: -0.02 is out of range (0.001 to 0.1); the default 0.02 is used"},
+    {"/fixedStep", "1e-9",
+     "/fixedStep: 1e-9 is out of range (0.001 to 0.1); the default 0.02 is used"},
+    {"/fixedStep", "1e30",
+     "/fixedStep: 1e30 is out of range (0.001 to 0.1); the default 0.02 is used"},
     {"/fixedStep", "false", "/fixedStep: false is not a number; the default 0.02 is used"},
     {"/gravity", "[0, \"down\", 0]",
      "/gravity/1: \"down\" is not a number; the default [0, -9.81, 0] is used"},
     {"/gravity", "[0, 1e300, 0]",
      "/gravity/1: 1e300 is out of range (-1000 to 1000); the default [0, -9.81, 0] is used"},
-    {"/gravity", "9.81", "/gravity: 9.81 is not a list of 3 numbers; the default [0, -9.81, 0] is used"},
+    {"/gravity", "9.81",
+     "/gravity: 9.81 is not a list of 3 numbers; the default [0, -9.81, 0] is used"},
     {"/referenceResolution", "[0, 1920]",
      "/referenceResolution/0: 0 is out of range (1 to 16384); the default [1080, 1920] is used"},
     {"/tags", "\"Player\"", "/tags: \"Player\" is not a list; the default [\"Untagged\"] is used"},
     {"/tags/1", "3", "/tags/1: 3 is not a text; the tag is left out"},
     {"/layers", "{}", "/layers: {} is not a list; the default [\"Default\"] is used"},
     {"/layers/3", "null", "/layers/3: null is not a text; the layer is left unnamed"},
-    {"/raycastIgnoredLayers/0", "\"Lava\"", "/raycastIgnoredLayers/0: \"Lava\" is not a layer; the layer is left out"},
-    {"/layerCollisionsIgnored/0/1", "7", "/layerCollisionsIgnored/0/1: 7 is not a text; the pair is left out"},
+    {"/raycastIgnoredLayers/0", "\"Lava\"",
+     "/raycastIgnoredLayers/0: \"Lava\" is not a layer; the layer is left out"},
+    {"/layerCollisionsIgnored/0/1", "7",
+     "/layerCollisionsIgnored/0/1: 7 is not a text; the pair is left out"},
     {"/layerCollisionsIgnored/0", "[\"Player\"]",
      "/layerCollisionsIgnored/0: [\"Player\"] is not a pair of layer names; the pair is left out"},
     {"/render", "[]", "/render: [] is not an object; the default {} is used"},
     {"/render/msaa", "1e12", "/render/msaa: 1e12 is out of range (0 to 16); the default 4 is used"},
     {"/render/shadowMapSize", "-4",
      "/render/shadowMapSize: -4 is out of range (16 to 8192); the default 2048 is used"},
-    {"/render/vsync", "\"yes\"", "/render/vsync: \"yes\" is not true or false; the default true is used"},
+    {"/render/vsync", "\"yes\"",
+     "/render/vsync: \"yes\" is not true or false; the default true is used"},
     {"/services", "3", "/services: 3 is not an object; the default {} is used"},
     {"/services/attribution/appToken", "12",
      "/services/attribution/appToken: 12 is not a text; the default none is used"},
-    {"/services/appEvents", "\"x\"", "/services/appEvents: \"x\" is not an object; the default {} is used"},
+    {"/services/appEvents", "\"x\"",
+     "/services/appEvents: \"x\" is not an object; the default {} is used"},
 };
 
 TEST(BadSettings, EachBadFieldIsOneLineAndOnlyThatFieldTakesItsDefault) {
@@ -68,7 +76,8 @@ TEST(BadSettings, EachBadFieldIsOneLineAndOnlyThatFieldTakesItsDefault) {
     LogCapture log;
     Settings s;
     EXPECT_TRUE(s.LoadText(j.dump())) << c.field;
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{std::string("settings.json: ") + c.error});
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{std::string("settings.json: ") + c.error});
     std::string field = c.field;
     auto touched = [&](const char* name) { return field.rfind(name, 0) == 0; };
     // Every field the case did not spoil is as the good file says.
@@ -102,8 +111,8 @@ TEST(BadSettings, AFileThatCannotBeReadIsOneLineAndLoadFails) {
   std::filesystem::create_directories(dir / "folder.json");
   std::ofstream(dir / "broken.json") << "{\"tags\": [";
   std::ofstream(dir / "list.json") << "[1, 2]";
-  std::ofstream(dir / "deep.json") << "{\"tags\": " << std::string(100000, '[')
-                                   << std::string(100000, ']') << "}";
+  std::ofstream(dir / "deep.json")
+      << "{\"tags\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
   const std::pair<std::string, std::string> cases[] = {
       {"missing.json", ": cannot read the settings (no such file)"},
       {"folder.json", ": cannot read the settings (not a file)"},

@@ -58,12 +58,12 @@ class Component : public Tracked {
 
   SceneObject* object_ = nullptr;
   Transform* transform_ = nullptr;  // the object's, which lives as long as it does
-  World* updateList_ = nullptr;  // the World whose update list holds it, at updateSlot_
+  World* updateList_ = nullptr;     // the World whose update list holds it, at updateSlot_
   size_t updateSlot_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool live_ = false;  // OnEnable has run without a matching OnDisable
+  bool live_ = false;    // OnEnable has run without a matching OnDisable
   bool listed_ = false;  // in the World's update list
   bool updates_ = true;  // false once the default OnUpdate ran: its type has none of its own
   bool destroyPending_ = false;

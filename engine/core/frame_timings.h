@@ -33,8 +33,8 @@ constexpr std::string_view FramePhaseName(FramePhase phase) {
 
 struct FrameTimings {
   std::array<float, kFramePhaseCount> seconds{};  // by FramePhase
-  float totalSeconds = 0;                          // the whole Tick
-  uint64_t allocations = 0;                        // heap allocations during the Tick
+  float totalSeconds = 0;                         // the whole Tick
+  uint64_t allocations = 0;                       // heap allocations during the Tick
   int fixedSteps = 0;
 
   float operator[](FramePhase phase) const { return seconds[static_cast<size_t>(phase)]; }

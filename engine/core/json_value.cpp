@@ -80,7 +80,8 @@ long long Integer(const json& value, long long min, long long max) {
   if (!value.is_number()) throw JsonValueError(value, "is not a whole number");
   if (value.is_number_unsigned()) {
     uint64_t n = value.get<uint64_t>();
-    if (max < 0 || n > static_cast<uint64_t>(max)) throw JsonValueError(value, WholeRangeText(min, max));
+    if (max < 0 || n > static_cast<uint64_t>(max))
+      throw JsonValueError(value, WholeRangeText(min, max));
     return static_cast<long long>(n);
   }
   if (value.is_number_integer()) {

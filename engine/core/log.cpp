@@ -19,8 +19,8 @@ struct LogState {
   bool consoleEnabled = true;
 
   LogState() {
-    console = std::make_shared<spdlog::logger>(
-        "console", std::make_shared<spdlog::sinks::stdout_sink_st>());
+    console = std::make_shared<spdlog::logger>("console",
+                                               std::make_shared<spdlog::sinks::stdout_sink_st>());
     console->set_pattern("[%l] %v");
     console->set_level(spdlog::level::info);
     console->flush_on(spdlog::level::info);
@@ -34,9 +34,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }

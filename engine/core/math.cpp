@@ -83,8 +83,7 @@ Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s) {
     // The zeros below the rotation: +0 times the scale, summed.
     m[j] = Vec4(column, std::copysign(0.0f, s[j]));
   }
-  if (!plain)
-    return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+  if (!plain) return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
   m[3] = Vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1);  // a zero of the move is +0 there
   return m;
 }

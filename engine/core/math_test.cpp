@@ -40,17 +40,17 @@ TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteInc
     Vec3 s;
   };
   const Case cases[] = {
-      {{0, 0, 0}, Quat(1, 0, 0, 0), {1, 1, 1}},            // identity: zeros everywhere
-      {{-0.0f, 2, -0.0f}, turned, {1, 1, 1}},              // negative zeros in the move
-      {{1, -2, 3}, turned, {-1, 2, -0.5f}},                // mirrored
-      {{1, -2, 3}, turned, {0, 1, -0.0f}},                 // flattened
-      {{1, 2, 3}, QuatFromEuler({0, 90, 0}), {1, 1, 1}},   // a turn with exact zeros
-      {{1, 2, 3}, Quat(-1, 0, 0, 0), {-2, -2, -2}},        // the other identity, all mirrored
-      {{1, 2, 3}, turned, {1e-30f, 1e-30f, 1e-30f}},       // terms that vanish
+      {{0, 0, 0}, Quat(1, 0, 0, 0), {1, 1, 1}},           // identity: zeros everywhere
+      {{-0.0f, 2, -0.0f}, turned, {1, 1, 1}},             // negative zeros in the move
+      {{1, -2, 3}, turned, {-1, 2, -0.5f}},               // mirrored
+      {{1, -2, 3}, turned, {0, 1, -0.0f}},                // flattened
+      {{1, 2, 3}, QuatFromEuler({0, 90, 0}), {1, 1, 1}},  // a turn with exact zeros
+      {{1, 2, 3}, Quat(-1, 0, 0, 0), {-2, -2, -2}},       // the other identity, all mirrored
+      {{1, 2, 3}, turned, {1e-30f, 1e-30f, 1e-30f}},      // terms that vanish
       {{inf, 0, 0}, turned, {1, 1, 1}},
       {{0, nan, 0}, turned, {1, 1, 1}},
       {{0, 0, 0}, turned, {inf, 1, 1}},
-      {{0, 0, 0}, turned, {1, -1e38f, 1e38f}},              // terms that overflow
+      {{0, 0, 0}, turned, {1, -1e38f, 1e38f}},  // terms that overflow
   };
   for (const Case& c : cases) ExpectSameBits(c.p, c.q, c.s);
 

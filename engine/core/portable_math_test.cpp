@@ -53,15 +53,24 @@ double Log2D(double x) { return std::log2(x); }
 
 TEST(PortableMath, WithinOneUlpOverTheirRanges) {
   const OneArg functions[] = {
-      {"Sin", Sin, SinD, -40, 40},        {"Sin", Sin, SinD, -1e5f, 1e5f},
-      {"Sin", Sin, SinD, -1e-3f, 1e-3f},  {"Cos", Cos, CosD, -40, 40},
-      {"Cos", Cos, CosD, -1e5f, 1e5f},    {"Tan", Tan, TanD, -1.5f, 1.5f},
-      {"Tan", Tan, TanD, -300, 300},      {"Asin", Asin, AsinD, -1, 1},
-      {"Acos", Acos, AcosD, -1, 1},       {"Atan", Atan, AtanD, -50, 50},
-      {"Atan", Atan, AtanD, -1e6f, 1e6f}, {"Exp", Exp, ExpD, -100, 88},
-      {"Exp", Exp, ExpD, -1, 1},          {"Exp2", Exp2, Exp2D, -140, 127},
-      {"Log", Log, LogD, 1e-30f, 1e30f},  {"Log", Log, LogD, 0.5f, 2},
-      {"Log2", Log2, Log2D, 1e-30f, 1e30f}, {"Log2", Log2, Log2D, 0.9f, 1.1f},
+      {"Sin", Sin, SinD, -40, 40},
+      {"Sin", Sin, SinD, -1e5f, 1e5f},
+      {"Sin", Sin, SinD, -1e-3f, 1e-3f},
+      {"Cos", Cos, CosD, -40, 40},
+      {"Cos", Cos, CosD, -1e5f, 1e5f},
+      {"Tan", Tan, TanD, -1.5f, 1.5f},
+      {"Tan", Tan, TanD, -300, 300},
+      {"Asin", Asin, AsinD, -1, 1},
+      {"Acos", Acos, AcosD, -1, 1},
+      {"Atan", Atan, AtanD, -50, 50},
+      {"Atan", Atan, AtanD, -1e6f, 1e6f},
+      {"Exp", Exp, ExpD, -100, 88},
+      {"Exp", Exp, ExpD, -1, 1},
+      {"Exp2", Exp2, Exp2D, -140, 127},
+      {"Log", Log, LogD, 1e-30f, 1e30f},
+      {"Log", Log, LogD, 0.5f, 2},
+      {"Log2", Log2, Log2D, 1e-30f, 1e30f},
+      {"Log2", Log2, Log2D, 0.9f, 1.1f},
   };
   constexpr int kSteps = 20000;
   for (const OneArg& f : functions) {
@@ -69,8 +78,10 @@ TEST(PortableMath, WithinOneUlpOverTheirRanges) {
     float worstAt = 0;
     for (int i = 0; i <= kSteps; ++i) {
       // Evenly spread over the range, or over its logarithm for ranges of positives.
-      float x = f.from > 0 ? static_cast<float>(f.from * std::pow(double(f.to) / f.from, double(i) / kSteps))
-                           : static_cast<float>(f.from + (double(f.to) - f.from) * i / kSteps);
+      float x =
+          f.from > 0
+              ? static_cast<float>(f.from * std::pow(double(f.to) / f.from, double(i) / kSteps))
+              : static_cast<float>(f.from + (double(f.to) - f.from) * i / kSteps);
       double ulps = UlpsFrom(f.ours(x), f.reference(x));
       if (ulps > worst) worst = ulps, worstAt = x;
     }
@@ -80,13 +91,15 @@ TEST(PortableMath, WithinOneUlpOverTheirRanges) {
   for (int i = -100; i <= 100; ++i)
     for (int j = -100; j <= 100; ++j) {
       float y = i * 0.37f, x = j * 0.41f;
-      if (x != 0 || y != 0) worst = std::max(worst, UlpsFrom(Atan2(y, x), std::atan2(double(y), x)));
+      if (x != 0 || y != 0)
+        worst = std::max(worst, UlpsFrom(Atan2(y, x), std::atan2(double(y), x)));
     }
   EXPECT_LE(worst, 1.0) << "Atan2";
   worst = 0;
   for (float x : {0.001f, 0.3f, 0.99f, 1.01f, 2.5f, 17.0f, 1e4f})
     for (float y : {-30.0f, -7.5f, -1.0f, -0.3f, 0.5f, 1.0f, 2.2f, 3.0f, 9.9f})
-      if (std::fabs(y * std::log(x)) < 80) worst = std::max(worst, UlpsFrom(Pow(x, y), std::pow(double(x), y)));
+      if (std::fabs(y * std::log(x)) < 80)
+        worst = std::max(worst, UlpsFrom(Pow(x, y), std::pow(double(x), y)));
   EXPECT_LE(worst, 1.0) << "Pow";
 }
 
@@ -96,30 +109,54 @@ TEST(PortableMath, EdgesAsTheCStandardGivesThem) {
     float got, want;
   };
   const Case cases[] = {
-      {"Sin(-0)", Sin(-0.0f), -0.0f},        {"Sin(inf)", Sin(kInf), kNaN},
-      {"Cos(0)", Cos(0), 1},                 {"Cos(nan)", Cos(kNaN), kNaN},
-      {"Tan(-0)", Tan(-0.0f), -0.0f},        {"Asin(1)", Asin(1), float(kPi / 2)},
-      {"Asin(-0)", Asin(-0.0f), -0.0f},      {"Asin(1.5)", Asin(1.5f), kNaN},
-      {"Acos(-1)", Acos(-1), float(kPi)},    {"Acos(1)", Acos(1), 0},
-      {"Acos(-2)", Acos(-2), kNaN},          {"Atan(inf)", Atan(kInf), float(kPi / 2)},
-      {"Atan(-0)", Atan(-0.0f), -0.0f},      {"Atan2(0, -0)", Atan2(0, -0.0f), float(kPi)},
-      {"Atan2(-0, 0)", Atan2(-0.0f, 0), -0.0f},  {"Atan2(-0, -1)", Atan2(-0.0f, -1), -float(kPi)},
-      {"Atan2(1, 0)", Atan2(1, 0), float(kPi / 2)},  {"Atan2(-inf, -inf)", Atan2(-kInf, -kInf), -float(3 * kPi / 4)},
-      {"Atan2(1, -inf)", Atan2(1, -kInf), float(kPi)},  {"Atan2(nan, 1)", Atan2(kNaN, 1), kNaN},
-      {"Exp(0)", Exp(0), 1},                 {"Exp(100)", Exp(100), kInf},
-      {"Exp(-200)", Exp(-200), 0},           {"Exp(-inf)", Exp(-kInf), 0},
-      {"Exp2(10)", Exp2(10), 1024},          {"Exp2(-149)", Exp2(-149), 0x1p-149f},
-      {"Log(1)", Log(1), 0},                 {"Log(0)", Log(0), -kInf},
-      {"Log(-1)", Log(-1), kNaN},            {"Log(inf)", Log(kInf), kInf},
-      {"Log2(0x1p-140)", Log2(0x1p-140f), -140},  {"Log2(1024)", Log2(1024), 10},
-      {"Pow(nan, 0)", Pow(kNaN, 0), 1},      {"Pow(1, nan)", Pow(1, kNaN), 1},
-      {"Pow(2, 10)", Pow(2, 10), 1024},      {"Pow(-2, 3)", Pow(-2, 3), -8},
-      {"Pow(-2, 0.5)", Pow(-2, 0.5f), kNaN}, {"Pow(-0, -3)", Pow(-0.0f, -3), -kInf},
-      {"Pow(-0, 2)", Pow(-0.0f, 2), 0},      {"Pow(-0, 3)", Pow(-0.0f, 3), -0.0f},
-      {"Pow(-1, inf)", Pow(-1, kInf), 1},    {"Pow(0.5, -inf)", Pow(0.5f, -kInf), kInf},
-      {"Pow(2, -inf)", Pow(2, -kInf), 0},    {"Pow(-inf, -3)", Pow(-kInf, -3), -0.0f},
-      {"Pow(-inf, 2)", Pow(-kInf, 2), kInf}, {"Pow(inf, -1)", Pow(kInf, -1), 0},
-      {"Pow(10, 40)", Pow(10, 40), kInf},    {"Pow(10, -50)", Pow(10, -50), 0},
+      {"Sin(-0)", Sin(-0.0f), -0.0f},
+      {"Sin(inf)", Sin(kInf), kNaN},
+      {"Cos(0)", Cos(0), 1},
+      {"Cos(nan)", Cos(kNaN), kNaN},
+      {"Tan(-0)", Tan(-0.0f), -0.0f},
+      {"Asin(1)", Asin(1), float(kPi / 2)},
+      {"Asin(-0)", Asin(-0.0f), -0.0f},
+      {"Asin(1.5)", Asin(1.5f), kNaN},
+      {"Acos(-1)", Acos(-1), float(kPi)},
+      {"Acos(1)", Acos(1), 0},
+      {"Acos(-2)", Acos(-2), kNaN},
+      {"Atan(inf)", Atan(kInf), float(kPi / 2)},
+      {"Atan(-0)", Atan(-0.0f), -0.0f},
+      {"Atan2(0, -0)", Atan2(0, -0.0f), float(kPi)},
+      {"Atan2(-0, 0)", Atan2(-0.0f, 0), -0.0f},
+      {"Atan2(-0, -1)", Atan2(-0.0f, -1), -float(kPi)},
+      {"Atan2(1, 0)", Atan2(1, 0), float(kPi / 2)},
+      {"Atan2(-inf, -inf)", Atan2(-kInf, -kInf), -float(3 * kPi / 4)},
+      {"Atan2(1, -inf)", Atan2(1, -kInf), float(kPi)},
+      {"Atan2(nan, 1)", Atan2(kNaN, 1), kNaN},
+      {"Exp(0)", Exp(0), 1},
+      {"Exp(100)", Exp(100), kInf},
+      {"Exp(-200)", Exp(-200), 0},
+      {"Exp(-inf)", Exp(-kInf), 0},
+      {"Exp2(10)", Exp2(10), 1024},
+      {"Exp2(-149)", Exp2(-149), 0x1p-149f},
+      {"Log(1)", Log(1), 0},
+      {"Log(0)", Log(0), -kInf},
+      {"Log(-1)", Log(-1), kNaN},
+      {"Log(inf)", Log(kInf), kInf},
+      {"Log2(0x1p-140)", Log2(0x1p-140f), -140},
+      {"Log2(1024)", Log2(1024), 10},
+      {"Pow(nan, 0)", Pow(kNaN, 0), 1},
+      {"Pow(1, nan)", Pow(1, kNaN), 1},
+      {"Pow(2, 10)", Pow(2, 10), 1024},
+      {"Pow(-2, 3)", Pow(-2, 3), -8},
+      {"Pow(-2, 0.5)", Pow(-2, 0.5f), kNaN},
+      {"Pow(-0, -3)", Pow(-0.0f, -3), -kInf},
+      {"Pow(-0, 2)", Pow(-0.0f, 2), 0},
+      {"Pow(-0, 3)", Pow(-0.0f, 3), -0.0f},
+      {"Pow(-1, inf)", Pow(-1, kInf), 1},
+      {"Pow(0.5, -inf)", Pow(0.5f, -kInf), kInf},
+      {"Pow(2, -inf)", Pow(2, -kInf), 0},
+      {"Pow(-inf, -3)", Pow(-kInf, -3), -0.0f},
+      {"Pow(-inf, 2)", Pow(-kInf, 2), kInf},
+      {"Pow(inf, -1)", Pow(kInf, -1), 0},
+      {"Pow(10, 40)", Pow(10, 40), kInf},
+      {"Pow(10, -50)", Pow(10, -50), 0},
   };
   for (const Case& c : cases) {
     if (std::isnan(c.want)) {

@@ -19,8 +19,14 @@ TEST(Random, DrawsWhatGccsLibraryDraws) {
   };
   // Sizes of one, of powers of two, odd ones, and ones near 2^31 and 2^32 where many draws are
   // made again.
-  const Span spans[] = {{0, 1},      {0, 2},       {-5, 5},        {3, 10},
-                        {0, 1 << 20}, {-1000, 999999}, {INT_MIN, INT_MAX}, {INT_MIN / 2 - 7, INT_MAX / 2 + 9}};
+  const Span spans[] = {{0, 1},
+                        {0, 2},
+                        {-5, 5},
+                        {3, 10},
+                        {0, 1 << 20},
+                        {-1000, 999999},
+                        {INT_MIN, INT_MAX},
+                        {INT_MIN / 2 - 7, INT_MAX / 2 + 9}};
   for (uint64_t seed : {0ULL, 1ULL, 0x5eed5eedULL, 0xffffffffffffffffULL}) {
     Random ours(seed);
     std::mt19937_64 theirs(seed);
@@ -31,7 +37,8 @@ TEST(Random, DrawsWhatGccsLibraryDraws) {
       const Span& s = spans[i % std::size(spans)];
       int a = ours.Range(s.min, s.max);
       int b = std::uniform_int_distribution<int>(s.min, s.max - 1)(theirs);
-      ASSERT_EQ(a, b) << "seed " << seed << ", draw " << i << " in [" << s.min << ", " << s.max << ")";
+      ASSERT_EQ(a, b) << "seed " << seed << ", draw " << i << " in [" << s.min << ", " << s.max
+                      << ")";
     }
   }
 }

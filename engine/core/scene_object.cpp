@@ -131,8 +131,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (keepWorldPose) {
     Transform* p = transform_->parent();
     Vec3 parentScale = p ? p->lossyScale() : Vec3(1);
-    transform_->localScale_ = scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
-                             glm::sign(parentScale);
+    transform_->localScale_ =
+        scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale);
     transform_->SetPosition(pos);
     transform_->SetRotation(rot);
   }

@@ -138,7 +138,8 @@ void Settings::ReadLayers(const json& list, const std::string& file) {
     try {
       layers_[i] = jv::String(list[i]);
     } catch (const JsonValueError& e) {
-      Report(file, jv::Pointer("/layers", i), std::string(e.what()) + "; the layer is left unnamed");
+      Report(file, jv::Pointer("/layers", i),
+             std::string(e.what()) + "; the layer is left unnamed");
     }
   }
 }

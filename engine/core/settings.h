@@ -4,8 +4,8 @@
 // modules read for themselves (services, for instance).
 
 #include <array>
-#include <nlohmann/json_fwd.hpp>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -15,7 +15,7 @@ SlotPool::~SlotPool() {
 }
 
 void SlotPool::AddBlock() {
-  void* block = ::operator new(slotSize_ * slotsPerBlock_, std::align_val_t(alignment_));
+  void* block = ::operator new(slotSize_* slotsPerBlock_, std::align_val_t(alignment_));
   blocks_.push_back(block);
   fresh_ = static_cast<char*>(block);
   freshLeft_ = slotsPerBlock_;

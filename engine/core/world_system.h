@@ -9,12 +9,12 @@ class World;
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
-  virtual void Input(World&) {}                  // 1. platform events
+  virtual void Input(World&) {}                    // 1. platform events
   virtual void FixedStep(World&, float /*dt*/) {}  // 3. one physics step
-  virtual void Routines(World&) {}               // 5. routines whose wait has ended
-  virtual void Tweens(World&) {}                 // 6.
-  virtual void Render(World&) {}                 // 7.
-  virtual void FrameEnd(World&) {}               // 7. routines waiting for the end of the frame
+  virtual void Routines(World&) {}                 // 5. routines whose wait has ended
+  virtual void Tweens(World&) {}                   // 6.
+  virtual void Render(World&) {}                   // 7.
+  virtual void FrameEnd(World&) {}                 // 7. routines waiting for the end of the frame
 };
 
 }  // namespace engine

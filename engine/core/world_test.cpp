@@ -1,4 +1,6 @@
 // The core in use: objects, transforms, activation hooks, destruction and scenes.
+#include "engine/core/world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/testing/stage.h"
 
 namespace engine {
@@ -78,10 +79,11 @@ TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
   };
   auto expectFresh = [&](const char* step) {
     auto [rotation, scale] = fresh(leaf);
-    EXPECT_LT(glm::distance(glm::vec4(leaf->transform().rotation().x, leaf->transform().rotation().y,
-                                      leaf->transform().rotation().z, leaf->transform().rotation().w),
-                            glm::vec4(rotation.x, rotation.y, rotation.z, rotation.w)),
-              1e-6f)
+    EXPECT_LT(
+        glm::distance(glm::vec4(leaf->transform().rotation().x, leaf->transform().rotation().y,
+                                leaf->transform().rotation().z, leaf->transform().rotation().w),
+                      glm::vec4(rotation.x, rotation.y, rotation.z, rotation.w)),
+        1e-6f)
         << step;
     EXPECT_EQ(leaf->transform().lossyScale(), scale) << step;
   };
@@ -95,10 +97,10 @@ TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
   expectFresh("after the middle turned");
   middle->SetParent(other, false);  // the leaf now hangs below another branch
   expectFresh("after the middle moved to another parent");
-  EXPECT_NEAR(glm::distance(leaf->transform().forward(), other->transform().rotation() *
-                                                             middle->transform().localRotation() *
-                                                             kForward),
-              0, 1e-5);
+  EXPECT_NEAR(
+      glm::distance(leaf->transform().forward(),
+                    other->transform().rotation() * middle->transform().localRotation() * kForward),
+      0, 1e-5);
   middle->SetParent(nullptr, true);
   expectFresh("after the middle became a root");
 }
@@ -121,7 +123,8 @@ TEST(World, FindObjectTakesTheFirstActiveMatchDepthFirst) {
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {
-  const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 180, 0}, {10, 20, 30}, {350, 45, 5}, {0, 270, 90}};
+  const Vec3 cases[] = {{0, 0, 0},    {30, 0, 0},   {0, 180, 0},
+                        {10, 20, 30}, {350, 45, 5}, {0, 270, 90}};
   for (const Vec3& e : cases) {
     Vec3 back = EulerFromQuat(QuatFromEuler(e));
     Quat a = QuatFromEuler(e), b = QuatFromEuler(back);
@@ -341,8 +344,8 @@ TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
   stage.Tick();
   b->SetActive(true);
   stage.Tick();
-  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "c", "a", "b",
-                                               "c"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "c", "a", "b", "c"}));
 }
 
 // Components go away from the middle of the update list: destroyed at a frame's end, or at once
@@ -513,8 +516,9 @@ TEST(World, FaultInASystemIsLoggedAndTheOtherPhasesRun) {
   stage.Tick(2);
   EXPECT_EQ(faulty->tweens, 2);
   EXPECT_EQ(probe->updates, 2);
-  EXPECT_EQ(stage.log().Texts(LogLevel::Error),
-            (std::vector<std::string>{"Input failed: listener fault", "Input failed: listener fault"}));
+  EXPECT_EQ(
+      stage.log().Texts(LogLevel::Error),
+      (std::vector<std::string>{"Input failed: listener fault", "Input failed: listener fault"}));
 }
 
 TEST(World, SceneReplacementKeepsObjectsMarkedToSurvive) {

@@ -7,7 +7,6 @@
 //   std::string why = FieldEdit::Apply(enemy, *f, 1);   // "" when taken
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>

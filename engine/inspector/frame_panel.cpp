@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr size_t kShown = 300;   // frames in a graph: five seconds at 60 frames a second
-constexpr size_t kMeanOf = 60;   // frames of the figure beside it
+constexpr size_t kShown = 300;  // frames in a graph: five seconds at 60 frames a second
+constexpr size_t kMeanOf = 60;  // frames of the figure beside it
 
 struct Series {
   const FrameStats* stats;
@@ -46,8 +46,8 @@ void Row(const FrameStats& stats, const char* name, float (*value)(const FrameRe
   ImGui::Text("%-8s %7.2f %s", name, mean, unit);
   ImGui::SameLine(150);
   const float width = std::max(ImGui::GetContentRegionAvail().x, 40.0f);
-  ImGui::PlotLines("##graph", Sample, &series, static_cast<int>(count), 0, nullptr, 0.0f,
-                   FLT_MAX, ImVec2(width, 13));
+  ImGui::PlotLines("##graph", Sample, &series, static_cast<int>(count), 0, nullptr, 0.0f, FLT_MAX,
+                   ImVec2(width, 13));
   ImGui::PopID();
 }
 

@@ -44,7 +44,9 @@ class FrameStats : public WorldSystem {
 
   // Records `count` frames at most, newest last; i = 0 is the oldest kept.
   size_t size() const { return count_; }
-  const FrameRecord& at(size_t i) const { return ring_[(next_ + kHistory - count_ + i) % kHistory]; }
+  const FrameRecord& at(size_t i) const {
+    return ring_[(next_ + kHistory - count_ + i) % kHistory];
+  }
   const FrameRecord* newest() const { return count_ ? &at(count_ - 1) : nullptr; }
 
   // The stats line over the last `frames` records (fps from `wallSeconds`).

@@ -47,8 +47,8 @@ TEST(FrameStats, RecordsEachFramesAllocationsAndLogsOneLineASecond) {
   for (const std::string& text : stage.log().Texts(LogLevel::Info))
     if (text.starts_with("stats: ")) lines.push_back(text);
   ASSERT_EQ(lines.size(), 2u);
-  for (const char* part : {"fps ", "| ms input ", " physics ", " updates ", " cleanup ",
-                           " = cpu ", "| present 0.00 ", "| draws 0 ", "| allocs "})
+  for (const char* part : {"fps ", "| ms input ", " physics ", " updates ", " cleanup ", " = cpu ",
+                           "| present 0.00 ", "| draws 0 ", "| allocs "})
     EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
 }
 

@@ -99,8 +99,9 @@ void ImguiPainter::Paint(const ImDrawData& data) {
   // ImGui's space: pixels from the top-left, Y down.
   const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
   const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-  const float projection[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0,
-                                (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+  const float projection[16] = {
+      2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
+      (t + b) / (b - t), 0, 1};
   program_.Use();
   glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
   glUniform1i(texture_, 0);
@@ -125,12 +126,15 @@ void ImguiPainter::Paint(const ImDrawData& data) {
                 static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
       // Without the base-vertex draw of ES 3.2, each command's vertices are bound at its offset.
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                            BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, pos)));
-      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                            BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, uv)));
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                            BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, col)));
+      glVertexAttribPointer(
+          0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+          BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, pos)));
+      glVertexAttribPointer(
+          1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+          BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, uv)));
+      glVertexAttribPointer(
+          2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+          BufferOffset(cmd.VtxOffset * sizeof(ImDrawVert) + offsetof(ImDrawVert, col)));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                      sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                      BufferOffset(cmd.IdxOffset * sizeof(ImDrawIdx)));

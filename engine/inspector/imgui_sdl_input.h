@@ -28,8 +28,8 @@ class ImguiSdlInput {
   bool Take(const SDL_Event& event);
   Vec2 ToPixels(int x, int y) const;
 
-  bool gamePress_ = false;     // the left button went down over the game and is still down
-  bool clicked_[3] = {};       // went down since the last frame (a click within one frame counts)
+  bool gamePress_ = false;  // the left button went down over the game and is still down
+  bool clicked_[3] = {};    // went down since the last frame (a click within one frame counts)
   bool held_[3] = {};
   // A panel's press is seen where it was made: the frames of the press and of its release read
   // the mouse there (or where a drag with the button down took it), and a motion that came after

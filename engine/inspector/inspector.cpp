@@ -36,8 +36,7 @@ Inspector* Inspector::Install(World& world) {
 
 Inspector* Inspector::Of(World& world) { return world.System<Inspector>(); }
 
-Inspector::Inspector(World& world)
-    : world_(world), log_(std::make_unique<LogPanel>()) {
+Inspector::Inspector(World& world) : world_(world), log_(std::make_unique<LogPanel>()) {
   FrameStats::Of(world);
   inputListener_ = InputState::Of(world).AddListener([this](const InputEvent& e) {
     if (e.type == InputEventType::KeyDown && e.key == Key::F1) SetVisible(!visible_);

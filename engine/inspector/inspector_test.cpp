@@ -1,22 +1,22 @@
 // The inspector in a real window (under the test script's virtual display): hidden at the
 // start, F1 shows it over the frame and takes its panels' share of the screen, F1 hides it.
 #include "engine/inspector/inspector.h"
-#include "engine/inspector/panel_ui.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "engine/assets/image_data.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/inspector/panel_ui.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/sdl_api.h"
 #include "engine/render/camera.h"
@@ -50,7 +50,8 @@ class InspectorWindow : public ::testing::Test {
 
   // The red channel of the pixel at (x, y) from the top-left of a screenshot of the next frame.
   int RedAt(int x, int y) {
-    fs::path file = fs::temp_directory_path() / ("inspector-" + std::to_string(::getpid()) + ".png");
+    fs::path file =
+        fs::temp_directory_path() / ("inspector-" + std::to_string(::getpid()) + ".png");
     Renderer::Of(*world_).RequestScreenshot(file.string());
     world_->Tick(0);
     std::ifstream in(file, std::ios::binary);
@@ -77,7 +78,7 @@ TEST_F(InspectorWindow, F1ShowsItOverTheFrameAndHidesIt) {
   EXPECT_TRUE(inspector_->visible());
   EXPECT_TRUE(log_.Has(LogLevel::Info, "inspector shown (F1 hides it)"));
   world_->Tick(0);
-  EXPECT_LT(RedAt(60, 60), 80);  // the Scene window's dark background
+  EXPECT_LT(RedAt(60, 60), 80);                // the Scene window's dark background
   EXPECT_NE(inspector_->selected(), nullptr);  // an object with described fields is picked
 
   PressF1();
@@ -97,7 +98,7 @@ TEST_F(InspectorWindow, DrawsTheTabItIsAskedForAndThePanelsTheGameAdds) {
   });
   PressF1();
   world_->Tick(0);
-  EXPECT_EQ(drawn, 0);  // the first tab, Time, is in front
+  EXPECT_EQ(drawn, 0);           // the first tab, Time, is in front
   inspector_->ShowTab("Probe");  // in front from the next frame on
   for (int i = 0; i < 3; ++i) world_->Tick(0);
   EXPECT_EQ(drawn, 2);

@@ -49,8 +49,9 @@ inline std::optional<ChildReport> AsAnotherUser(const std::function<void(ChildRe
   if (child < 0) return std::nullopt;
   if (child == 0) {
     close(answer[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kOtherGid, kOtherGid, kOtherGid) != 0 ||
-                           setresuid(kOtherUid, kOtherUid, kOtherUid) != 0))
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(kOtherGid, kOtherGid, kOtherGid) != 0 ||
+         setresuid(kOtherUid, kOtherUid, kOtherUid) != 0))
       _exit(3);
     ChildReport report;
     body(report);

@@ -41,7 +41,7 @@ EM_JS(int, sr_storage_probe, (char** why), {
 
 // One line on the page about the saves (the page's shieldrushNotice); an empty text removes it.
 EM_JS(void, sr_page_notice, (const char* kind, const char* text), {
-  if (typeof globalThis.shieldrushNotice === "function")
+  if (typeof globalThis.shieldrushNotice == = "function")
     globalThis.shieldrushNotice(UTF8ToString(kind), UTF8ToString(text));
 });
 
@@ -49,8 +49,12 @@ EM_JS(int, sr_storage_get, (const char* key, int keyLength, char** value, int* v
   let k = "";
   for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
   let v = null;
-  try { v = globalThis.localStorage.getItem(k); } catch (e) { v = null; }
-  if (v === null) return 1;
+  try {
+    v = globalThis.localStorage.getItem(k);
+  } catch (e) {
+    v = null;
+  }
+  if (v == = null) return 1;
   const p = _malloc(v.length + 1);
   for (let i = 0; i < v.length; ++i) HEAPU8[p + i] = v.charCodeAt(i) & 255;
   HEAPU32[value >> 2] = p;
@@ -58,24 +62,29 @@ EM_JS(int, sr_storage_get, (const char* key, int keyLength, char** value, int* v
   return 0;
 });
 
-EM_JS(int, sr_storage_set, (const char* key, int keyLength, const char* value, int valueLength,
-                            char** why), {
-  let k = "", v = "";
-  for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
-  for (let i = 0; i < valueLength; ++i) v += String.fromCharCode(HEAPU8[value + i]);
-  try {
-    globalThis.localStorage.setItem(k, v);
-    return 0;
-  } catch (e) {
-    HEAPU32[why >> 2] = allocateUTF8(String(e && e.message || e));
-    return 1;
-  }
-});
+EM_JS(int, sr_storage_set,
+      (const char* key, int keyLength, const char* value, int valueLength, char** why), {
+        let k = "", v = "";
+        for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
+        for (let i = 0; i < valueLength; ++i) v += String.fromCharCode(HEAPU8[value + i]);
+        try {
+          globalThis.localStorage.setItem(k, v);
+          return 0;
+        } catch (e) {
+          HEAPU32[why >> 2] = allocateUTF8(String(e && e.message || e));
+          return 1;
+        }
+      });
 
 EM_JS(int, sr_storage_remove, (const char* key, int keyLength), {
   let k = "";
   for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
-  try { globalThis.localStorage.removeItem(k); return 0; } catch (e) { return 1; }
+  try {
+    globalThis.localStorage.removeItem(k);
+    return 0;
+  } catch (e) {
+    return 1;
+  }
 });
 
 EM_JS(int, sr_storage_remove_prefix, (const char* prefix), {
@@ -83,8 +92,9 @@ EM_JS(int, sr_storage_remove_prefix, (const char* prefix), {
   try {
     const s = globalThis.localStorage;
     const doomed = [];
-    for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(p)) doomed.push(s.key(i));
-    doomed.forEach(k => s.removeItem(k));
+    for (let i = 0; i < s.length; ++i)
+      if (s.key(i).startsWith(p)) doomed.push(s.key(i));
+    doomed.forEach(k = > s.removeItem(k));
     return 0;
   } catch (e) {
     return 1;
@@ -101,7 +111,8 @@ EM_JS(char*, sr_storage_keys, (const char* prefix, int* length), {
       const k = s.key(i);
       if (k.startsWith(p)) out += (k.length - p.length) + ":" + k.substring(p.length);
     }
-  } catch (e) {}
+  } catch (e) {
+  }
   const r = _malloc(out.length + 1);
   for (let i = 0; i < out.length; ++i) HEAPU8[r + i] = out.charCodeAt(i) & 255;
   HEAP32[length >> 2] = out.length;
@@ -235,9 +246,12 @@ bool BrowserPrefs::Store(std::string_view key, const PrefsBatch::Value& value) {
 
 void BrowserPrefs::KeepForLater(std::string_view key, const PrefsBatch::Value& value) {
   PrefsBatch one;
-  if (const int* i = std::get_if<int>(&value)) one.SetInt(key, *i);
-  else if (const float* f = std::get_if<float>(&value)) one.SetFloat(key, *f);
-  else one.SetString(key, std::get<std::string>(value));
+  if (const int* i = std::get_if<int>(&value))
+    one.SetInt(key, *i);
+  else if (const float* f = std::get_if<float>(&value))
+    one.SetFloat(key, *f);
+  else
+    one.SetString(key, std::get<std::string>(value));
   fallback_->Commit(one);
   unsaved_.insert_or_assign(std::string(key), Encode(value));
   unsavedDeletes_.erase(std::string(key));
@@ -288,7 +302,8 @@ bool BrowserPrefs::StoreAgain() {
   fallback_.reset();
   emscripten_clear_interval(retryTimer_);
   retryTimer_ = 0;
-  Log::Info("Preferences: the browser's storage takes the saves again; this run's progress is stored");
+  Log::Info(
+      "Preferences: the browser's storage takes the saves again; this run's progress is stored");
   sr_page_notice("save", "");
   return true;
 }

@@ -18,7 +18,7 @@ std::string Item(const char* key) {
   char* text = reinterpret_cast<char*>(EM_ASM_INT(
       {
         const v = localStorage.getItem(UTF8ToString($0));
-        return v === null ? 0 : allocateUTF8(v);
+        return v == = null ? 0 : allocateUTF8(v);
       },
       key));
   std::string value = text ? text : "<none>";
@@ -26,12 +26,17 @@ std::string Item(const char* key) {
   return value;
 }
 
-void SetQuota(int characters) { EM_ASM({ localStorage.quota = $0; }, characters); }
+void SetQuota(int characters) {
+  EM_ASM({ localStorage.quota = $0; }, characters);
+}
 
 class BrowserStore : public testing::Test {
  protected:
   void SetUp() override {
-    EM_ASM({ localStorage.clear(); localStorage.quota = 0; });
+    EM_ASM({
+      localStorage.clear();
+      localStorage.quota = 0;
+    });
     std::string error;
     prefs_ = BrowserPrefs::Open(&error);
     ASSERT_TRUE(prefs_) << error;
@@ -184,20 +189,20 @@ TEST(BrowserStorage, BlockedStorageGivesAnInMemoryStore) {
     Object.defineProperty(globalThis, "localStorage", {
       configurable: true,
       get() { throw new Error("SecurityError: storage is disabled"); }
-    });
-  });
-  LogCapture log;
-  auto prefs = PrefsFolder::Open("/home/web_user/data");
-  EM_ASM({
-    Object.defineProperty(globalThis, "localStorage",
-                          {configurable: true, writable: true, value: globalThis.savedStorage});
-  });
-  ASSERT_TRUE(prefs);
-  EXPECT_EQ(dynamic_cast<BrowserPrefs*>(prefs.get()), nullptr);
-  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-  EXPECT_NE(log.Texts(LogLevel::Error)[0].find("storage is disabled"), std::string::npos);
-  prefs->SetInt("Gold", 1);
-  EXPECT_EQ(prefs->GetInt("Gold", 0), 1);
+});
+});
+LogCapture log;
+auto prefs = PrefsFolder::Open("/home/web_user/data");
+EM_ASM({
+  Object.defineProperty(globalThis, "localStorage",
+                        {configurable : true, writable : true, value : globalThis.savedStorage});
+});
+ASSERT_TRUE(prefs);
+EXPECT_EQ(dynamic_cast<BrowserPrefs*>(prefs.get()), nullptr);
+ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+EXPECT_NE(log.Texts(LogLevel::Error)[0].find("storage is disabled"), std::string::npos);
+prefs->SetInt("Gold", 1);
+EXPECT_EQ(prefs->GetInt("Gold", 0), 1);
 }
 
 }  // namespace

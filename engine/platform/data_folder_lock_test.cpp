@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "engine/platform/as_another_user.h"
-
 #include "engine/testing/stage.h"
 
 namespace engine {
@@ -63,12 +62,11 @@ TEST(DataFolderLock, ALockFileThatCannotBeHadIsRefused) {
        [&] {
          std::filesystem::remove(lockFile);
          std::ofstream(lockFile).flush();
-         std::filesystem::permissions(lockFile, std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::others_read);
-         std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+         std::filesystem::permissions(
+             lockFile, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+         std::filesystem::permissions(
+             dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
        },
        true}};
   for (const Case& c : cases) {
@@ -86,8 +84,8 @@ TEST(DataFolderLock, ALockFileThatCannotBeHadIsRefused) {
     if (c.locked) {
       EXPECT_EQ(report->values[1], 1);
     } else {
-      EXPECT_EQ(std::string(report->text).rfind("cannot lock the data folder " + c.folder + ": ", 0),
-                0u)
+      EXPECT_EQ(
+          std::string(report->text).rfind("cannot lock the data folder " + c.folder + ": ", 0), 0u)
           << report->text;
     }
   }

@@ -49,11 +49,17 @@ enum class Key {
 constexpr EnumNameList<Key, 47> NamesOf(Key) {
   constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   constexpr std::string_view kDigits = "0123456789";
-  constexpr EnumMember<Key> kNamed[] = {
-      {"Unknown", Key::Unknown}, {"Escape", Key::Escape},       {"Return", Key::Return},
-      {"Space", Key::Space},     {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
-      {"Left", Key::Left},       {"Right", Key::Right},         {"Up", Key::Up},
-      {"Down", Key::Down},       {"F1", Key::F1}};
+  constexpr EnumMember<Key> kNamed[] = {{"Unknown", Key::Unknown},
+                                        {"Escape", Key::Escape},
+                                        {"Return", Key::Return},
+                                        {"Space", Key::Space},
+                                        {"Backspace", Key::Backspace},
+                                        {"Tab", Key::Tab},
+                                        {"Left", Key::Left},
+                                        {"Right", Key::Right},
+                                        {"Up", Key::Up},
+                                        {"Down", Key::Down},
+                                        {"F1", Key::F1}};
   EnumNameList<Key, 47> names{"Key", {}};
   size_t n = 0;
   for (const EnumMember<Key>& k : kNamed) names.members[n++] = k;

@@ -12,10 +12,10 @@
 //
 // Headless runs have no window; the same events come from scripts and tests.
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <bitset>
 #include <vector>
 
 #include "engine/core/world_system.h"

@@ -21,7 +21,8 @@ EM_JS(int, sr_storage_move_prefix, (const char* from, const char* to), {
   try {
     const s = globalThis.localStorage;
     const keys = [];
-    for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(f)) keys.push(s.key(i));
+    for (let i = 0; i < s.length; ++i)
+      if (s.key(i).startsWith(f)) keys.push(s.key(i));
     for (const k of keys) {
       s.setItem(t + k.substring(f.length), s.getItem(k));
       s.removeItem(k);

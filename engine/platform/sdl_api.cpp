@@ -38,7 +38,7 @@ void* SharedLibrary::FindAddress(void* library, const char* symbol, std::string&
 
 const SdlApi* SdlApi::Load(std::string& error) {
   static std::string loadError;
-  static const SdlApi* loaded = [] () -> const SdlApi* {
+  static const SdlApi* loaded = []() -> const SdlApi* {
     static SdlApi api;
     void* lib = SharedLibrary::Open("libSDL2-2.0.so.0", loadError);
     if (!lib) return nullptr;

@@ -22,7 +22,7 @@ class SdlRumble : public Vibration {
   void Open();
 
   bool opened_ = false;
-  bool started_ = false;  // the haptic subsystem is up and must be shut down again
+  bool started_ = false;    // the haptic subsystem is up and must be shut down again
   void* device_ = nullptr;  // SDL_Haptic*
 };
 

@@ -123,7 +123,7 @@ EM_JS(int, sr_software_webgl, (), {
     const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
     const lose = gl && gl.getExtension("WEBGL_lose_context");
     if (lose) lose.loseContext();
-    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+    return / SwiftShader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -135,9 +135,12 @@ EM_JS(int, sr_software_webgl, (), {
 EM_JS(void, sr_watch_touch_cancels, (), {
   if (globalThis.shieldrushCancelledTouches) return;
   const cancelled = globalThis.shieldrushCancelledTouches = new Set();
-  window.addEventListener("touchcancel", (e) => {
-    for (const t of e.changedTouches) cancelled.add(t.identifier);
-  }, { capture: true, passive: true });
+  window.addEventListener("touchcancel",
+                          (e) = >
+                                {
+                                  for (const t of e.changedTouches) cancelled.add(t.identifier);
+                                },
+                          {capture : true, passive : true});
 });
 
 EM_JS(int, sr_touch_was_cancelled, (int identifier), {
@@ -163,8 +166,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   settings.width = css.x > 0 ? css.x : EM_ASM_INT({ return window.innerWidth; });
   settings.height = css.y > 0 ? css.y : EM_ASM_INT({ return window.innerHeight; });
   bool software = sr_software_webgl() != 0;
-  DrawingBuffer buffer = DrawingBuffer::For(
-      static_cast<float>(emscripten_get_device_pixel_ratio()), software, settings.msaaSamples);
+  DrawingBuffer buffer = DrawingBuffer::For(static_cast<float>(emscripten_get_device_pixel_ratio()),
+                                            software, settings.msaaSamples);
   settings.msaaSamples = buffer.msaaSamples;
   Log::Info("drawing " + std::to_string(buffer.density) + " pixels a point with " +
             std::to_string(buffer.msaaSamples) + " samples" +
@@ -192,18 +195,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   const char* asked = Sdl().getenv("SDL_VIDEODRIVER");
   if ((videoDriver == "offscreen" || videoDriver == "dummy") && !(asked && videoDriver == asked)) {
     Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw WindowError("cannot open a window: there is no display (neither DISPLAY nor "
-                      "WAYLAND_DISPLAY names one); run under xvfb-run or give --headless");
+    throw WindowError(
+        "cannot open a window: there is no display (neither DISPLAY nor "
+        "WAYLAND_DISPLAY names one); run under xvfb-run or give --headless");
   }
 #ifndef __EMSCRIPTEN__
   // A window larger than the screen would be shrunk or cut by the window manager; say so instead.
   // (A page is as large as the browser makes it, whatever the screen.)
   SDL_Rect usable;
-  if (Sdl().GetDisplayBounds(0, &usable) == 0 && (settings.width > usable.w || settings.height > usable.h)) {
+  if (Sdl().GetDisplayBounds(0, &usable) == 0 &&
+      (settings.width > usable.w || settings.height > usable.h)) {
     Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw WindowError("a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-                      " window does not fit the display (" + std::to_string(usable.w) + "x" +
-                      std::to_string(usable.h) + ")");
+    throw WindowError("a " + std::to_string(settings.width) + "x" +
+                      std::to_string(settings.height) + " window does not fit the display (" +
+                      std::to_string(usable.w) + "x" + std::to_string(usable.h) + ")");
   }
 #endif
   // Loaded once for the window's life, so that a window made again (TryOpen) keeps the driver
@@ -266,7 +271,8 @@ void SdlWindow::PumpEvents(InputState& input) {
   if (page.x > 0 && page.y > 0) {
     if (page != windowSize()) Sdl().SetWindowSize(window_, page.x, page.y);
     float density = DrawingBuffer::For(static_cast<float>(emscripten_get_device_pixel_ratio()),
-                                       softwareGl_, msaaSamples_).density;
+                                       softwareGl_, msaaSamples_)
+                        .density;
     glm::ivec2 buffer = glm::max(glm::ivec2(glm::round(glm::vec2(page) * density)), glm::ivec2(1));
     if (buffer != drawableSize()) emscripten_set_canvas_element_size("#canvas", buffer.x, buffer.y);
   }
@@ -309,8 +315,10 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
       input.PushFromDevice({.type = T::Quit});
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.PushFromDevice({.type = T::FocusGained});
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFromDevice({.type = T::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        input.PushFromDevice({.type = T::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        input.PushFromDevice({.type = T::FocusLost});
 #ifdef __EMSCRIPTEN__
       // A page that is hidden (another tab, the phone's home screen) has lost the app's focus.
       if (e.window.event == SDL_WINDOWEVENT_SHOWN) input.PushFromDevice({.type = T::FocusGained});
@@ -326,22 +334,26 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (Key k = FromSdl(e.key.keysym.sym); k != Key::Unknown)
-        input.PushFromDevice(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
+        input.PushFromDevice(
+            InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mousePressed_ = true;
-      input.PushFromDevice(InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
+      input.PushFromDevice(
+          InputEvent::Pointer(T::PointerDown, MouseToScreen(e.button.x, e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mousePressed_) break;
-      input.PushFromDevice(InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
+      input.PushFromDevice(
+          InputEvent::Pointer(T::PointerMove, MouseToScreen(e.motion.x, e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (!mousePressed_) break;
       mousePressed_ = false;
-      input.PushFromDevice(InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
+      input.PushFromDevice(
+          InputEvent::Pointer(T::PointerUp, MouseToScreen(e.button.x, e.button.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -351,7 +363,8 @@ void SdlWindow::Translate(const SDL_Event& e, InputState& input) {
       int id = TouchId(e.tfinger.fingerId, up);
       T type = e.type == SDL_FINGERDOWN ? T::PointerDown : (up ? T::PointerUp : T::PointerMove);
 #ifdef __EMSCRIPTEN__
-      if (up && sr_touch_was_cancelled(static_cast<int>(e.tfinger.fingerId))) type = T::PointerCancel;
+      if (up && sr_touch_was_cancelled(static_cast<int>(e.tfinger.fingerId)))
+        type = T::PointerCancel;
 #endif
       Vec2 p = TouchPointToScreen({e.tfinger.x, e.tfinger.y}, Vec2(drawableSize()));
       input.PushFromDevice(InputEvent::Pointer(type, p, id));

@@ -1,9 +1,8 @@
 #include "engine/platform/sqlite_prefs.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -370,8 +369,7 @@ bool SqlitePrefs::ReadSnapshot(const std::string& path, MemoryPrefs& into, std::
   return read;
 }
 
-bool SqlitePrefs::ReadSnapshotOnce(const std::string& path, MemoryPrefs& into,
-                                   std::string* error) {
+bool SqlitePrefs::ReadSnapshotOnce(const std::string& path, MemoryPrefs& into, std::string* error) {
   // Read-only first, which still sees a write-ahead log left by a killed run; a folder where
   // not even the log's index can be made gets the file as it is on disk.
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {

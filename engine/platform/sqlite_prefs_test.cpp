@@ -331,12 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
                            fs::permissions(path + "-wal", fs::perms::none);
                          },
                          [](const std::string& path) { fs::remove(path + "-wal"); }},
-        NotTheFilesFault{"OneDescriptorFree", [](const std::string&) {},
-                         [](const std::string&) {}, 1},
-        NotTheFilesFault{"TwoDescriptorsFree", [](const std::string&) {},
-                         [](const std::string&) {}, 2},
-        NotTheFilesFault{"NoDescriptorFree", [](const std::string&) {},
-                         [](const std::string&) {}, 0}),
+        NotTheFilesFault{"OneDescriptorFree", [](const std::string&) {}, [](const std::string&) {},
+                         1},
+        NotTheFilesFault{"TwoDescriptorsFree", [](const std::string&) {}, [](const std::string&) {},
+                         2},
+        NotTheFilesFault{"NoDescriptorFree", [](const std::string&) {}, [](const std::string&) {},
+                         0}),
     [](const testing::TestParamInfo<NotTheFilesFault>& info) { return info.param.name; });
 
 // Not a save of ours, but nothing SQLite proves damaged either: no store is had there, and
@@ -351,8 +351,7 @@ TEST_F(SqlitePrefsFile, AFolderOrAnotherTableShapeIsLeftWhereItIs) {
       {"another table shape", [](const std::string& path) {
          sqlite3* db = nullptr;
          sqlite3_open(path.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, amount REAL)", nullptr, nullptr,
-                      nullptr);
+         sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, amount REAL)", nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }}};
   for (const Case& c : cases) {
@@ -400,29 +399,30 @@ TEST_F(SqlitePrefsFile, AReadOnlySaveLeavesNoReadOnlyIndexBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqlitePrefsBadFile,
-    testing::Values(
-        BadFile{"Garbage",
-                [](const std::string& path) {
-                  WriteFile(path, kGarbage);
-                  WriteFile(path + "-wal", "stale log");  // goes with it, away from the new file
-                },
-                [](const fs::path& aside) {
-                  EXPECT_EQ(ReadFile(aside), kGarbage);
-                  EXPECT_EQ(ReadFile(aside.string() + "-wal"), "stale log");
-                }},
-        BadFile{"DamagedPages",
-                [](const std::string& path) {
-                  {
-                    std::string error;
-                    auto prefs = SqlitePrefs::Open(path, &error);
-                    for (int i = 0; i < 400; ++i)
-                      prefs->SetString("key" + std::to_string(i), std::string(200, 'v'));
-                  }
-                  std::string bytes = ReadFile(path);
-                  for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xA5';
-                  WriteFile(path, bytes);
-                },
-                [](const fs::path& aside) { EXPECT_GT(fs::file_size(aside), 4096u); }}),
+    testing::Values(BadFile{"Garbage",
+                            [](const std::string& path) {
+                              WriteFile(path, kGarbage);
+                              WriteFile(path + "-wal",
+                                        "stale log");  // goes with it, away from the new file
+                            },
+                            [](const fs::path& aside) {
+                              EXPECT_EQ(ReadFile(aside), kGarbage);
+                              EXPECT_EQ(ReadFile(aside.string() + "-wal"), "stale log");
+                            }},
+                    BadFile{"DamagedPages",
+                            [](const std::string& path) {
+                              {
+                                std::string error;
+                                auto prefs = SqlitePrefs::Open(path, &error);
+                                for (int i = 0; i < 400; ++i)
+                                  prefs->SetString("key" + std::to_string(i),
+                                                   std::string(200, 'v'));
+                              }
+                              std::string bytes = ReadFile(path);
+                              for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xA5';
+                              WriteFile(path, bytes);
+                            },
+                            [](const fs::path& aside) { EXPECT_GT(fs::file_size(aside), 4096u); }}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 }  // namespace

@@ -20,8 +20,8 @@ TEST(Vibration, HelloHeadlessRequestsAreKeptWithTheirFrame) {
   stage.Tick(1);
   vibration.Vibrate(0.4f, 1);
   auto& silent = static_cast<SilentVibration&>(vibration);
-  EXPECT_EQ(silent.requests(), (std::vector<SilentVibration::Request>{{3, 0.04f, 0.6f},
-                                                                      {4, 0.4f, 1}}));
+  EXPECT_EQ(silent.requests(),
+            (std::vector<SilentVibration::Request>{{3, 0.04f, 0.6f}, {4, 0.4f, 1}}));
 }
 
 TEST(Vibration, SilentKeepsCountingPastWhatItKeeps) {

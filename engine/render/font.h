@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/mapped_file.h"
 #include "engine/render/canvas_2d.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/platform/mapped_file.h"
 
 namespace engine {
 

@@ -35,7 +35,9 @@ class GlyphAtlas {
   void Clear();
 
   int size() const { return size_; }
-  const std::vector<uint8_t>& texels() const { return texels_; }  // size() x size(), rows from the top
+  const std::vector<uint8_t>& texels() const {
+    return texels_;
+  }  // size() x size(), rows from the top
   // Changes with every write, growth and clear; the GPU copy follows it.
   unsigned version() const { return version_; }
   // A texel in the middle of the full-coverage block, away from its filtered edges.

@@ -34,10 +34,10 @@ class LevelTest : public ::testing::Test {
 
 TEST_F(LevelTest, LoadsCleanlyWithItsTagsAndLayers) {
   ASSERT_NE(root_, nullptr);
-  EXPECT_EQ(ErrorsBesidesGameTypes(stage_.log(), {"PlayerCtrl", "CameraFollowProxy", "Box",
-                                                  "RayProxy", "Shield", "Enemy", "EnemyMgr",
-                                                  "Bullet"}),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      ErrorsBesidesGameTypes(stage_.log(), {"PlayerCtrl", "CameraFollowProxy", "Box", "RayProxy",
+                                            "Shield", "Enemy", "EnemyMgr", "Bullet"}),
+      std::vector<std::string>{});
   SceneObject* ground = root_->Find("Ground");
   ASSERT_NE(ground, nullptr);
   EXPECT_TRUE(ground->CompareTag("Ground"));

@@ -31,7 +31,8 @@ LinePass::LinePass() : program_("line", shaders::kLineVertex, shaders::kLineFrag
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         BufferOffset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        BufferOffset(offsetof(Vertex, color)));
   glBindVertexArray(0);
 }
 

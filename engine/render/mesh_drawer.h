@@ -31,7 +31,7 @@ class MeshDrawer : public Component {
  private:
   friend class Renderer;
   Renderer* renderer_ = nullptr;
-  size_t registration_ = 0;  // place in the renderer's list
+  size_t registration_ = 0;                  // place in the renderer's list
   std::optional<std::string> resolvedName_;  // the name `resolved_` was looked up for
   std::optional<MeshShape> resolved_;
 };

@@ -16,7 +16,6 @@ Color ToLinear(const Color& c) {
   return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a};
 }
 
-
 }  // namespace
 
 MeshPass::MeshPass()

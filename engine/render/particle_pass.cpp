@@ -33,7 +33,6 @@ void main() {
 }
 )";
 
-
 }  // namespace
 
 ParticlePass::ParticlePass() : program_("particle", kParticleVertex, kParticleFragment) {
@@ -48,9 +47,11 @@ ParticlePass::ParticlePass() : program_("particle", kParticleVertex, kParticleFr
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
                         BufferOffset(offsetof(ParticleVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, BufferOffset(offsetof(ParticleVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
+                        BufferOffset(offsetof(ParticleVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, BufferOffset(offsetof(ParticleVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
+                        BufferOffset(offsetof(ParticleVertex, color)));
   glBindVertexArray(0);
 }
 

@@ -57,7 +57,8 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const Json& j, RefResolve
   }
   try {
     if (j.contains("count"))
-      read.count = static_cast<int>(json_value::Integer(j["count"], 0, ParticleSystem::kMaxParticles));
+      read.count =
+          static_cast<int>(json_value::Integer(j["count"], 0, ParticleSystem::kMaxParticles));
   } catch (const JsonValueError& e) {
     throw JsonValueError("/count", e);
   }
@@ -123,7 +124,8 @@ int ParticleSystem::PeakParticles() const {
   double perCycle = std::ceil(std::max(emissionRate, 0.0f) * cycle) + 1;
   for (const ParticleBurst& b : bursts) perCycle += std::max(b.count, 0);
   double cycles = std::ceil(std::max(startLifetime, 0.0f) / cycle) + 1;
-  return static_cast<int>(std::clamp(perCycle * cycles, 0.0, static_cast<double>(std::max(maxParticles, 0))));
+  return static_cast<int>(
+      std::clamp(perCycle * cycles, 0.0, static_cast<double>(std::max(maxParticles, 0))));
 }
 
 void ParticleSystem::OnUpdate() { Simulate(world().time().deltaTime); }

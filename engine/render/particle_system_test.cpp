@@ -188,18 +188,21 @@ TEST_F(ParticleTest, ATemplatesBufferIsSizedAtCreationForItsPeak) {
   } cases[] = {
       // one burst a cycle, each particle outliving three cycles: four cycles overlap
       {R"("duration": 0.25, "looping": true, "startLifetime": 0.7, "emissionRate": 0,
-          "bursts": [{"time": 0, "count": 6}])", 4 * 7},
+          "bursts": [{"time": 0, "count": 6}])",
+       4 * 7},
       // by rate only: 8 a cycle of 0.5 s, particles living one cycle
       {R"("duration": 0.5, "looping": true, "startLifetime": 0.5, "emissionRate": 16)", 2 * 9},
       // a lone burst capped by maxParticles
       {R"("duration": 0.2, "startLifetime": 0.5, "emissionRate": 0, "maxParticles": 10,
-          "bursts": [{"time": 0, "count": 40}])", 10},
+          "bursts": [{"time": 0, "count": 40}])",
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
     TempAssets files;
     files.Write("Prefab/Fx.json", std::string(R"({"kind": "template", "name": "Fx", "components": [
-        {"type": "ParticleSystem", )") + c.fields + "}]}");
+        {"type": "ParticleSystem", )") +
+                                      c.fields + "}]}");
     Stage s{Stage::Options{.assetsDir = files.dir(), .dt = 0.05f, .setup = [](World& w) {
                              RegisterParticleComponents(ComponentRegistry::Of(w));
                            }}};

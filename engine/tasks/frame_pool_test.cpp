@@ -1,10 +1,11 @@
 // The pool of routine memory: blocks come back for their size class, and routines that end
 // give their frames back for the next ones.
+#include "engine/tasks/frame_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "engine/tasks/frame_pool.h"
 #include "engine/tasks/routine.h"
 
 namespace engine {

@@ -52,7 +52,8 @@ void Scheduler::Advance(Task& task) {
       return;
     }
   } catch (const std::exception& e) {
-    Log::Error("task " + (task.routine.name().empty() ? std::string("<routine>") : task.routine.name()) +
+    Log::Error("task " +
+               (task.routine.name().empty() ? std::string("<routine>") : task.routine.name()) +
                " failed: " + e.what());
     task.ended = true;
     return;
@@ -73,10 +74,14 @@ bool Scheduler::Ready(const Task& task, bool frameEnd) const {
   if (w.kind == Wait::Kind::FrameEnd) return false;
   if (world_.time().frameCount <= task.yieldFrame) return false;
   switch (w.kind) {
-    case Wait::Kind::NextFrame: return true;
-    case Wait::Kind::Seconds: return world_.time().time >= task.resumeAt;
-    case Wait::Kind::Task: return !IsRunning(w.task);
-    case Wait::Kind::FrameEnd: return false;
+    case Wait::Kind::NextFrame:
+      return true;
+    case Wait::Kind::Seconds:
+      return world_.time().time >= task.resumeAt;
+    case Wait::Kind::Task:
+      return !IsRunning(w.task);
+    case Wait::Kind::FrameEnd:
+      return false;
   }
   return false;
 }

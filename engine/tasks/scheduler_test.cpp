@@ -69,8 +69,8 @@ TEST(Scheduler, WaitsForAnotherTaskAndForTheFrameEnd) {
   };
   s.Start(outer());
   stage.Tick(3);
-  EXPECT_EQ(order, (std::vector<std::string>{"inner 1", "inner 2", "outer after inner",
-                                             "frame end"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"inner 1", "inner 2", "outer after inner", "frame end"}));
 }
 
 TEST(Scheduler, StopsByHandleRoutineAndName) {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/runtime/engine_runtime.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/prefs_folder.h"
+#include "engine/runtime/engine_runtime.h"
 
 namespace engine {
 namespace fs = std::filesystem;

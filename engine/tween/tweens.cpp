@@ -62,7 +62,8 @@ struct MoveMotion {
   Vec3 from{0}, to{0};
   bool snapping = false;
   void Apply(float k) {
-    if (SceneObject* o = object.get()) o->transform().SetLocalPosition(Snapped(glm::mix(from, to, k), snapping));
+    if (SceneObject* o = object.get())
+      o->transform().SetLocalPosition(Snapped(glm::mix(from, to, k), snapping));
   }
 };
 
@@ -97,7 +98,8 @@ struct ShakeMotion {
   Vec3 origin{0};
   bool snapping = false;
   void Apply(float k) {
-    if (SceneObject* o = object.get()) o->transform().SetLocalPosition(Snapped(origin + path.At(k), snapping));
+    if (SceneObject* o = object.get())
+      o->transform().SetLocalPosition(Snapped(origin + path.At(k), snapping));
   }
 };
 
@@ -131,10 +133,11 @@ Tween MoveLocal(Transform& transform, const Vec3& to, float duration, TweenOptio
 }
 
 Tween ScaleLocal(Transform& transform, const Vec3& to, float duration, TweenOptions options) {
-  return StartOnTransform<ScaleMotion>(transform, duration, std::move(options), [&](ScaleMotion& m) {
-    m.from = transform.localScale();
-    m.to = to;
-  });
+  return StartOnTransform<ScaleMotion>(transform, duration, std::move(options),
+                                       [&](ScaleMotion& m) {
+                                         m.from = transform.localScale();
+                                         m.to = to;
+                                       });
 }
 
 Tween RotateTo(Transform& transform, const Vec3& eulerDegrees, float duration,
@@ -193,7 +196,8 @@ void MakeSpares(World& world, size_t count) {
   TweenSystem& system = TweenSystem::Of(world);
   constexpr size_t kKinds = 6;
   system.Reserve(kKinds * count, 2 * kKinds * count);
-  MakeSparesOf<MoveMotion, ScaleMotion, TurnMotion, FadeMotion, ShakeMotion, ValueMotion>(system, count);
+  MakeSparesOf<MoveMotion, ScaleMotion, TurnMotion, FadeMotion, ShakeMotion, ValueMotion>(system,
+                                                                                          count);
 }
 
 }  // namespace engine::tween
@@ -201,13 +205,14 @@ void MakeSpares(World& world, size_t count) {
 namespace engine {
 
 Tween ReusableTurn::LookAt(Transform& transform, const Vec3& point, float duration,
-                          const Vec3& up) {
+                           const Vec3& up) {
   if (!state_) {
     run_ = std::make_shared<Run>();
     state_ = std::make_shared<TweenState>();
     // As tween::TurnTo: slerp takes the shorter arc between the two orientations.
     state_->apply = [run = run_](float k) {
-      if (SceneObject* o = run->object.get()) o->transform().SetRotation(glm::slerp(run->from, run->to, k));
+      if (SceneObject* o = run->object.get())
+        o->transform().SetRotation(glm::slerp(run->from, run->to, k));
     };
   }
   SceneObject& object = transform.object();

@@ -27,8 +27,9 @@ bool Same(const Seen& a, const Seen& b) {
 }
 
 std::vector<Seen>* Listen(World& world, std::vector<Seen>& seen) {
-  InputState::Of(world).AddListener(
-      [&world, &seen](const InputEvent& e) { seen.push_back({world.time().frameCount, e}); });
+  InputState::Of(world).AddListener([&world, &seen](const InputEvent& e) {
+    seen.push_back({world.time().frameCount, e});
+  });
   return &seen;
 }
 
@@ -121,7 +122,8 @@ TEST(InputRecorder, AFileThatCannotBeWrittenIsRefusedWithItsReason) {
   Stage stage;
   std::string error;
   EXPECT_EQ(InputRecorder::Open(stage.world(), "/nonexistent/folder/play.txt", {}, error), nullptr);
-  EXPECT_EQ(error, "cannot write the recording /nonexistent/folder/play.txt: No such file or directory");
+  EXPECT_EQ(error,
+            "cannot write the recording /nonexistent/folder/play.txt: No such file or directory");
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {"down", Kind::Down, 2, 3},     {"drag", Kind::Drag, 2, 3},
-    {"up", Kind::Up, 2, 3},         {"key", Kind::Key, 1, 1},
-    {"click", Kind::Click, 1, 1},   {"screenshot", Kind::Screenshot, 1, 1},
-    {"open", Kind::Open, 1, 1},     {"close", Kind::Close, 1, 1},
-    {"load", Kind::Load, 1, 1},     {"quit", Kind::Quit, 0, 0},
+    {"down", Kind::Down, 2, 3},       {"drag", Kind::Drag, 2, 3},
+    {"up", Kind::Up, 2, 3},           {"key", Kind::Key, 1, 1},
+    {"click", Kind::Click, 1, 1},     {"screenshot", Kind::Screenshot, 1, 1},
+    {"open", Kind::Open, 1, 1},       {"close", Kind::Close, 1, 1},
+    {"load", Kind::Load, 1, 1},       {"quit", Kind::Quit, 0, 0},
     {"keydown", Kind::KeyDown, 1, 1}, {"keyup", Kind::KeyUp, 1, 1},
-    {"focus", Kind::Focus, 1, 1},   {"dt", Kind::Delta, 1, 1},
-    {"size", Kind::Size, 1, 1},     {"cancel", Kind::Cancel, 2, 3}};
+    {"focus", Kind::Focus, 1, 1},     {"dt", Kind::Delta, 1, 1},
+    {"size", Kind::Size, 1, 1},       {"cancel", Kind::Cancel, 2, 3}};
 
 const KindInfo* KindOf(const std::string& word) {
   for (const KindInfo& k : kKinds)
@@ -64,7 +64,7 @@ const KindInfo& InfoOf(Kind kind) {
 }
 
 constexpr int kMaxPointer = 1000;
-constexpr float kMaxDelta = 1;    // seconds, as --fixed-dt
+constexpr float kMaxDelta = 1;   // seconds, as --fixed-dt
 constexpr int kMaxSide = 16384;  // pixels, as --size
 
 bool IsKeyKind(Kind k) { return k == Kind::Key || k == Kind::KeyDown || k == Kind::KeyUp; }
@@ -335,8 +335,8 @@ void InputScript::Run(const Action& a) {
           a.kind == Kind::KeyDown ? InputEventType::KeyDown : InputEventType::KeyUp, a.key));
       break;
     case Kind::Focus:
-      input.Push({.type = a.name == "lost" ? InputEventType::FocusLost
-                                           : InputEventType::FocusGained});
+      input.Push(
+          {.type = a.name == "lost" ? InputEventType::FocusLost : InputEventType::FocusGained});
       break;
     case Kind::Delta:
     case Kind::Size:

@@ -46,8 +46,22 @@ class InputScript : public WorldSystem {
  public:
   struct Action {
     enum class Kind {
-      Down, Drag, Up, Key, Click, Screenshot, Open, Close, Load, Quit,
-      KeyDown, KeyUp, Focus, Delta, Size, Cancel
+      Down,
+      Drag,
+      Up,
+      Key,
+      Click,
+      Screenshot,
+      Open,
+      Close,
+      Load,
+      Quit,
+      KeyDown,
+      KeyUp,
+      Focus,
+      Delta,
+      Size,
+      Cancel
     };
     long frame = 0;
     Kind kind = Kind::Quit;
@@ -55,7 +69,7 @@ class InputScript : public WorldSystem {
     int pointer = 0;   // down, drag, up: 0 the mouse, touches from 1
     std::string name;  // key, button, file, window, scene, or "lost"/"gained" for focus
     Key key = Key::Unknown;
-    float seconds = 0;  // dt
+    float seconds = 0;      // dt
     glm::ivec2 size{0, 0};  // size
     int line = 0;
   };

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         b.key != a.key || b.seconds != a.seconds || b.size != a.size)
       __builtin_trap();
   }
-  auto header = engine::InputScript::ParseScript(engine::InputScript::Format(script->header), error);
+  auto header =
+      engine::InputScript::ParseScript(engine::InputScript::Format(script->header), error);
   if (script->header.present &&
       (!header || header->header.seed != script->header.seed ||
        header->header.step != script->header.step || header->header.size != script->header.size))

@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <vector>
-
 #include <fstream>
+#include <vector>
 
 #include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
@@ -117,8 +116,10 @@ TEST(InputScript, FormattedLinesParseBackToTheSameActions) {
   actions[5] = {.frame = 7, .kind = Kind::Focus, .name = "lost"};
   actions[6] = {.frame = 8, .kind = Kind::Size, .size = glm::ivec2(2400, 1080)};
   actions[7] = {.frame = 2147483647, .kind = Kind::Quit};
-  InputScript::Header header{.present = true, .seed = 18446744073709551615ULL,
-                             .step = 1.0f / 60, .size = glm::ivec2(1080, 2400)};
+  InputScript::Header header{.present = true,
+                             .seed = 18446744073709551615ULL,
+                             .step = 1.0f / 60,
+                             .size = glm::ivec2(1080, 2400)};
   std::string text = InputScript::Format(header) + "\n";
   for (const auto& a : actions) text += InputScript::Format(a) + "\n";
   std::string error;

@@ -1,8 +1,9 @@
 // The level's reserve at load: each enemy's volley of bullets made and parked, taken by its
 // first volley in order instead of new ones, placed without touching anything.
 
-#include "engine/physics/physics_world.h"
 #include "game/battle/battle_mgr.h"
+
+#include "engine/physics/physics_world.h"
 #include "game/battle/enemy_arena.h"
 
 namespace game {

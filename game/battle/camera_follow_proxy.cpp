@@ -84,7 +84,7 @@ std::optional<engine::Vec3> CameraFollowProxy::FramedPosition(const engine::Vec3
   if (top <= bottom || side <= 0) return std::nullopt;
   engine::Vec3 lo = glm::min(arenaMin, arenaMax), hi = glm::max(arenaMin, arenaMax);
   engine::Vec3 centre = (lo + hi) * 0.5f;
-  float aboveTop = -1e30f, belowBottom = 1e30f;   // b >= aboveTop - top a, b <= belowBottom - ...
+  float aboveTop = -1e30f, belowBottom = 1e30f;  // b >= aboveTop - top a, b <= belowBottom - ...
   float rightmost = -1e30f, leftmost = 1e30f;    // c >= rightmost - side a, c <= leftmost + ...
   for (int i = 0; i < 8; ++i) {
     engine::Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
@@ -95,8 +95,8 @@ std::optional<engine::Vec3> CameraFollowProxy::FramedPosition(const engine::Vec3
     rightmost = std::max(rightmost, across - side * depth);
     leftmost = std::min(leftmost, across + side * depth);
   }
-  float aMin = std::max((aboveTop - belowBottom) / (top - bottom),
-                        (rightmost - leftmost) / (2 * side));
+  float aMin =
+      std::max((aboveTop - belowBottom) / (top - bottom), (rightmost - leftmost) / (2 * side));
   // The rig carries the camera: the camera stands at the goal plus its offset from the rig.
   engine::Vec3 carried = view.position() - transform().position();
   engine::Vec3 q = rigGoal + carried - centre;

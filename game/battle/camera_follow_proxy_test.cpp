@@ -58,7 +58,8 @@ TEST_F(CameraRigTest, AFramedArenaStaysWhollyOnScreenWhateverTheScreenAndTheHero
     }
     return least;
   };
-  for (engine::Vec2 size : {engine::Vec2(412, 915), engine::Vec2(540, 960), engine::Vec2(1080, 1400)}) {
+  for (engine::Vec2 size :
+       {engine::Vec2(412, 915), engine::Vec2(540, 960), engine::Vec2(1080, 1400)}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     screen.SetScreenSize(size);
     rig->transform().SetPosition(Vec3(0, 8, -4));  // far too close: a part of the arena shows

@@ -237,8 +237,8 @@ engine::Routine Enemy::Attack() {
 void Enemy::Shoot() {
   // Whether the player could see who fired: scripts count the shots from off screen.
   if (Send::Instance().trace)
-    engine::Log::Info(fmt::format("shot frame={} {} {}", world().time().frameCount,
-                                  object().name(), IsInView() ? "in view" : "off screen"));
+    engine::Log::Info(fmt::format("shot frame={} {} {}", world().time().frameCount, object().name(),
+                                  IsInView() ? "in view" : "off screen"));
   FeedbackMgr::Instance().Cue(FeedbackCue::Shot);
   SetTrigger("Attack");
   if (psFire) psFire->Play();

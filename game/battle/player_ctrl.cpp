@@ -343,9 +343,10 @@ void PlayerCtrl::OnLevelComplete(Args&) {
   // the finger instead of the camera.
   tweener.Stop();
   // The turn ends with this component: its callback holds this one pointer, without a heap block.
-  engine::TweenOptions options{.onDone = [this] {
-                                 if (anim) anim->SetTrigger("Victory");
-                               },
+  engine::TweenOptions options{.onDone =
+                                   [this] {
+                                     if (anim) anim->SetTrigger("Victory");
+                                   },
                                .owner = this};
   engine::tween::RotateTo(transform(), engine::Vec3(0, 180, 0), kVictoryTurnTime, options);
   if (shield) shield->SetActive(false);

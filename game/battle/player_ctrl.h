@@ -90,7 +90,7 @@ class PlayerCtrl : public SingletonComponent<PlayerCtrl> {
 
  private:
   uint32_t obstacleLayers_ = 0;  // what a run's sweep looks for walls and crates on
-  engine::ReusableTurn turn_;  // the turn toward a press, kept so that a press allocates nothing
+  engine::ReusableTurn turn_;    // the turn toward a press, kept so that a press allocates nothing
   // Press, drag and release do nothing while the hero is busy, dead or celebrating.
   bool IgnoresInput() const;
   // The ground point under the pointer of a control message; nullopt on a miss. `handled` is

@@ -14,8 +14,8 @@ namespace game {
 namespace {
 
 struct CueLook {
-  std::string sound;       // a clip under "Sound/"
-  float vibrate = 0;       // seconds; 0: none
+  std::string sound;  // a clip under "Sound/"
+  float vibrate = 0;  // seconds; 0: none
   float strength = 0;
 };
 

@@ -44,7 +44,9 @@ LocalAssetMgr::LocalAssetMgr() {
   EditorFilePath = base + "/Editor";
 }
 
-void LocalAssetMgr::Init() { std::replace(EditorFilePath.begin(), EditorFilePath.end(), '/', '\\'); }
+void LocalAssetMgr::Init() {
+  std::replace(EditorFilePath.begin(), EditorFilePath.end(), '/', '\\');
+}
 
 const Asset* LocalAssetMgr::LoadKind(const std::string& path, AssetKind kind,
                                      const char* errorPrefix) {

@@ -51,13 +51,14 @@ TEST_F(LoaderTest, EachLoaderReportsItsOwnFailure) {
   EXPECT_EQ(mgr.Load_Avatar("a"), nullptr);
   EXPECT_EQ(mgr.Load_Anim("b"), nullptr);
   EXPECT_EQ(mgr.Load_Asset("x", "y", engine::AssetKind::Text), nullptr);
-  EXPECT_EQ(stage->log().Texts(engine::LogLevel::Error),
-            (std::vector<std::string>{
-                "Failed Load_RefData from refdata/shop", "Failed UIPrb_Local from ui/Win_Nope",
-                "Failed Load_UIPrefab from ui/Prefab/WindowMask",
-                "Failed Load_UIPrefab from Prefab/Clip", "Load_UISprite: sprite = Atlas/Icon/Gold, failed!",
-                "Failed Load_Music from Sound/shot", "Failed Load_UIPrefab from Atlas/Avatar/a",
-                "Failed Load_Anim from Atlas/Anim/b", "Failed Load_Asset from x/y"}));
+  EXPECT_EQ(
+      stage->log().Texts(engine::LogLevel::Error),
+      (std::vector<std::string>{
+          "Failed Load_RefData from refdata/shop", "Failed UIPrb_Local from ui/Win_Nope",
+          "Failed Load_UIPrefab from ui/Prefab/WindowMask", "Failed Load_UIPrefab from Prefab/Clip",
+          "Load_UISprite: sprite = Atlas/Icon/Gold, failed!", "Failed Load_Music from Sound/shot",
+          "Failed Load_UIPrefab from Atlas/Avatar/a", "Failed Load_Anim from Atlas/Anim/b",
+          "Failed Load_Asset from x/y"}));
 }
 
 TEST_F(LoaderTest, PlainFilesAndImages) {

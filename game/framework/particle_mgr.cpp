@@ -20,8 +20,8 @@ engine::SceneObject* ParticleMgr::Take(ParticleType type, engine::Transform* par
       std::string(ParticleTypeName(ParticleType::fx_Hit)),
       std::string(ParticleTypeName(ParticleType::fx_crateExpoltion))};
   auto index = static_cast<size_t>(type);  // a value outside the enumeration names nothing
-  return ObjectPool::Instance().GetGO(kFolder, names[index < std::size(names) ? index : 0],
-                                      parent, false);
+  return ObjectPool::Instance().GetGO(kFolder, names[index < std::size(names) ? index : 0], parent,
+                                      false);
 }
 
 engine::SceneObject* ParticleMgr::CreateParticle(ParticleType type, const engine::Vec3& spawnPos) {

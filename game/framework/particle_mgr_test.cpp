@@ -135,7 +135,7 @@ TEST_F(EffectTest, AReserveFillsThePoolToThePoolSizeOrTheNeedKeepingTheListedFir
     size_t need;
     size_t listed;
   } cases[] = {
-      {ParticleType::fx_BulletExplosion, "fx_BulletExplosion(Clone)", 2, 2},  // the need
+      {ParticleType::fx_BulletExplosion, "fx_BulletExplosion(Clone)", 2, 2},   // the need
       {ParticleType::fx_BulletExplosion, "fx_BulletExplosion(Clone)", 10, 3},  // the pool size
       {ParticleType::fx_Hit, "fx_Hit(Clone)", 10, 1},  // no pool size stated: one
       {ParticleType::fx_Hit, "fx_Hit(Clone)", 0, 0},   // nothing needed, nothing made

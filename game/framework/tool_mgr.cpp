@@ -1,7 +1,8 @@
 #include "game/framework/tool_mgr.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <map>
 #include <numeric>
 
@@ -70,8 +71,7 @@ float ToolMgr::DampenFactor(float dampening, float elapsed) {
   return 1.0f - engine::Pow(2.7182817f, -dampening * elapsed);
 }
 
-float ToolMgr::Dampen(float current, float target, float dampening, float elapsed,
-                      float minStep) {
+float ToolMgr::Dampen(float current, float target, float dampening, float elapsed, float minStep) {
   float step = elapsed * minStep + std::abs(target - current) * DampenFactor(dampening, elapsed);
   if (std::abs(target - current) <= step) return target;
   return current + (target > current ? step : -step);
@@ -88,12 +88,21 @@ std::string ToolMgr::GetTimeDesc(float seconds, bool containZero) {
 }
 
 std::string ToolMgr::GetLangDesc(int systemLanguage) {
-  static const std::map<int, std::string> kNames = {
-      {6, "中文"},          {9, "Nederlands"},      {14, "Français"},
-      {15, "Deutsch"},      {16, "Ελληνικά"},       {21, "Italiano"},
-      {22, "日本語"},       {23, "한국의"},         {28, "Português (BR)"},
-      {29, "Português (PT)"}, {30, "Русский"},      {31, "Español (AL)"},
-      {34, "Español (ES)"}, {37, "Türk"},           {38, "Українська"}};
+  static const std::map<int, std::string> kNames = {{6, "中文"},
+                                                    {9, "Nederlands"},
+                                                    {14, "Français"},
+                                                    {15, "Deutsch"},
+                                                    {16, "Ελληνικά"},
+                                                    {21, "Italiano"},
+                                                    {22, "日本語"},
+                                                    {23, "한국의"},
+                                                    {28, "Português (BR)"},
+                                                    {29, "Português (PT)"},
+                                                    {30, "Русский"},
+                                                    {31, "Español (AL)"},
+                                                    {34, "Español (ES)"},
+                                                    {37, "Türk"},
+                                                    {38, "Українська"}};
   auto it = kNames.find(systemLanguage);
   return it == kNames.end() ? "English" : it->second;
 }

@@ -24,7 +24,7 @@ void Util::SetRGB(engine::UiElement& element, const engine::Color& color) {
 }
 
 void Util::AddListener(engine::EventTrigger& trigger, engine::PointerEventType type,
-                         const PointerListener& handler) {
+                       const PointerListener& handler) {
   for (auto& entry : trigger.entries)
     if (entry.eventType == type) {
       entry.listeners.Add(handler);
@@ -37,10 +37,9 @@ void Util::AddListener(engine::EventTrigger& trigger, engine::PointerEventType t
 }
 
 void Util::RemoveListener(engine::EventTrigger& trigger, engine::PointerEventType type,
-                            const PointerListener& handler) {
+                          const PointerListener& handler) {
   for (auto& entry : trigger.entries)
     if (entry.eventType == type) entry.listeners.Remove(handler);
 }
-
 
 }  // namespace game

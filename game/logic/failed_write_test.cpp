@@ -38,9 +38,7 @@ class FailedWriteTest : public testkit::LogicTest {
     AddShop(6, UnLockType::Gold, 500);
     SignMgr::Instance().today = [this] { return date_; };
   }
-  void Boot() {
-    InitProgression();
-  }
+  void Boot() { InitProgression(); }
   ShopItemInfo& Item(int id) { return *ShopMgr::Instance().GetItemInfo(id); }
   TaskInfo& Task(int id) { return *TaskMgr::Instance().GetTaskInfo(id); }
 

@@ -8,8 +8,8 @@
 #include <any>
 #include <initializer_list>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/memory_prefs.h"

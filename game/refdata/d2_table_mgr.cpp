@@ -104,9 +104,9 @@ TableInfo D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
         "table, and no row is read",
         tableName, fieldLine));
   } else if (!haveContent) {
-    engine::Log::Error(fmt::format(
-        "ParseTable: table {0} has field names but no rows (rows start at line {1})", tableName,
-        contentLine));
+    engine::Log::Error(
+        fmt::format("ParseTable: table {0} has field names but no rows (rows start at line {1})",
+                    tableName, contentLine));
   }
   return info;
 }

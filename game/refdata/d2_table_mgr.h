@@ -121,8 +121,8 @@ bool D2TableMgr::LoadByTable(RefTable<TKey, TValue>& table, const TableInfo& inf
         LoadGenericLineBySelf(table, row, number);
       } catch (const std::exception& e) {
         engine::Log::Error(e.what());
-        engine::Log::Error(
-            fmt::format("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, number));
+        engine::Log::Error(fmt::format(
+            "{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, number));
       }
       ++number;
     }

@@ -39,9 +39,9 @@ int32_t RefBase::GetWholeInt(std::string_view key) const {
   if (!cell || cell->empty()) return 0;
   std::optional<int32_t> value = ValueText::ToInt32(*cell);
   if (!value) {
-    throw std::runtime_error(fmt::format(
-        "{0} row {1}: {2} '{3}' is not a whole 32-bit number; the row is left out", ClassName(),
-        line, key, *cell));
+    throw std::runtime_error(
+        fmt::format("{0} row {1}: {2} '{3}' is not a whole 32-bit number; the row is left out",
+                    ClassName(), line, key, *cell));
   }
   return *value;
 }

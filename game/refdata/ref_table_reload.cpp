@@ -48,7 +48,8 @@ bool RefTableReload::IsTable(const std::string& name) {
   return name == "sign" || name == "shop" || name == "task";
 }
 
-bool RefTableReload::Reload(const std::string& name, const engine::Asset& text, std::string& error) {
+bool RefTableReload::Reload(const std::string& name, const engine::Asset& text,
+                            std::string& error) {
   if (name == "sign") return ReloadInto(RefSign::cacheMap, name, text, error);
   if (name == "shop") return ReloadInto(RefShop::cacheMap, name, text, error);
   if (name == "task") return ReloadInto(RefTask::cacheMap, name, text, error);

@@ -51,13 +51,12 @@ std::optional<std::string> NoMember(const TableRow& row, const char* field) {
   if (!value) return std::nullopt;  // a name no member bears: the loader has said so
   for (const auto& member : EnumTable<E>::members)
     if (member.value == *value) return std::nullopt;
-  return fmt::format("{0} '{1}' is no {0} (the members are {2})", field, *cell,
-                     [] {
-                       std::string names;
-                       for (const auto& member : EnumTable<E>::members)
-                         names += (names.empty() ? "" : ", ") + std::string(member.name);
-                       return names;
-                     }());
+  return fmt::format("{0} '{1}' is no {0} (the members are {2})", field, *cell, [] {
+    std::string names;
+    for (const auto& member : EnumTable<E>::members)
+      names += (names.empty() ? "" : ", ") + std::string(member.name);
+    return names;
+  }());
 }
 
 std::optional<std::string> EnumWithoutMember(const std::string& schema, const TableRow& row) {

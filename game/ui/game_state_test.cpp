@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "game/framework/co_delegator.h"
 #include "game/boot/game_state_mgr.h"
 #include "game/boot/load_scene_mgr.h"
+#include "game/framework/co_delegator.h"
 #include "game/framework/send.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"

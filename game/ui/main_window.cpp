@@ -63,11 +63,11 @@ void MainWindow::InitCtrl() {
 void MainWindow::InitMsg() {
   if (imgCtrl) {
     Util::AddListener(*imgCtrl, PointerEventType::Down,
-                        PointerListener::Of<&MainWindow::OnPointDown>(this));
+                      PointerListener::Of<&MainWindow::OnPointDown>(this));
     Util::AddListener(*imgCtrl, PointerEventType::Up,
-                        PointerListener::Of<&MainWindow::OnPointUp>(this));
+                      PointerListener::Of<&MainWindow::OnPointUp>(this));
     Util::AddListener(*imgCtrl, PointerEventType::Drag,
-                        PointerListener::Of<&MainWindow::OnDrag>(this));
+                      PointerListener::Of<&MainWindow::OnDrag>(this));
   }
   if (btnRestart) btnRestart->AddClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
   if (btnEnd) btnEnd->AddClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));
@@ -85,11 +85,11 @@ void MainWindow::InitMsg() {
 void MainWindow::ClearMsg() {
   if (imgCtrl) {
     Util::RemoveListener(*imgCtrl, PointerEventType::Down,
-                           PointerListener::Of<&MainWindow::OnPointDown>(this));
+                         PointerListener::Of<&MainWindow::OnPointDown>(this));
     Util::RemoveListener(*imgCtrl, PointerEventType::Up,
-                           PointerListener::Of<&MainWindow::OnPointUp>(this));
+                         PointerListener::Of<&MainWindow::OnPointUp>(this));
     Util::RemoveListener(*imgCtrl, PointerEventType::Drag,
-                           PointerListener::Of<&MainWindow::OnDrag>(this));
+                         PointerListener::Of<&MainWindow::OnDrag>(this));
   }
   if (btnRestart)
     btnRestart->RemoveClickListener(engine::Listener<>::Of<&MainWindow::Restart>(this));

@@ -36,8 +36,7 @@ void SettingWindow::InitMsg() {
   if (btnMusic)
     btnMusic->AddClickListener(engine::Listener<>::Of<&SettingWindow::OnMusicClick>(this));
   if (btnVibration) {
-    btnVibration->AddClickListener(
-        engine::Listener<>::Of<&SettingWindow::OnVibrationClick>(this));
+    btnVibration->AddClickListener(engine::Listener<>::Of<&SettingWindow::OnVibrationClick>(this));
   }
   if (btnClose)
     btnClose->AddClickListener(engine::Listener<>::Of<&SettingWindow::OnCloseClick>(this));

@@ -1,5 +1,9 @@
 
 
+#include "game/ui/ui_components.h"
+
+#include <fmt/format.h>
+
 #include "engine/assets/component_registry.h"
 #include "engine/ui/pointer_event.h"
 #include "game/framework/send.h"
@@ -14,10 +18,8 @@
 #include "game/ui/settings_button.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/sign_window.h"
-#include "game/ui/ui_components.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_info.h"
-#include <fmt/format.h>
 
 namespace game {
 

@@ -6,16 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-constexpr float kSpacing = 3.0f;   // between enemies on the grid
+constexpr float kSpacing = 3.0f;    // between enemies on the grid
 constexpr float kFirstRow = -4.0f;  // z of the grid's nearest row; the hero starts at z -10
 constexpr float kMargin = 4.0f;
 
@@ -39,9 +38,7 @@ json* Child(json& parent, const std::string& name) {
   return nullptr;
 }
 
-void Place(json& object, float x, float y, float z) {
-  object["transform"]["position"] = {x, y, z};
-}
+void Place(json& object, float x, float y, float z) { object["transform"]["position"] = {x, y, z}; }
 
 // The level template: the shipped one with the crates, the ground and the walls made to fit.
 json MakeLevel(json level, int count, const std::string& enemies) {
@@ -114,7 +111,8 @@ int main(int argc, char** argv) {
   }
   fs::path assets = argv[1], out = argv[2];
   json scene, level, group;
-  if (!ReadJson(assets / "scenes/Main.json", scene) || !ReadJson(assets / "Prefab/Level.json", level) ||
+  if (!ReadJson(assets / "scenes/Main.json", scene) ||
+      !ReadJson(assets / "Prefab/Level.json", level) ||
       !ReadJson(assets / "Prefab/EnemyMgr.json", group)) {
     std::cerr << "levelgen: cannot read the shipped level from " << assets << "\n";
     return 1;

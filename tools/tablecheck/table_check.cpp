@@ -16,8 +16,8 @@
 #include "game/refdata/ref_shop.h"
 #include "game/refdata/ref_sign.h"
 #include "game/refdata/ref_task.h"
-#include "game/refdata/value_text.h"
 #include "game/refdata/table_lint.h"
+#include "game/refdata/value_text.h"
 
 namespace tools {
 namespace {

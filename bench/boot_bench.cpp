@@ -109,7 +109,8 @@ bool ParseStats(const std::string& line, StatsLine& out) {
   if (line.find("stats: fps") == std::string::npos) return false;
   auto after = [&](const char* key, double& value) {
     size_t at = line.find(key);
-    return at != std::string::npos && std::sscanf(line.c_str() + at + std::strlen(key), "%lf", &value) == 1;
+    return at != std::string::npos &&
+           std::sscanf(line.c_str() + at + std::strlen(key), "%lf", &value) == 1;
   };
   return after("= cpu ", out.cpuMs) && after("| draws ", out.draws) &&
          after("| allocs ", out.allocations);
@@ -152,8 +153,9 @@ bool RunForOutput(std::vector<std::string> args, std::vector<std::string>& lines
 constexpr size_t kWarmSeconds = 3;
 
 void MeasureWindowedFight(const std::string& data) {
-  std::printf("| windowed frame of a scripted fight (540x960, 30 frames a second) "
-              "| heap allocations per frame | CPU per frame | draw calls |\n|---|---|---|---|\n");
+  std::printf(
+      "| windowed frame of a scripted fight (540x960, 30 frames a second) "
+      "| heap allocations per frame | CPU per frame | draw calls |\n|---|---|---|---|\n");
   std::vector<std::string> out;
   bool ok = RunForOutput({SR_GAME_BIN, "--stats", "--fixed-dt", "0.0333333", "--input",
                           SR_PLAYS_DIR "/shield.txt", "--data-dir", data},

@@ -53,9 +53,11 @@ size_t CountObjects(const engine::SceneObject& o) {
 FightRun::FightRun(const std::string& scene)
     : stage_(engine::Stage::Options{.extraAssetDirs = {SR_GENERATED_ASSETS},
                                     .seed = 3,
-                                    .setup = [](engine::World& w) {
-        app::RegisterGameComponents(engine::ComponentRegistry::Of(w));
-      }}),
+                                    .setup =
+                                        [](engine::World& w) {
+                                          app::RegisterGameComponents(
+                                              engine::ComponentRegistry::Of(w));
+                                        }}),
       scene_(scene) {}
 
 int FightRun::Boot() {

@@ -90,7 +90,8 @@ void Run(const Case& c, const Options& options) {
   if (options.phases) {
     std::printf("phases of %s (µs a frame):", c.name);
     for (size_t p = 0; p < phases.size(); ++p)
-      std::printf(" %s %.1f", std::string(engine::FramePhaseName(static_cast<engine::FramePhase>(p))).c_str(),
+      std::printf(" %s %.1f",
+                  std::string(engine::FramePhaseName(static_cast<engine::FramePhase>(p))).c_str(),
                   phases[p] / (99.0 * n) * 1e6);
     std::printf("\n");
   }

@@ -118,7 +118,8 @@ SceneObject* Figure(World& w, float x) {
   AddBody(figure, true);
   SceneObject* parent = figure;
   for (int b = 0; b < 11; ++b) {
-    SceneObject* bone = Solid(w, "bone", {0, b == 0 ? -0.6f : 0.15f, 0}, {0.1f, 0.15f, 0.1f}, parent);
+    SceneObject* bone =
+        Solid(w, "bone", {0, b == 0 ? -0.6f : 0.15f, 0}, {0.1f, 0.15f, 0.1f}, parent);
     bone->Get<Collider>()->isTrigger = true;
     RigidBody* body = AddBody(bone, true);
     if (parent != figure) bone->Add<RagdollJoint>()->connectedBody = parent->Get<RigidBody>();
@@ -153,7 +154,11 @@ void BM_LivingFiguresStep(benchmark::State& state) {
   }
   state.counters["figures"] = static_cast<double>(figures.size());
 }
-BENCHMARK(BM_LivingFiguresStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_LivingFiguresStep)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 // The whole world of figures going at once (a level unloaded): their objects, then the physics.
 void BM_TearDownFigures(benchmark::State& state) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <type_traits>
-#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -51,7 +51,8 @@ BodyProxy::~BodyProxy() = default;
 
 bool BodyProxy::JointedTo(const BodyProxy& other) const {
   if (jointed.empty()) return false;
-  if (jointed.size() <= 4) return std::find(jointed.begin(), jointed.end(), &other) != jointed.end();
+  if (jointed.size() <= 4)
+    return std::find(jointed.begin(), jointed.end(), &other) != jointed.end();
   return std::binary_search(jointed.begin(), jointed.end(), &other);
 }
 

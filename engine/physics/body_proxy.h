@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/physics/proxy_life.h"
 #include "engine/core/transform.h"
+#include "engine/physics/proxy_life.h"
 #include "engine/physics/rigid_body.h"
 
 class btCompoundShape;
@@ -46,13 +46,13 @@ class BodyProxy {
   // The centre-of-mass frame in the object's (unscaled) frame: body pose = object pose * this.
   Vec3 comPosition{0};
   Quat comRotation{1, 0, 0, 0};
-  std::vector<ColliderProxy*> solids;    // in the compound, index for index
-  std::vector<ColliderProxy*> triggers;  // follow the body
+  std::vector<ColliderProxy*> solids;     // in the compound, index for index
+  std::vector<ColliderProxy*> triggers;   // follow the body
   std::vector<const BodyProxy*> jointed;  // sorted: a set of the bodies tied to this one
   std::vector<JointProxy*> joints;        // built joints with this body on either side
-  BodyProxy* parentBody = nullptr;     // nearest body on an ancestor object
-  const void* parentObject = nullptr;  // the object's parent when the tree was last read
-  int depth = 0;                       // of the object in its hierarchy
+  BodyProxy* parentBody = nullptr;        // nearest body on an ancestor object
+  const void* parentObject = nullptr;     // the object's parent when the tree was last read
+  int depth = 0;                          // of the object in its hierarchy
 
   // Properties as last applied to the Bullet body.
   bool kinematic = false;
@@ -60,12 +60,12 @@ class BodyProxy {
   bool shapeDirty = true;
   bool needsReinsert = false;  // its pairs in Bullet are stale (a part changed layer)
   unsigned stamp = 0;
-  bool moved = false;       // its transform changed since the last update
-  bool teleported = false;  // moved to its transform in the current update
-  bool written = false;     // its pose was written to the transform after the last step
-  bool queued = false;      // listed for the update before a ray cast
-  bool jumped = false;      // set by code other than along a path since the last step
-  uint8_t listed = 0;       // in the physics world's list of bodies that take part in a step
+  bool moved = false;        // its transform changed since the last update
+  bool teleported = false;   // moved to its transform in the current update
+  bool written = false;      // its pose was written to the transform after the last step
+  bool queued = false;       // listed for the update before a ray cast
+  bool jumped = false;       // set by code other than along a path since the last step
+  uint8_t listed = 0;        // in the physics world's list of bodies that take part in a step
   uint8_t followListed = 0;  // in its list of followers
 
   bool JointedTo(const BodyProxy& other) const;
@@ -154,10 +154,10 @@ class BodyProxy {
   struct alignas(64) FollowState {
     const Transform* transform = nullptr;
     const Transform* parent = nullptr;  // its parent when last seen
-    unsigned stamp = 0;     // the transform's change stamp at the last step (`stamp` meanwhile)
-    int now = 0;            // which of poses is the pose now; the other, the one before
-    uint64_t step = 0;      // the step of the last change
-    Vec3 comPosition{0};    // the body's centre of mass as of StartFollowing
+    unsigned stamp = 0;   // the transform's change stamp at the last step (`stamp` meanwhile)
+    int now = 0;          // which of poses is the pose now; the other, the one before
+    uint64_t step = 0;    // the step of the last change
+    Vec3 comPosition{0};  // the body's centre of mass as of StartFollowing
     Quat comRotation{1, 0, 0, 0};
     alignas(64) OwedPose poses[2] = {};
     uint64_t copiedStep = 0;  // the step whose velocity the component holds
@@ -166,7 +166,7 @@ class BodyProxy {
   FollowState follow_;
 
   std::vector<float> masses_;  // kept for reuse by RebuildShape
-  Vec3 unitInertia_{0.1f};  // principal inertia per unit of mass
+  Vec3 unitInertia_{0.1f};     // principal inertia per unit of mass
   float appliedMass_ = -1;
   bool warnedMass_ = false;
   Vec3 appliedGravity_{0};

@@ -3,7 +3,9 @@
 namespace engine {
 
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
-  f.Inherit<Collider>().Add("center", &BoxCollider::center).Add("size", &BoxCollider::size, FieldRange{0, 1e4});
+  f.Inherit<Collider>()
+      .Add("center", &BoxCollider::center)
+      .Add("size", &BoxCollider::size, FieldRange{0, 1e4});
 }
 
 ColliderShape BoxCollider::shape() const {

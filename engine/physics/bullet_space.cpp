@@ -5,8 +5,8 @@
 
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/collider_proxy.h"
 #include "engine/physics/bullet_tuned_world.h"
+#include "engine/physics/collider_proxy.h"
 #include "engine/physics/touch_rules.h"
 
 namespace engine {
@@ -124,8 +124,7 @@ struct CastGather : btCollisionWorld::ConvexResultCallback {
   // leaves out the ground it stands on, or its own body, does no shape test for them.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !Parked(*o) && ConvexResultCallback::needsCollision(proxy) &&
-           AnyPartAccepted(*o);
+    return !Parked(*o) && ConvexResultCallback::needsCollision(proxy) && AnyPartAccepted(*o);
   }
 
   bool AnyPartAccepted(const btCollisionObject& o) const {
@@ -334,8 +333,8 @@ float BulletSpace::Reach(const Vec3& origin, const Vec3& direction, float maxDis
 void BulletSpace::Sweep(ColliderProxy& trigger, const btTransform& from, const btTransform& to,
                         std::vector<TouchingPair>& out) const {
   SweepGather gather(trigger, out);
-  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from,
-                                  to, gather);
+  tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(trigger.shape.get()), from, to,
+                                  gather);
 }
 
 void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
@@ -350,7 +349,8 @@ void BulletSpace::Cast(const btCollisionShape& shape, const btTransform& from,
   }
   CastGather gather(accept, out);
   tuned_->world().convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, gather);
-  std::sort(out.begin(), out.end(), [](const Met& a, const Met& b) { return a.fraction < b.fraction; });
+  std::sort(out.begin(), out.end(),
+            [](const Met& a, const Met& b) { return a.fraction < b.fraction; });
 }
 
 }  // namespace engine

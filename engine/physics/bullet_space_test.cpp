@@ -1,10 +1,10 @@
-#include "engine/physics/bullet_tuned_world.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "engine/physics/bullet_tuned_world.h"
 
 namespace engine {
 namespace {

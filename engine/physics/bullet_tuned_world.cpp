@@ -67,8 +67,8 @@ class TunedWorld::PairCache : public btHashedOverlappingPairCache {
 // pass them over anyway. (The physics world owes a parked kinematic body its velocity itself.)
 class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
  public:
-  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-            btConstraintSolver* solver, btCollisionConfiguration* config)
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
     // Relies on: the protected m_islandManager and m_ownsIslandManager, which Bullet's
     // constructor fills with its own manager, made with btAlignedAlloc.
@@ -324,15 +324,12 @@ void TunedWorld::Step(float dt) {
 
 void TunedWorld::UpdateAabbs() { world_->updateAabbs(); }
 
-
-
 // Islands ------------------------------------------------------------------------------------
 
 // Relies on: Bullet's own two walks (btSimulationIslandManager) writing exactly these fields of
 // each object, so that skipping the settled ones, which they would leave as they are, changes
 // nothing; and on the union-find elements' m_sz holding the object's array index after the store.
-void ParkedIslandManager::updateActivationState(btCollisionWorld* world,
-                                                btDispatcher* dispatcher) {
+void ParkedIslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
   int index = 0;
   for (int i = 0; i < objects.size(); ++i) {

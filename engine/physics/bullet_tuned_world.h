@@ -126,9 +126,7 @@ class TunedWorld {
   // Out of Bullet's lists at the next FlushForgotten (parked and off the integration list until
   // then). The object must stay alive until the flush.
   void Forget(btCollisionObject& object);
-  static bool Forgotten(const btCollisionObject& object) {
-    return HasMark(object, kForgottenMark);
-  }
+  static bool Forgotten(const btCollisionObject& object) { return HasMark(object, kForgottenMark); }
   // Takes out every object forgotten since the last flush, in one walk over Bullet's pairs and in
   // the order they were forgotten, so that Bullet's lists end as they would one by one. False if
   // there was none.

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/core/math.h"
-#include "engine/physics/proxy_life.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/proxy_life.h"
 #include "engine/physics/scaled_shape.h"
 #include "engine/physics/touch_rules.h"
 
@@ -32,7 +32,7 @@ class ColliderProxy {
   ColliderProxy& operator=(const ColliderProxy&) = delete;
 
   Collider& collider;
-  uint64_t id;  // new for every registration
+  uint64_t id;         // new for every registration
   const uint64_t seq;  // the first registration's id: its place in the physics world's lists
   ProxyLife life = ProxyLife::kRegistered;
   bool registered() const { return life == ProxyLife::kRegistered; }
@@ -48,8 +48,8 @@ class ColliderProxy {
 
   int layer = 0;
   uint32_t collidesWith = ~0u;
-  unsigned stamp = 0;  // the transform's change stamp when last synced
-  bool moved = false;  // the stamp had changed at the last sync
+  unsigned stamp = 0;   // the transform's change stamp when last synced
+  bool moved = false;   // the stamp had changed at the last sync
   bool queued = false;  // listed for the update before a ray cast
   uint8_t listed = 0;   // among the colliders a step looks at
 

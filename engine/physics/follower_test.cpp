@@ -13,7 +13,8 @@ namespace {
 using namespace physics_test;
 
 // A bone as a living figure carries it: kinematic, with a trigger capsule.
-SceneObject* Bone(World& w, const std::string& name, const Vec3& at, SceneObject* parent = nullptr) {
+SceneObject* Bone(World& w, const std::string& name, const Vec3& at,
+                  SceneObject* parent = nullptr) {
   SceneObject* bone = Place(w, name, at, Body::Kinematic, parent);
   auto* capsule = bone->Add<CapsuleCollider>();
   capsule->radius = 0.1f;
@@ -73,16 +74,16 @@ TEST(FollowerTest, EverySetterAndChangeToItsPartsIsSeenAtOnce) {
   struct Case {
     const char* what;
     void (*act)(World&, SceneObject*);
-    bool atOnce;          // woken by the call itself (a destroyed object goes at the frame's end)
-    size_t afterSteps;    // an unseen kinematic bone follows again after a few steps
+    bool atOnce;        // woken by the call itself (a destroyed object goes at the frame's end)
+    size_t afterSteps;  // an unseen kinematic bone follows again after a few steps
   };
   const Case cases[] = {
       {"colliding again", [](World&, SceneObject* b) { BodyOf(b).SetColliding(true); }, true, 0},
       {"made dynamic", [](World&, SceneObject* b) { BodyOf(b).SetKinematic(false); }, true, 0},
       {"part made solid", [](World&, SceneObject* b) { b->Get<Collider>()->SetTrigger(false); },
        true, 1},
-      {"part disabled", [](World&, SceneObject* b) { b->Get<Collider>()->SetEnabled(false); },
-       true, 1},
+      {"part disabled", [](World&, SceneObject* b) { b->Get<Collider>()->SetEnabled(false); }, true,
+       1},
       {"body disabled", [](World&, SceneObject* b) { BodyOf(b).SetEnabled(false); }, true, 0},
       {"destroyed", [](World& w, SceneObject* b) { w.Destroy(b); }, false, 0},
   };

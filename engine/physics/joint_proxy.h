@@ -28,12 +28,12 @@ class JointProxy {
   JointProxy& operator=(const JointProxy&) = delete;
 
   RagdollJoint& component;
-  uint64_t id;  // new for every registration
+  uint64_t id;         // new for every registration
   const uint64_t seq;  // the first registration's id: its place in the physics world's lists
   ProxyLife life = ProxyLife::kRegistered;
   bool registered() const { return life == ProxyLife::kRegistered; }
   bool forgotten() const { return life == ProxyLife::kForgotten; }
-  uint8_t listed = 0;      // among the joints a step looks at
+  uint8_t listed = 0;  // among the joints a step looks at
 
   bool built() const { return a_ != nullptr; }
   BodyProxy* bodyA() const { return a_; }

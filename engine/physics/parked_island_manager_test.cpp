@@ -2,14 +2,14 @@
 // and activation the same as Bullet's own search gives, step after step, also when a parked
 // object turns dynamic and back.
 
-#include "engine/physics/bullet_tuned_world.h"
-
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "engine/physics/bullet_tuned_world.h"
 
 namespace engine {
 namespace {

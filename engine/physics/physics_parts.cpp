@@ -1,6 +1,4 @@
 // One collider, body or joint of the physics world brought up to date with its component.
-#include "engine/physics/physics_world.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/joint_proxy.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/ragdoll_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/step_paths.h"
@@ -191,7 +190,7 @@ void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
 void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
   Wake(b);
   b.SettleVelocity();  // before its poses are set anew
-  DropJointsOf(b);  // remade by SyncJoints from the saved rest pose
+  DropJointsOf(b);     // remade by SyncJoints from the saved rest pose
   if (BulletSpace::Contains(*b.rigid)) space_->Remove(*b.rigid);
   bool wasKinematic = b.kinematic;
   if (b.shapeDirty) b.RebuildShape();

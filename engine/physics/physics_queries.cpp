@@ -1,7 +1,5 @@
 // The physics world's ray casts and sweeps: they see the scene as it is at the moment of the
 // call.
-#include "engine/physics/physics_world.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/joint_proxy.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/ragdoll_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/step_paths.h"
@@ -26,8 +25,7 @@ namespace engine {
 // Ray casts and sweeps ------------------------------------------------------------------------
 
 const std::vector<RaycastHit>& PhysicsWorld::SweepCollider(const Collider& collider,
-                                                           const Vec3& direction,
-                                                           float maxDistance,
+                                                           const Vec3& direction, float maxDistance,
                                                            std::optional<uint32_t> layerMask,
                                                            bool hitTriggers) {
   sweepHits_.clear();

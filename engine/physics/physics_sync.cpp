@@ -1,7 +1,5 @@
 // The physics world's two updates of the simulation from the scene (the full one of a step,
 // and the one before a ray cast of what changed), and the lists they walk.
-#include "engine/physics/physics_world.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/joint_proxy.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/ragdoll_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/step_paths.h"
@@ -76,8 +75,9 @@ void PhysicsWorld::SyncFromScene(float dt) {
 // hand Bullet the same objects in the same order, and the step after them comes out the same.
 void PhysicsWorld::HandOver(float dt, bool widen) {
   if (widen) std::sort(changedColliders_.begin(), changedColliders_.end(), BySeq{});
-  const std::vector<ColliderProxy*>& colliders =
-      widen ? changedColliders_ : treeDirty_ ? allColliders_ : seenColliders_.Members();
+  const std::vector<ColliderProxy*>& colliders = widen        ? changedColliders_
+                                                 : treeDirty_ ? allColliders_
+                                                              : seenColliders_.Members();
   for (ColliderProxy* c : colliders) {
     if (!c->registered()) continue;
     SyncCollider(*c);

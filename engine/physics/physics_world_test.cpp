@@ -270,11 +270,7 @@ TEST(PhysicsWorldTest, BodiesTakenOutOfOrderLeaveTheOthersFalling) {
     std::vector<int> off, on, destroyed;
   };
   const Round rounds[] = {
-      {{1, 3}, {}, {}},
-      {{0, 5}, {3}, {}},
-      {{}, {1}, {2}},
-      {{4}, {0, 5}, {3}},
-      {{}, {4}, {}},
+      {{1, 3}, {}, {}}, {{0, 5}, {3}, {}}, {{}, {1}, {2}}, {{4}, {0, 5}, {3}}, {{}, {4}, {}},
   };
   stage.Tick(2);
   for (size_t r = 0; r < std::size(rounds); ++r) {

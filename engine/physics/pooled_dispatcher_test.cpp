@@ -1,12 +1,11 @@
 // Contact pools beyond their first size: they grow, every block goes back to its own pool, and a
 // level that has once needed N pairs makes and ends N pairs again without a heap allocation.
-#include "engine/physics/bullet_tuned_world.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/allocation_count.h"
+#include "engine/physics/bullet_tuned_world.h"
 
 namespace engine {
 namespace {

@@ -59,10 +59,11 @@ void BeginPaths(const std::vector<ColliderProxy*>& colliders,
   for (const auto& b : bodies) b->jumped = false;
 }
 
-void SweepAlongPaths(const std::vector<ColliderProxy*>& colliders,
-                     const BulletSpace& space, std::vector<TouchingPair>& found) {
+void SweepAlongPaths(const std::vector<ColliderProxy*>& colliders, const BulletSpace& space,
+                     std::vector<TouchingPair>& found) {
   for (const auto& c : colliders) {
-    if (!c->trigger || !c->objectInUse || !c->onPath || !BulletSpace::Contains(*c->object)) continue;
+    if (!c->trigger || !c->objectInUse || !c->onPath || !BulletSpace::Contains(*c->object))
+      continue;
     float moved = glm::distance(c->pathFromPosition, c->pathToPosition);
     if (moved > kSweepShare * Thickness(c->scaled))
       space.Sweep(*c, PathFrom(*c), PathTo(*c), found);

@@ -26,8 +26,8 @@ class ColliderProxy;
 void BeginPaths(const std::vector<ColliderProxy*>& colliders,
                 const std::vector<BodyProxy*>& bodies);
 // Adds to `found` the colliders each moved trigger passed through along its path.
-void SweepAlongPaths(const std::vector<ColliderProxy*>& colliders,
-                     const BulletSpace& space, std::vector<TouchingPair>& found);
+void SweepAlongPaths(const std::vector<ColliderProxy*>& colliders, const BulletSpace& space,
+                     std::vector<TouchingPair>& found);
 // Sorts the begun pairs by when they met along their paths; `timed` is room kept between steps.
 void OrderByImpact(std::vector<TouchingPair>& begun,
                    std::vector<std::pair<float, TouchingPair>>& timed);

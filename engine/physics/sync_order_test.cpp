@@ -79,7 +79,7 @@ TEST(SyncOrderTest, SixBoxesTakenBackLastFirstLandAlikeWithAMissedRayCast) {
 // What two runs of the same play may differ in, each alone and all together.
 struct Variation {
   const char* name;
-  bool reversePoolOrder = false;   // pooled boxes are taken back in another order
+  bool reversePoolOrder = false;  // pooled boxes are taken back in another order
   // Ray casts that hit nothing, between a frame's changes and its step and between steps. (One
   // cast between two changes of a frame hands Bullet the first before the second, as it must to
   // see it; the step alone hands both in its order. Such runs may differ.)
@@ -98,10 +98,9 @@ std::vector<uint32_t> Play(const Variation& v) {
   SceneObject* rack = Place(w, "rack", {2.5f, 1.0f, 0}, Body::Dynamic);
   std::vector<SceneObject*> parts;
   for (int i = 0; i < 3; ++i)
-    parts.push_back(Box(w, "part" + std::to_string(i),
-                        {2.0f + 0.6f * static_cast<float>(i), 1.0f, 0},
-                        {0.5f, 0.5f + 0.2f * static_cast<float>(i), 0.5f}, Body::None, false,
-                        rack));
+    parts.push_back(
+        Box(w, "part" + std::to_string(i), {2.0f + 0.6f * static_cast<float>(i), 1.0f, 0},
+            {0.5f, 0.5f + 0.2f * static_cast<float>(i), 0.5f}, Body::None, false, rack));
   if (v.switchedOffBefore) {
     for (SceneObject* b : boxes) b->SetActive(false);
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) (*it)->SetActive(true);

@@ -76,9 +76,12 @@ class PlayRewards : public testing::Test {
 TEST_F(PlayRewards, AWonLevelShowsItsRewardsAndTheShieldItUnlocksIsWornFromTheShop) {
   Run(Play("win", 277,
            "340 click btnShop\n350 click item5\n360 click btnClose\n380 click btnEnd\n"
-           "420 quit\n"),
+           // after END, as the shipped play does: the shield held toward the nearest enemy
+           "410 down 207.6 306.0\n412 up 207.8 307.2\n428 down 245.9 438.2\n720 quit\n"),
       10);
   const engine::Color classic = ShieldFace();  // item 0: the level's own look
+  const engine::Color guardClassic =
+      level.hero().object().Find("line/guard")->Get<engine::MeshDrawer>()->color;
   PlayTo(330);
   EXPECT_EQ(ShieldFace(), classic);
 
@@ -118,6 +121,20 @@ TEST_F(PlayRewards, AWonLevelShowsItsRewardsAndTheShieldItUnlocksIsWornFromTheSh
   EXPECT_EQ(Label(screen().txtScore.get()), "SCORE 0");
   EXPECT_EQ(ShieldFace(), game::ShopItemLook::Of(5).color);
   EXPECT_EQ(Stored("GameTimes"), 2);
+
+  // A bullet on the raised shield flashes it, and the flash ends in the item's colour, which
+  // the guard in front of the hero wears too.
+  const engine::Color onyx = game::ShopItemLook::Of(5).color;
+  long flashedAt = -1;
+  while (level.world().time().frameCount < 700 && (flashedAt < 0 || ShieldFace() != onyx)) {
+    level.stage.Tick();
+    if (flashedAt < 0 && ShieldFace() != onyx) flashedAt = level.world().time().frameCount;
+  }
+  EXPECT_GE(flashedAt, 0) << "a bullet struck the raised shield";
+  EXPECT_EQ(ShieldFace(), onyx) << "the flash ended in the item's colour";
+  engine::SceneObject* guard = level.hero().object().Find("line/guard");
+  ASSERT_NE(guard, nullptr);
+  EXPECT_NE(guard->Get<engine::MeshDrawer>()->color, guardClassic);
   EXPECT_EQ(level.stage.log().Count(engine::LogLevel::Error), 0u);
 }
 

@@ -62,6 +62,12 @@ void Shield::OnDisable() {
   if (flashLeft_ > 0) Flash(false);
 }
 
+bool Shield::SetOwnColor(engine::MeshDrawer& drawer, const engine::Color& color) {
+  for (Look& look : looks_)
+    if (look.drawer.get() == &drawer) look.color = color;
+  return flashLeft_ > 0;
+}
+
 void Shield::Flash(bool on) {
   flashLeft_ = on ? kFlashTime : 0;
   for (Look& look : looks_) {

@@ -27,6 +27,10 @@ class Shield : public engine::Component {
   void OnDisable() override;
   // Called by a bullet on the shield it struck.
   void ShakePostion();
+  // The colour `drawer`, one of the meshes this shield flashes, is drawn in when it does not
+  // flash (the shop's item in use). Returns whether it is flashing now: a flash ends in the new
+  // colour.
+  bool SetOwnColor(engine::MeshDrawer& drawer, const engine::Color& color);
 
  private:
   void Flash(bool on);

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "game/battle/player_ctrl.h"
+#include "game/battle/shield.h"
 #include "game/framework/send.h"
 #include "game/logic/shop_mgr.h"
 #include "game/ui/shop_item_look.h"
@@ -51,7 +52,18 @@ void HeroShieldLook::Capture() {
       }
     }
   }
+  if (engine::SceneObject* guard = hero->object().Find("line/guard"))
+    for (engine::MeshDrawer* drawer : guard->GetInChildren<engine::MeshDrawer>(true))
+      parts_.push_back({drawer, drawer->color});
   if (!faceFound && !parts_.empty()) face_ = parts_.front().original;
+}
+
+void HeroShieldLook::Paint(engine::MeshDrawer& drawer, const engine::Color& color) {
+  bool flashing = false;
+  for (engine::SceneObject* shield : {hero_->shield.get(), hero_->shield_run.get()})
+    if (Shield* s = shield ? shield->Get<Shield>() : nullptr)
+      flashing |= s->SetOwnColor(drawer, color);
+  if (!flashing) drawer.color = color;
 }
 
 engine::Color HeroShieldLook::Shade(const engine::Color& original, const engine::Color& face,
@@ -80,7 +92,7 @@ void HeroShieldLook::Wear(int itemId) {
   engine::Color item = ShopItemLook::Of(itemId).color;
   for (Part& part : parts_) {
     if (!part.drawer) continue;
-    part.drawer->color = ownLook ? part.original : Shade(part.original, face_, item);
+    Paint(*part.drawer, ownLook ? part.original : Shade(part.original, face_, item));
   }
 }
 

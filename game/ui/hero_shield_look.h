@@ -1,7 +1,9 @@
 #pragma once
 // HeroShieldLook: the hero's shields wear the shop item in use (ShopMgr.UseItemId), from boot
 // and from the moment another is chosen (SendType::UseItemChange). The shield's face takes the
-// item's colour as its shop cell shows it; its rim and boss keep their shade of it. Item 0, and
+// item's colour as its shop cell shows it; its rim and boss keep their shade of it, and so does
+// the guard drawn on the ground in front of the raised shield. The shields are told the colours,
+// so that a hit's flash ends in them. Item 0, and
 // an id that no shop row has, wear the shields as the level made them. A restart keeps the look:
 // it is never reset with the hero. It lives on an object of its World, kept across scene loads,
 // and dresses a hero that a scene load brings in the same way.
@@ -40,6 +42,7 @@ class HeroShieldLook : public SingletonComponent<HeroShieldLook> {
   };
   // Finds the hero's shield parts and their own colours, once per hero.
   void Capture();
+  void Paint(engine::MeshDrawer& drawer, const engine::Color& color);
 
   engine::Ref<PlayerCtrl> hero_;
   std::vector<Part> parts_;

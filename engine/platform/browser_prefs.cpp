@@ -19,6 +19,7 @@ namespace {
 
 // 0: the storage reads and writes; 1: there is none the page may use (blocked, private mode);
 // 2: it reads but refuses a write (full).
+// clang-format off
 EM_JS(int, sr_storage_probe, (char** why), {
   let s;
   try {
@@ -38,70 +39,72 @@ EM_JS(int, sr_storage_probe, (char** why), {
     return 2;
   }
 });
+// clang-format on
 
 // One line on the page about the saves (the page's shieldrushNotice); an empty text removes it.
+// clang-format off
 EM_JS(void, sr_page_notice, (const char* kind, const char* text), {
-  if (typeof globalThis.shieldrushNotice == = "function")
+  if (typeof globalThis.shieldrushNotice === "function")
     globalThis.shieldrushNotice(UTF8ToString(kind), UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sr_storage_get, (const char* key, int keyLength, char** value, int* valueLength), {
   let k = "";
   for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
   let v = null;
-  try {
-    v = globalThis.localStorage.getItem(k);
-  } catch (e) {
-    v = null;
-  }
-  if (v == = null) return 1;
+  try { v = globalThis.localStorage.getItem(k); } catch (e) { v = null; }
+  if (v === null) return 1;
   const p = _malloc(v.length + 1);
   for (let i = 0; i < v.length; ++i) HEAPU8[p + i] = v.charCodeAt(i) & 255;
   HEAPU32[value >> 2] = p;
   HEAP32[valueLength >> 2] = v.length;
   return 0;
 });
+// clang-format on
 
-EM_JS(int, sr_storage_set,
-      (const char* key, int keyLength, const char* value, int valueLength, char** why), {
-        let k = "", v = "";
-        for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
-        for (let i = 0; i < valueLength; ++i) v += String.fromCharCode(HEAPU8[value + i]);
-        try {
-          globalThis.localStorage.setItem(k, v);
-          return 0;
-        } catch (e) {
-          HEAPU32[why >> 2] = allocateUTF8(String(e && e.message || e));
-          return 1;
-        }
-      });
-
-EM_JS(int, sr_storage_remove, (const char* key, int keyLength), {
-  let k = "";
+// clang-format off
+EM_JS(int, sr_storage_set, (const char* key, int keyLength, const char* value, int valueLength,
+                            char** why), {
+  let k = "", v = "";
   for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
+  for (let i = 0; i < valueLength; ++i) v += String.fromCharCode(HEAPU8[value + i]);
   try {
-    globalThis.localStorage.removeItem(k);
+    globalThis.localStorage.setItem(k, v);
     return 0;
   } catch (e) {
+    HEAPU32[why >> 2] = allocateUTF8(String(e && e.message || e));
     return 1;
   }
 });
+// clang-format on
 
+// clang-format off
+EM_JS(int, sr_storage_remove, (const char* key, int keyLength), {
+  let k = "";
+  for (let i = 0; i < keyLength; ++i) k += String.fromCharCode(HEAPU8[key + i]);
+  try { globalThis.localStorage.removeItem(k); return 0; } catch (e) { return 1; }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(int, sr_storage_remove_prefix, (const char* prefix), {
   const p = UTF8ToString(prefix);
   try {
     const s = globalThis.localStorage;
     const doomed = [];
-    for (let i = 0; i < s.length; ++i)
-      if (s.key(i).startsWith(p)) doomed.push(s.key(i));
-    doomed.forEach(k = > s.removeItem(k));
+    for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(p)) doomed.push(s.key(i));
+    doomed.forEach(k => s.removeItem(k));
     return 0;
   } catch (e) {
     return 1;
   }
 });
+// clang-format on
 
 // Every key under the prefix, without it, as "LEN:KEY" one after the other; its length at *length.
+// clang-format off
 EM_JS(char*, sr_storage_keys, (const char* prefix, int* length), {
   const p = UTF8ToString(prefix);
   let out = "";
@@ -111,13 +114,13 @@ EM_JS(char*, sr_storage_keys, (const char* prefix, int* length), {
       const k = s.key(i);
       if (k.startsWith(p)) out += (k.length - p.length) + ":" + k.substring(p.length);
     }
-  } catch (e) {
-  }
+  } catch (e) {}
   const r = _malloc(out.length + 1);
   for (let i = 0; i < out.length; ++i) HEAPU8[r + i] = out.charCodeAt(i) & 255;
   HEAP32[length >> 2] = out.length;
   return r;
 });
+// clang-format on
 
 std::string Taken(char* text) {
   std::string s = text ? text : "unknown reason";

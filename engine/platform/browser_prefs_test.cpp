@@ -15,28 +15,29 @@ namespace engine {
 namespace {
 
 std::string Item(const char* key) {
+  // clang-format off
   char* text = reinterpret_cast<char*>(EM_ASM_INT(
       {
         const v = localStorage.getItem(UTF8ToString($0));
-        return v == = null ? 0 : allocateUTF8(v);
+        return v === null ? 0 : allocateUTF8(v);
       },
       key));
+  // clang-format on
   std::string value = text ? text : "<none>";
   std::free(text);
   return value;
 }
 
-void SetQuota(int characters) {
-  EM_ASM({ localStorage.quota = $0; }, characters);
-}
+// clang-format off
+void SetQuota(int characters) { EM_ASM({ localStorage.quota = $0; }, characters); }
+// clang-format on
 
 class BrowserStore : public testing::Test {
  protected:
   void SetUp() override {
-    EM_ASM({
-      localStorage.clear();
-      localStorage.quota = 0;
-    });
+    // clang-format off
+    EM_ASM({ localStorage.clear(); localStorage.quota = 0; });
+    // clang-format on
     std::string error;
     prefs_ = BrowserPrefs::Open(&error);
     ASSERT_TRUE(prefs_) << error;
@@ -60,12 +61,14 @@ TEST_F(BrowserStore, EachValueIsOneItemWithItsKind) {
 // Another page's items are not the game's; a damaged value reads as the default, a number edited
 // in by hand without its kind as that number, each with one warning.
 TEST_F(BrowserStore, ForeignItemsDamagedValuesAndHandEdits) {
+  // clang-format off
   EM_ASM({
     localStorage.setItem("Gold", "i:5");
     localStorage.setItem("shieldrush/Grade", "i:12abc");
     localStorage.setItem("shieldrush/Best", "99");
     localStorage.setItem("shieldrush/Big", "i:99999999999");
   });
+  // clang-format on
   LogCapture log;
   EXPECT_EQ(prefs_->GetInt("Gold", -1), -1);
   EXPECT_EQ(prefs_->GetInt("Grade", -1), -1);
@@ -86,10 +89,12 @@ TEST_F(BrowserStore, ABatchIsStoredWholeEvenAfterAClosedPage) {
   EXPECT_EQ(Item("shieldrush.batch"), "<none>");
 
   // The page closed after the batch item and the first of its values were written.
+  // clang-format off
   EM_ASM({
     localStorage.setItem("shieldrush.batch", "4:Gold5:i:9004:Days3:i:7");
     localStorage.setItem("shieldrush/Gold", "i:900");
   });
+  // clang-format on
   std::string error;
   auto reopened = BrowserPrefs::Open(&error);
   ASSERT_TRUE(reopened) << error;
@@ -143,6 +148,7 @@ TEST_F(BrowserStore, WithRoomAgainTheValuesKeptInMemoryAreStored) {
 // A storage full at the start still shows the save, and a batch a closed page left half stored
 // is kept with it; both reach the storage once it has room.
 TEST(BrowserStorage, AStorageFullAtTheStartShowsTheSaveAndStoresLater) {
+  // clang-format off
   EM_ASM({
     localStorage.clear();
     localStorage.setItem("shieldrush/Gold", "i:1650");
@@ -150,6 +156,7 @@ TEST(BrowserStorage, AStorageFullAtTheStartShowsTheSaveAndStoresLater) {
     localStorage.setItem("shieldrush.batch", "4:Gold6:i:17009:SignInDay3:i:2");
     localStorage.quota = 1;
   });
+  // clang-format on
   LogCapture log;
   std::string error;
   auto prefs = BrowserPrefs::Open(&error);
@@ -183,27 +190,30 @@ TEST_F(BrowserStore, AStoreThatStoppedWritingGrantsNothing) {
 }
 
 // Blocked storage: the folder's store is in memory, with one error line.
+// The page's script inside confuses the formatter.
+// clang-format off
 TEST(BrowserStorage, BlockedStorageGivesAnInMemoryStore) {
   EM_ASM({
     globalThis.savedStorage = globalThis.localStorage;
     Object.defineProperty(globalThis, "localStorage", {
       configurable: true,
       get() { throw new Error("SecurityError: storage is disabled"); }
-});
-});
-LogCapture log;
-auto prefs = PrefsFolder::Open("/home/web_user/data");
-EM_ASM({
-  Object.defineProperty(globalThis, "localStorage",
-                        {configurable : true, writable : true, value : globalThis.savedStorage});
-});
-ASSERT_TRUE(prefs);
-EXPECT_EQ(dynamic_cast<BrowserPrefs*>(prefs.get()), nullptr);
-ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-EXPECT_NE(log.Texts(LogLevel::Error)[0].find("storage is disabled"), std::string::npos);
-prefs->SetInt("Gold", 1);
-EXPECT_EQ(prefs->GetInt("Gold", 0), 1);
+    });
+  });
+  LogCapture log;
+  auto prefs = PrefsFolder::Open("/home/web_user/data");
+  EM_ASM({
+    Object.defineProperty(globalThis, "localStorage",
+                          {configurable: true, writable: true, value: globalThis.savedStorage});
+  });
+  ASSERT_TRUE(prefs);
+  EXPECT_EQ(dynamic_cast<BrowserPrefs*>(prefs.get()), nullptr);
+  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log.Texts(LogLevel::Error)[0].find("storage is disabled"), std::string::npos);
+  prefs->SetInt("Gold", 1);
+  EXPECT_EQ(prefs->GetInt("Gold", 0), 1);
 }
 
+// clang-format on
 }  // namespace
 }  // namespace engine

@@ -15,14 +15,14 @@ namespace engine {
 namespace {
 
 // Moves every item under `from` to the same key under `to`; returns how many moved.
+// clang-format off
 EM_JS(int, sr_storage_move_prefix, (const char* from, const char* to), {
   const f = UTF8ToString(from), t = UTF8ToString(to);
   let moved = 0;
   try {
     const s = globalThis.localStorage;
     const keys = [];
-    for (let i = 0; i < s.length; ++i)
-      if (s.key(i).startsWith(f)) keys.push(s.key(i));
+    for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(f)) keys.push(s.key(i));
     for (const k of keys) {
       s.setItem(t + k.substring(f.length), s.getItem(k));
       s.removeItem(k);
@@ -33,6 +33,7 @@ EM_JS(int, sr_storage_move_prefix, (const char* from, const char* to), {
   }
   return moved;
 });
+// clang-format on
 
 }  // namespace
 
@@ -71,7 +72,5 @@ std::string PrefsFolder::Reset(const std::string&) {
 }
 
 bool PrefsFolder::Writable(const std::string&, std::string*) { return true; }
-
-void PrefsFolder::EmptyForNewFolder(World& world) { Prefs::Of(world).DeleteAll(); }
 
 }  // namespace engine

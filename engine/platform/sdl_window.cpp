@@ -116,6 +116,7 @@ Key FromSdl(SDL_Keycode code) {
 #ifdef __EMSCRIPTEN__
 // Whether the browser renders WebGL on the CPU (SwiftShader, llvmpipe): the unmasked renderer's
 // name, where the browser tells it.
+// clang-format off
 EM_JS(int, sr_software_webgl, (), {
   try {
     const gl = document.createElement("canvas").getContext("webgl2");
@@ -123,30 +124,32 @@ EM_JS(int, sr_software_webgl, (), {
     const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
     const lose = gl && gl.getExtension("WEBGL_lose_context");
     if (lose) lose.loseContext();
-    return / SwiftShader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
   } catch (e) {
     return 0;
   }
 });
+// clang-format on
 
 // The touches the system cancelled (touchcancel), by identifier, until their SDL release is
 // read: SDL reports a cancel as a release. Listened to on the window in the capture phase, so
 // the set holds the touch before SDL's own handler on the canvas queues its release.
+// clang-format off
 EM_JS(void, sr_watch_touch_cancels, (), {
   if (globalThis.shieldrushCancelledTouches) return;
   const cancelled = globalThis.shieldrushCancelledTouches = new Set();
-  window.addEventListener("touchcancel",
-                          (e) = >
-                                {
-                                  for (const t of e.changedTouches) cancelled.add(t.identifier);
-                                },
-                          {capture : true, passive : true});
+  window.addEventListener("touchcancel", (e) => {
+    for (const t of e.changedTouches) cancelled.add(t.identifier);
+  }, { capture: true, passive: true });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sr_touch_was_cancelled, (int identifier), {
   const cancelled = globalThis.shieldrushCancelledTouches;
   return cancelled && cancelled.delete(identifier) ? 1 : 0;
 });
+// clang-format on
 
 glm::ivec2 CanvasCssSize() {
   double w = 0, h = 0;
@@ -163,8 +166,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& requested) {
   // In a page the canvas covers the page (its CSS): the window is its size in CSS pixels, the
   // drawing buffer that size times the density this device draws at (PumpEvents keeps both).
   glm::ivec2 css = CanvasCssSize();
+  // clang-format off
   settings.width = css.x > 0 ? css.x : EM_ASM_INT({ return window.innerWidth; });
   settings.height = css.y > 0 ? css.y : EM_ASM_INT({ return window.innerHeight; });
+  // clang-format on
   bool software = sr_software_webgl() != 0;
   DrawingBuffer buffer = DrawingBuffer::For(static_cast<float>(emscripten_get_device_pixel_ratio()),
                                             software, settings.msaaSamples);

@@ -73,4 +73,6 @@ std::string PrefsFolder::Reset(const std::string&) {
 
 bool PrefsFolder::Writable(const std::string&, std::string*) { return true; }
 
+void PrefsFolder::EmptyForNewFolder(World& world) { Prefs::Of(world).DeleteAll(); }
+
 }  // namespace engine

@@ -55,7 +55,8 @@
   // the flags that reset, hide or date the save (and every other one) are a tester's, which
   // only a tester's build of the page passes on.
   const tester = document.querySelector('meta[name="shieldrush-mode"]').content === 'tester';
-  const LINK_SAFE = new Set(['trace-bus', 'stats', 'state-hash', 'record', 'input', 'seed', 'fixed-dt']);
+  const LINK_SAFE = new Set(['trace-bus', 'stats', 'state-hash', 'state-hash-every', 'record', 'input',
+                             'seed', 'fixed-dt']);
   const args = [];
   const refused = [];
   for (const [key, value] of new URLSearchParams(location.search)) {
@@ -135,14 +136,18 @@
     if (!storage) return null;
     const names = new Set();
     for (const k of keysUnder(ASIDE)) names.add(k.substring(0, k.indexOf('/') + 1));
-    return [...names].filter((n) => n.endsWith('/')).sort().pop() || null;
+    // By name without its slash, so that a second save of the same second ("...-2/") is later.
+    const bare = (n) => n.slice(0, -1);
+    return [...names].filter((n) => n.endsWith('/'))
+                     .sort((a, b) => (bare(a) < bare(b) ? -1 : bare(a) > bare(b) ? 1 : 0)).pop() || null;
   }
   // Puts the most recent save set aside back in place; the save in use now is set aside in its
   // turn (nothing is deleted). Runs before the game reads the save, with the save's lock held.
   function restoreLatest() {
     const aside = latestAside();
     if (!aside) return 'there is no save set aside';
-    const current = ASIDE + stamp() + '-replaced/';
+    let current = ASIDE + stamp() + '-replaced/';
+    for (let n = 2; keysUnder(current).length > 0; ++n) current = ASIDE + stamp() + '-replaced-' + n + '/';
     movePrefix(PREFIX, current);
     try {
       movePrefix(aside, PREFIX);

@@ -189,6 +189,20 @@ TEST_F(BrowserStore, AStoreThatStoppedWritingGrantsNothing) {
   EXPECT_EQ(prefs_->GetInt("Gold", 0), 250);
 }
 
+// Two saves set aside within one second keep names of their own: neither is written over.
+TEST_F(BrowserStore, TwoResetsInOneSecondSetTwoSavesAside) {
+  ASSERT_TRUE(prefs_->SetInt("Gold", 1650));
+  std::string first = PrefsFolder::Reset("/home/web_user/data");
+  ASSERT_TRUE(prefs_->SetInt("GameTimes", 1));
+  std::string second = PrefsFolder::Reset("/home/web_user/data");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(Item((first + "Gold").c_str()), "i:1650");
+  EXPECT_EQ(Item((first + "GameTimes").c_str()), "<none>");
+  EXPECT_EQ(Item((second + "GameTimes").c_str()), "i:1");
+}
+
 // Blocked storage: the folder's store is in memory, with one error line.
 // The page's script inside confuses the formatter.
 // clang-format off

@@ -33,6 +33,17 @@ EM_JS(int, sr_storage_move_prefix, (const char* from, const char* to), {
   }
   return moved;
 });
+
+// Whether any item's key starts with `prefix`.
+EM_JS(int, sr_storage_has_prefix, (const char* prefix), {
+  const p = UTF8ToString(prefix);
+  try {
+    const s = globalThis.localStorage;
+    for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(p)) return 1;
+  } catch (e) {
+  }
+  return 0;
+});
 // clang-format on
 
 }  // namespace
@@ -55,14 +66,18 @@ Prefs& PrefsFolder::Install(World& world) {
   return Prefs::Use(world, Open(world.options().dataDir));
 }
 
-// The old saves stay in the storage under "shieldrush.reset-YYYYMMDD-HHMMSS/".
+// The old saves stay in the storage under "shieldrush.reset-YYYYMMDD-HHMMSS/", or with "-2",
+// "-3"... after it when a save was set aside in the same second: two saves never share a name.
 std::string PrefsFolder::Reset(const std::string&) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  std::string aside = std::string("shieldrush.reset-") + stamp + "/";
+  std::string base = std::string("shieldrush.reset-") + stamp;
+  std::string aside = base + "/";
+  for (int n = 2; sr_storage_has_prefix(aside.c_str()); ++n)
+    aside = base + "-" + std::to_string(n) + "/";
   int moved = sr_storage_move_prefix(BrowserPrefs::kPrefix, aside.c_str());
   if (moved < 0) Log::Error("Preferences: could not move the old saves aside");
   if (moved <= 0) return "";

@@ -1,5 +1,7 @@
 // The same simulation on the desktop and in the browser:
-//   node replay_test.mjs BUILD_WEB_DIR DESKTOP_SHIELDRUSH PLAYS_DIR
+//   node replay_test.mjs BUILD_WEB_DIR DESKTOP_SHIELDRUSH PLAYS_DIR [SITE_DIR]
+// The page is served from SITE_DIR (default BUILD_WEB_DIR): the tester's site (scripts/web
+// --tester), since a player's page takes no ?headless from a link.
 //  - every input file of PLAYS_DIR at 30 frames a second (as written) and at 120 (every frame
 //    number times four, as scripts/plays does), replayed headless by the desktop's program, by
 //    the web build's under Node and by the page itself in headless Chromium: the same state hash
@@ -16,7 +18,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { launch, openPage, serve, waitForGame } from './page_session.mjs';
 
-const [dir, desktop, plays] = process.argv.slice(2);
+const [dir, desktop, plays, siteDir] = process.argv.slice(2);
 if (!dir || !desktop || !plays) {
   console.error('usage: node replay_test.mjs BUILD_WEB_DIR DESKTOP_SHIELDRUSH PLAYS_DIR');
   process.exit(2);
@@ -95,7 +97,7 @@ function compare(what, reference, other, name) {
   console.log(`replay: ${what}: ${reference.hash} on the desktop and ${name}`);
 }
 
-const server = await serve(dir);
+const server = await serve(siteDir || dir);
 const chromium = await launch();
 try {
   for (const file of fs.readdirSync(plays).filter((f) => f.endsWith('.txt')).sort()) {

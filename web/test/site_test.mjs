@@ -146,12 +146,12 @@ try {
     const aside = Object.keys(after).find((k) => k.startsWith('shieldrush.reset-') && k.endsWith('/Gold'));
     if (after['shieldrush/Gold'] === 'i:1650' || !aside || after[aside] !== 'i:1650')
       fail('?reset-save in the tester\'s page did not set the save aside: ' + JSON.stringify(after));
-    await page.reload();
+    // Opened again by another link (?reset-save again would set the fresh save aside in its
+    // turn); the restore leaves the link's flags behind.
+    await page.goto(new URL(page.url()).origin + new URL(page.url()).pathname + '?trace-bus');
     await waitForGame(page);
     if (!(await noticeOf(page, 'restore')).includes('set aside'))
       fail('the page does not offer the save set aside: ' + await noticeOf(page, 'restore'));
-    // The reload keeps the link's ?reset-save: the restore leaves it behind, or it would set
-    // the restored save aside again.
     await Promise.all([page.waitForNavigation(), page.evaluate(() => window.shieldrushRestoreSave())]);
     await waitForGame(page);
     const restored = await storageOf(page);

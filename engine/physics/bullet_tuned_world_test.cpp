@@ -44,6 +44,19 @@ struct Draw {
   }
 };
 
+// The same floor, its top at y = 0, in each world.
+void LayFloors(TunedWorld& tuned, btCollisionObject& tunedFloor, StockWorld& stock,
+               btCollisionObject& stockFloor, btCollisionShape& shape) {
+  for (btCollisionObject* floor : {&tunedFloor, &stockFloor}) {
+    floor->setCollisionShape(&shape);
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(btVector3(0, -0.5f, 0));
+    floor->setWorldTransform(at);
+  }
+  tuned.Add(tunedFloor);
+  stock.world.addCollisionObject(&stockFloor);
+}
+
 enum class Where { InPlay, Parked };
 
 // One body, made twice alike: one copy in each world.
@@ -64,14 +77,7 @@ class Race {
     btTransform above = btTransform::getIdentity();
     above.setOrigin(btVector3(0, 0.8f, 0));
     compound_.addChildShape(above, &ball_);
-    for (btCollisionObject* floor : {&tunedFloor_, &stockFloor_}) {
-      floor->setCollisionShape(&floorShape_);
-      btTransform at = btTransform::getIdentity();
-      at.setOrigin(btVector3(0, -0.5f, 0));
-      floor->setWorldTransform(at);
-    }
-    tuned_.Add(tunedFloor_);
-    stock_.world.addCollisionObject(&stockFloor_);
+    LayFloors(tuned_, tunedFloor_, stock_, stockFloor_, floorShape_);
   }
 
   ~Race() {
@@ -247,14 +253,7 @@ TEST(TunedWorldTest, AnAddedObjectsPairsAreBulletsOwnInBulletsOrder) {
   btBoxShape floorShape(btVector3(5, 0.5f, 5));
   btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
   btCollisionObject tunedFloor, stockFloor;
-  for (btCollisionObject* floor : {&tunedFloor, &stockFloor}) {
-    floor->setCollisionShape(&floorShape);
-    btTransform at = btTransform::getIdentity();
-    at.setOrigin(btVector3(0, -0.5f, 0));
-    floor->setWorldTransform(at);
-  }
-  tuned.Add(tunedFloor);
-  stock.world.addCollisionObject(&stockFloor);
+  LayFloors(tuned, tunedFloor, stock, stockFloor, floorShape);
 
   struct Count : btBroadphaseAabbCallback {
     int met = 0;

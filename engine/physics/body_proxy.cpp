@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -257,6 +258,7 @@ void BodyProxy::StartFollowing() {
   f.now = 0;
   StorePose(f.poses[0].bytes, rigid->getWorldTransform());
   StorePose(f.poses[1].bytes, StoredPose(owedFrom_.bytes));
+  f.scenePose[0] = f.scenePose[1] = false;
   f.step = clock_.steps;
   f.copiedStep = velocityCopyOwed_ ? clock_.steps - 1 : clock_.steps;
   velocityOwed_ = velocityCopyOwed_ = false;
@@ -264,8 +266,16 @@ void BodyProxy::StartFollowing() {
   f.comRotation = comRotation;
 }
 
-const btTransform& BodyProxy::FollowedPose(int which) const {
-  return StoredPose(follow_.poses[which].bytes);
+const btTransform& BodyProxy::FollowedPose(int which) {
+  FollowState& f = follow_;
+  if (f.scenePose[which]) {
+    f.scenePose[which] = false;
+    ScenePose p;
+    std::memcpy(&p, f.poses[which].bytes, sizeof p);
+    StorePose(f.poses[which].bytes,
+              ToBt(p.position, p.rotation) * ToBt(f.comPosition, f.comRotation));
+  }
+  return StoredPose(f.poses[which].bytes);
 }
 
 // During the update before the step to come.
@@ -276,8 +286,9 @@ bool BodyProxy::FollowIfChanged() {
   if (now == f.stamp) return false;
   f.stamp = now;
   f.now ^= 1;
-  StorePose(f.poses[f.now].bytes,
-            ToBt(t.position(), t.rotation()) * ToBt(f.comPosition, f.comRotation));
+  ScenePose p{t.position(), t.rotation()};
+  std::memcpy(f.poses[f.now].bytes, &p, sizeof p);
+  f.scenePose[f.now] = true;
   f.step = clock_.steps + 1;
   if (t.parent() == f.parent) return false;
   f.parent = t.parent();

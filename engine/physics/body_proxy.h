@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -139,7 +140,7 @@ class BodyProxy {
   void EmptyCompound();
   void Settle();
   void SettleFollowed();
-  const btTransform& FollowedPose(int which) const;
+  const btTransform& FollowedPose(int which);
 
   bool velocityOwed_ = false;
   bool velocityCopyOwed_ = false;
@@ -159,10 +160,18 @@ class BodyProxy {
     uint64_t step = 0;    // the step of the last change
     Vec3 comPosition{0};  // the body's centre of mass as of StartFollowing
     Quat comRotation{1, 0, 0, 0};
+    // A pose taken from the transform is kept as the transform gave it (a ScenePose) and made
+    // into the body's Bullet pose only when that is read: most followers' poses never are.
+    bool scenePose[2] = {false, false};
     alignas(64) OwedPose poses[2] = {};
     uint64_t copiedStep = 0;  // the step whose velocity the component holds
   };
   static_assert(offsetof(FollowState, poses) == 64, "a follower's step reads one line");
+  struct ScenePose {
+    Vec3 position;
+    Quat rotation;
+  };
+  static_assert(sizeof(ScenePose) <= sizeof(OwedPose) && std::is_trivially_copyable_v<ScenePose>);
   FollowState follow_;
 
   std::vector<float> masses_;  // kept for reuse by RebuildShape

@@ -188,8 +188,9 @@ BulletSpace::~BulletSpace() = default;
 
 void BulletSpace::Add(btRigidBody& body) {
   justAdded_ = nullptr;
-  tuned_->Add(body);
-  WakeAround(body);
+  WakeGather wake;
+  wake.self = &body;
+  tuned_->Add(body, &wake);
   justAdded_ = &body;
 }
 
@@ -201,8 +202,9 @@ void BulletSpace::Remove(btRigidBody& body) {
 
 void BulletSpace::Add(btCollisionObject& object) {
   justAdded_ = nullptr;
-  tuned_->Add(object);
-  WakeAround(object);
+  WakeGather wake;
+  wake.self = &object;
+  tuned_->Add(object, &wake);
   justAdded_ = &object;
 }
 

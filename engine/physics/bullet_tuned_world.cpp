@@ -149,27 +149,70 @@ void TunedWorld::FilterCompoundParts(PartFilter filter) {
   gCompoundCompoundChildShapePairCallback = filter;
 }
 
-void TunedWorld::Add(btRigidBody& body) {
+namespace {
+
+// The search Bullet makes for a new object's pairs, and the caller's look around it, in one walk.
+struct PairsAndAround : btBroadphaseAabbCallback {
+  btBroadphaseProxy* self = nullptr;
+  btOverlappingPairCache* pairs = nullptr;
+  btBroadphaseAabbCallback* around = nullptr;
+  bool process(const btBroadphaseProxy* met) override {
+    auto* other = const_cast<btBroadphaseProxy*>(met);
+    if (other != self) pairs->addOverlappingPair(other, self);  // the pair filter decides
+    if (around) around->process(met);
+    return true;
+  }
+};
+
+}  // namespace
+
+// Bullet's createProxy looks for the new object's pairs down both trees, and a caller that wakes
+// what lies around it looks there once more: the proxy is made without the search, and one walk
+// does both.
+// Relies on: createProxy's search (skipped while m_deferedcollide is set) being the walk of
+// aabbTest over the new proxy's bounds, set 0 then set 1, adding (met, new) to the pair cache
+// for every proxy met but the new one, and nothing else.
+template <class AddToBullet>
+void TunedWorld::FirstAdd(btCollisionObject& object, btBroadphaseAabbCallback* around,
+                          AddToBullet add) {
+  FlushForgotten();  // before anything is added, so that Bullet's lists keep their order
+  broadphase_->m_deferedcollide = true;
+  add();
+  broadphase_->m_deferedcollide = false;
+  PairsAndAround walk;
+  walk.self = object.getBroadphaseHandle();
+  walk.pairs = pairs_.get();
+  walk.around = around;
+  broadphase_->aabbTest(walk.self->m_aabbMin, walk.self->m_aabbMax, walk);
+}
+
+void TunedWorld::Around(const btCollisionObject& object, btBroadphaseAabbCallback* around) {
+  if (!around) return;
+  const btBroadphaseProxy* p = object.getBroadphaseHandle();
+  broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, *around);
+}
+
+void TunedWorld::Add(btRigidBody& body, btBroadphaseAabbCallback* around) {
   if (Parked(body)) {
     Unpark(body);
     ListForIntegration(body, !body.isStaticObject());
+    Around(body, around);
     return;
   }
-  FlushForgotten();  // before anything is added, so that Bullet's lists keep their order
-  world_->addRigidBody(&body);
+  FirstAdd(body, around, [&] { world_->addRigidBody(&body); });
   world_->parkedAt.push_back(kInPlay);
   bool listed = !body.isStaticObject();  // Bullet lists it itself, at the end
   world_->integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
   SetMark(body, kListedMark, listed);
 }
 
-void TunedWorld::Add(btCollisionObject& object) {
+void TunedWorld::Add(btCollisionObject& object, btBroadphaseAabbCallback* around) {
   if (Parked(object)) {
     Unpark(object);
+    Around(object, around);
     return;
   }
-  FlushForgotten();
-  world_->addCollisionObject(&object);
+  FirstAdd(object, around, [&] { world_->addCollisionObject(&object); });
   world_->parkedAt.push_back(kInPlay);
   world_->integratedAt.push_back(-1);
 }

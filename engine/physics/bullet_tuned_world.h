@@ -116,9 +116,11 @@ class TunedWorld {
 
   // Into play: the first time into Bullet's lists (at their ends, as Bullet adds), afterwards
   // back from its parked place. A dynamic body is listed for integration at the end of Bullet's
-  // list, as Bullet lists a body it is given.
-  void Add(btRigidBody& body);
-  void Add(btCollisionObject& object);
+  // list, as Bullet lists a body it is given. `around`, when given, then meets every object whose
+  // bounds overlap the object's own, itself included (Bullet's order of a search of its trees):
+  // the first time, in the one search that also finds the object's pairs.
+  void Add(btRigidBody& body, btBroadphaseAabbCallback* around = nullptr);
+  void Add(btCollisionObject& object, btBroadphaseAabbCallback* around = nullptr);
   // Out of play, keeping its places: a body off Bullet's integration list as Bullet takes one
   // off, then parked.
   void Remove(btRigidBody& body);
@@ -188,6 +190,9 @@ class TunedWorld {
   void Park(btCollisionObject& object);
   void Unpark(btCollisionObject& object);
   void ListForIntegration(btRigidBody& body, bool listed);
+  template <class AddToBullet>
+  void FirstAdd(btCollisionObject& object, btBroadphaseAabbCallback* around, AddToBullet add);
+  void Around(const btCollisionObject& object, btBroadphaseAabbCallback* around);
   void KeepEveryObjectInTheMovingTree();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

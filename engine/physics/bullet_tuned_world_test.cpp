@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,19 @@ struct Draw {
   }
 };
 
+// The same floor, its top at y = 0, in each world.
+void LayFloors(TunedWorld& tuned, btCollisionObject& tunedFloor, StockWorld& stock,
+               btCollisionObject& stockFloor, btCollisionShape& shape) {
+  for (btCollisionObject* floor : {&tunedFloor, &stockFloor}) {
+    floor->setCollisionShape(&shape);
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(btVector3(0, -0.5f, 0));
+    floor->setWorldTransform(at);
+  }
+  tuned.Add(tunedFloor);
+  stock.world.addCollisionObject(&stockFloor);
+}
+
 enum class Where { InPlay, Parked };
 
 // One body, made twice alike: one copy in each world.
@@ -63,14 +77,7 @@ class Race {
     btTransform above = btTransform::getIdentity();
     above.setOrigin(btVector3(0, 0.8f, 0));
     compound_.addChildShape(above, &ball_);
-    for (btCollisionObject* floor : {&tunedFloor_, &stockFloor_}) {
-      floor->setCollisionShape(&floorShape_);
-      btTransform at = btTransform::getIdentity();
-      at.setOrigin(btVector3(0, -0.5f, 0));
-      floor->setWorldTransform(at);
-    }
-    tuned_.Add(tunedFloor_);
-    stock_.world.addCollisionObject(&stockFloor_);
+    LayFloors(tuned_, tunedFloor_, stock_, stockFloor_, floorShape_);
   }
 
   ~Race() {
@@ -234,6 +241,65 @@ TEST(TunedWorldTest, RandomRunsGiveBulletsOwnResultsBitForBit) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_EQ(RandomRun(seed, 400), "");
   }
+}
+
+// The pairs an object finds as it first comes into play, one add after another in a heap of
+// overlapping bodies (dynamic and kinematic, beside a static floor): the same pairs in the same
+// order as Bullet's own world finds them, and the look around each added object meets what a
+// search of its bounds meets.
+TEST(TunedWorldTest, AnAddedObjectsPairsAreBulletsOwnInBulletsOrder) {
+  TunedWorld tuned;
+  StockWorld stock;
+  btBoxShape floorShape(btVector3(5, 0.5f, 5));
+  btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+  btCollisionObject tunedFloor, stockFloor;
+  LayFloors(tuned, tunedFloor, stock, stockFloor, floorShape);
+
+  struct Count : btBroadphaseAabbCallback {
+    int met = 0;
+    bool process(const btBroadphaseProxy*) override { return ++met > 0; }
+  };
+  auto pairsOf = [](btOverlappingPairCache& cache) {
+    std::vector<std::pair<int, int>> out;
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      out.emplace_back(pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId);
+    return out;
+  };
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  Draw d{12345};
+  for (int i = 0; i < 24; ++i) {
+    bool kinematic = i % 3 == 2;
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(btVector3(d.Between(-1.5f, 1.5f), d.Between(0.2f, 2.0f), d.Between(-1.5f, 1.5f)));
+    for (int w = 0; w < 2; ++w) {
+      btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : 1, nullptr, &box);
+      info.m_startWorldTransform = at;
+      auto body = std::make_unique<btRigidBody>(info);
+      if (kinematic)
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      if (w == 0) {
+        Count around;
+        tuned.Add(*body, &around);
+        Count search;
+        const btBroadphaseProxy* p = body->getBroadphaseHandle();
+        tuned.broadphase().aabbTest(p->m_aabbMin, p->m_aabbMax, search);
+        EXPECT_EQ(around.met, search.met) << "body " << i;
+        EXPECT_GT(around.met, 0) << "body " << i;  // itself at least
+      } else {
+        stock.world.addRigidBody(body.get());
+      }
+      bodies.push_back(std::move(body));
+    }
+    ASSERT_EQ(pairsOf(*tuned.broadphase().getOverlappingPairCache()),
+              pairsOf(*stock.broadphase.getOverlappingPairCache()))
+        << "after body " << i;
+  }
+  EXPECT_GT(tuned.broadphase().getOverlappingPairCache()->getNumOverlappingPairs(), 24);
+  for (size_t i = 0; i < bodies.size(); ++i)
+    (i % 2 == 0 ? tuned.world() : stock.world).removeRigidBody(bodies[i].get());
+  tuned.world().removeCollisionObject(&tunedFloor);
+  stock.world.removeCollisionObject(&stockFloor);
 }
 
 }  // namespace

@@ -221,9 +221,9 @@ void PhysicsWorld::SyncChanged() {
     if (!o || Unseen(*o)) continue;
     o->ClearChangeNote();
     for (auto& component : o->components()) {
-      if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->proxy_)
+      if (auto* body = ComponentCast<RigidBody>(component.get()); body && body->proxy_)
         QueueBody(body->proxy_);
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
+      if (auto* collider = ComponentCast<Collider>(component.get()); collider && collider->proxy_) {
         QueueCollider(collider->proxy_);
         QueueBody(collider->proxy_->body);
       }
@@ -273,7 +273,7 @@ void PhysicsWorld::PlaceNewBodies() {
     writeOrder_.Insert(b);
     // Colliders already on its object become its parts.
     for (auto& component : o.components())
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_) {
+      if (auto* collider = ComponentCast<Collider>(component.get()); collider && collider->proxy_) {
         collider->proxy_->needsPlacing = true;
         NoteNewCollider(*collider->proxy_);
       }
@@ -311,7 +311,7 @@ void PhysicsWorld::DropForgottenProxies() {
 BodyProxy* PhysicsWorld::FindBodyFor(const SceneObject* object) const {
   for (const SceneObject* o = object; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->proxy_) return body->proxy_;
+      if (auto* body = ComponentCast<RigidBody>(c.get()); body && body->proxy_) return body->proxy_;
   return nullptr;
 }
 

@@ -275,8 +275,16 @@ struct NotTheFilesFault {
 class SqlitePrefsNotTheFilesFault : public SqlitePrefsFile,
                                     public testing::WithParamInterface<NotTheFilesFault> {};
 
-// Leaves `free` descriptors of this process unused and fills every other one.
+// Leaves `free` descriptors of this process unused and fills every other one. The sanitizers'
+// check of a call's dynamic type probes memory through a pipe the first time it meets a type,
+// which it cannot open then: the types the store's start calls on are met here first.
 void FillDescriptors(int free) {
+  MemoryPrefs met;
+  Prefs& asPrefs = met;
+  met.Put("Gold", "1");
+  met.DeleteAll();
+  asPrefs.SetInt("Gold", 1);
+  asPrefs.DeleteAll();
   std::vector<int> fds;
   for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fds.push_back(fd);
   for (int i = 0; i < free && !fds.empty(); ++i) {

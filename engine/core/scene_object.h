@@ -127,6 +127,8 @@ class SceneObject : public Tracked {
   // Tells the listener, if any, that something it watches changed (once until cleared).
   void NoteChange();
   void ClearChangeNote();
+  // Whether an object below this one is watched.
+  bool WatchedBelow() const { return transform_->watchedBelow_ > (watchCount_ > 0 ? 1 : 0); }
 
  private:
   friend class Scene;

@@ -171,7 +171,7 @@ void PhysicsWorld::NoteBodyMove(BodyProxy& b) {
 
 void PhysicsWorld::ReadNewPlace(BodyProxy& b) {
   const SceneObject& o = b.component.object();
-  if (treeDirty_ || !b.registered() || o.childCount() > 0) {
+  if (treeDirty_ || !b.registered() || o.WatchedBelow()) {
     treeDirty_ = true;
     return;
   }

@@ -144,10 +144,11 @@ void PhysicsWorld::Add(RigidBody& body) {
     bodies_.push_back(std::move(proxy));
   }
   body.object().Watch(*this);
-  // A body on an object without children changes no other body's place in the tree: it is
-  // placed on its own at the next update. Otherwise the whole tree is read again.
+  // A body with nothing of the physics below it (a bullet and the mesh it carries) changes no
+  // other body's or collider's place in the tree: it is placed on its own at the next update.
+  // Otherwise the whole tree is read again.
   newBodies_.push_back(body.proxy_);
-  if (body.object().childCount() > 0) treeDirty_ = true;
+  if (body.object().WatchedBelow()) treeDirty_ = true;
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
@@ -167,8 +168,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
     Unplace(*b->triggers.front());
   }
   // Bodies below look for their new parent body at the next update (until then they point at
-  // this proxy, which stays, kept). Only an object with children has bodies below.
-  if (body.object().childCount() > 0) treeDirty_ = true;
+  // this proxy, which stays, kept).
+  if (body.object().WatchedBelow()) treeDirty_ = true;
   // In constant time, so that removing many (a level unloaded) is linear: the lists of new and
   // changed ones skip kept proxies.
   writeOrder_.Erase(b);

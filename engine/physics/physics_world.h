@@ -124,8 +124,8 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void RefreshLayerRows();
   void RefreshBodyTree();
   // A body whose object has a new parent: its place in the tree read again, on its own where
-  // its object has no children (so no other body's place changes); otherwise the whole tree is
-  // read again at the next update.
+  // no body or collider is registered below its object (which the physics watches: so no
+  // other body's place changes); otherwise the whole tree is read again at the next update.
   void ReadNewPlace(BodyProxy& b);
   void DropForgottenProxies();
   void PlaceNewBodies();

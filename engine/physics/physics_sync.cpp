@@ -220,6 +220,7 @@ void PhysicsWorld::SyncChanged() {
     SceneObject* o = ref.get();
     if (!o || Unseen(*o)) continue;
     o->ClearChangeNote();
+    if (AsWritten(*o)) continue;
     for (auto& component : o->components()) {
       if (auto* body = ComponentCast<RigidBody>(component.get()); body && body->proxy_)
         QueueBody(body->proxy_);
@@ -246,6 +247,25 @@ void PhysicsWorld::SyncChanged() {
   for (BodyProxy* b : changedBodies_) b->queued = false;
   changedBodies_.clear();
   changedColliders_.clear();
+}
+
+// Moved by the last step's write-back and by nothing since: its body and solid parts hold what
+// WriteBack left them (their stamps brought up to date), so that an update has nothing of it to
+// hand over. The first ray cast after each step would otherwise look at every awake body.
+bool PhysicsWorld::AsWritten(const SceneObject& o) {
+  const RigidBody* body = o.Get<RigidBody>();
+  const BodyProxy* b = body ? body->proxy_ : nullptr;
+  if (!b || !b->written || b->stamp != o.transform().changeStamp() || b->KinematicChanged() ||
+      b->colliding != body->colliding_)
+    return false;
+  for (auto& component : o.components()) {
+    auto* collider = ComponentCast<Collider>(component.get());
+    const ColliderProxy* c = collider ? collider->proxy_ : nullptr;
+    if (c && (c->body != b || c->trigger || collider->isTrigger || c->needsPlacing ||
+              c->layer != o.layer() || c->stamp != b->stamp))
+      return false;
+  }
+  return true;
 }
 
 static_assert(Settings::kLayerCount == 32);

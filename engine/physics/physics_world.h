@@ -143,6 +143,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void ShowTriggers(BodyProxy& b, bool shown);
   static bool Unseen(const ColliderProxy& c);
   static bool Unseen(const SceneObject& o);
+  static bool AsWritten(const SceneObject& o);
   void Reinsert(BodyProxy& b, float dt);
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);

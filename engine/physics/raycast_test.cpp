@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/physics_test_scene.h"
 #include "engine/testing/stage.h"
 
@@ -184,6 +186,51 @@ TEST(RaycastTest, SeesEachChangeMadeBetweenTwoCasts) {
   EXPECT_EQ(along({-1, 0, 0}), "nothing");
   stage.Tick();
   EXPECT_EQ(along({0, 0, 1}), "box");
+}
+
+// A falling body's pose is written to its transform after each step, which notes a change that
+// the next ray cast finds already up to date. A change made after that write, and noted by then
+// no more, must still be seen.
+TEST(RaycastTest, SeesAChangeMadeAfterAStepWroteTheBodysPose) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& ball)> change;
+    Vec3 origin, direction;
+    bool hitTriggers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](SceneObject&) {}, {0, -50, 0}, {0, 1, 0}, true, "ball"},
+      {"moved by code", [](SceneObject& b) { b.transform().SetPosition({6, 0, 0}); },
+       {6, -50, 0}, {0, 1, 0}, true, "ball"},
+      {"moved through its parent",
+       [](SceneObject& b) { b.parent()->transform().SetPosition({0, 0, 6}); }, {0, -50, 6},
+       {0, 1, 0}, true, "ball"},
+      {"another layer",
+       [](SceneObject& b) { b.SetLayer(b.world().settings().LayerIndex("IgnoreRaycast")); },
+       {0, -50, 0}, {0, 1, 0}, true, "nothing"},
+      {"made a trigger", [](SceneObject& b) { b.Get<Collider>()->SetTrigger(true); },
+       {0, -50, 0}, {0, 1, 0}, false, "nothing"},
+      {"made kinematic and moved",
+       [](SceneObject& b) {
+         b.Get<RigidBody>()->SetKinematic(true);
+         b.transform().SetPosition({-6, 0, 0});
+       },
+       {-6, -50, 0}, {0, 1, 0}, true, "ball"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage stage;
+    World& w = stage.world();
+    SceneObject* holder = Place(w, "holder", {0, 0, 0}, Body::None);
+    SceneObject* ball = Ball(w, "ball", {0, 10, 0}, 0.5f, Body::Dynamic, false, holder);
+    stage.Tick(10);
+    ASSERT_LT(ball->transform().position().y, 10);  // falling: written after every step
+    c.change(*ball);
+    EXPECT_EQ(HitName(Physics(w).Raycast(c.origin, c.direction, PhysicsWorld::kInfinity,
+                                         std::nullopt, c.hitTriggers)),
+              c.expected);
+  }
 }
 
 TEST(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {

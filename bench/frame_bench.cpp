@@ -1,6 +1,6 @@
 // CPU per frame of a scripted fight (bench/fight_run.h) on the shipped level and on the levels
-// the level generator makes at build time (10, 100 and 1,000 enemies, as many crates), and the
-// heap allocations a frame makes once warm.
+// the level generator makes at build time (10, 100, 1,000 and 10,000 enemies, as many crates),
+// and the heap allocations a frame makes once warm.
 //
 // Each case boots its scene, then times the fight's first N frames and its first 100·N frames
 // in CPU time; the difference divided by the 99·N frames between is the cost of a frame, with
@@ -9,7 +9,8 @@
 // Markdown table row per case.
 //
 //   frame_bench [--only TEXT] [--scale K] [--hash] [--phases]
-//     --only TEXT  the cases whose name or scene holds TEXT
+//     --only TEXT  the cases whose name or scene holds TEXT; the 10,000-enemy level runs only
+//                  when named so (--only 10,000: a minute or more)
 //     --scale K    divides every N (quick runs)
 //     --phases     prints under each row the frame's phases (World::Tick's own clock), averaged
 //                  over frames N..100·N: where a change of the frame's cost went
@@ -37,6 +38,7 @@ struct Case {
   const char* name;
   const char* scene;
   long n;
+  bool onlyWhenNamed = false;  // minutes long: run by --only alone
 };
 
 const Case kCases[] = {
@@ -44,6 +46,7 @@ const Case kCases[] = {
     {"10 enemies, 10 crates", "scenes/Generated10", 60},
     {"100 enemies, 100 crates", "scenes/Generated100", 20},
     {"1,000 enemies, 1,000 crates", "scenes/Generated1000", 4},
+    {"10,000 enemies, 10,000 crates", "scenes/Generated10000", 1, true},
 };
 
 double CpuSeconds() {
@@ -120,7 +123,8 @@ int main(int argc, char** argv) {
       "| case | objects | load and boot (CPU) | N | frames 0..N | frames 0..100·N | "
       "CPU per frame | heap allocations per frame |\n|---|---|---|---|---|---|---|---|\n");
   for (const Case& c : kCases) {
-    if (only && !std::strstr(c.name, only) && !std::strstr(c.scene, only)) continue;
+    if (only ? !std::strstr(c.name, only) && !std::strstr(c.scene, only) : c.onlyWhenNamed)
+      continue;
     // Each case in a process of its own: the game's managers live as long as the process.
     std::fflush(stdout);
     pid_t child = fork();

@@ -224,7 +224,7 @@ TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
   EXPECT_NE(errors[0].find("objects nest deeper than 64; this one is left out"), std::string::npos)
       << errors[0];
   errors.erase(errors.begin());
-  EXPECT_NE(errors[0].find(": the file builds more than 100000 objects; the templates placed from "
+  EXPECT_NE(errors[0].find(": the file builds more than 1000000 objects; the templates placed from "
                            "here on are left out"),
             std::string::npos)
       << errors[0];

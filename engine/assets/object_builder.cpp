@@ -40,7 +40,8 @@ struct TemplateStack {
   bool full = false;     // the bound was reached, and said so once: no more placements
   bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
 };
-constexpr size_t kMaxObjects = 100000;
+// The largest level the benchmarks play (10,000 enemies: about 690,000 objects) fits.
+constexpr size_t kMaxObjects = 1000000;
 
 // Where a value stands in its file: a chain of member names and list positions up to the root,
 // spelled out as a JSON pointer ("/objects/3/components/0") only for an error line.

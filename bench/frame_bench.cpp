@@ -46,7 +46,7 @@ const Case kCases[] = {
     {"10 enemies, 10 crates", "scenes/Generated10", 60},
     {"100 enemies, 100 crates", "scenes/Generated100", 20},
     {"1,000 enemies, 1,000 crates", "scenes/Generated1000", 4},
-    {"10,000 enemies, 10,000 crates", "scenes/Generated10000", 1, true},
+    {"10,000 enemies, 10,000 crates", "scenes/Generated10000", 4, true},
 };
 
 double CpuSeconds() {

@@ -113,8 +113,10 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
  private:
   // Step 1; `dt` is zero outside a step.
   void SyncFromScene(float dt);
-  // Before a ray cast: only the objects noted as changed since the last update, unless bodies
-  // came or went or the layer matrix changed (then all of step 1 without the joints).
+  // Before a ray cast: only the objects noted as changed since the last update (those the last
+  // step's write-back alone moved are up to date already), unless a body came, went or changed
+  // parent above other watched objects, or the layer matrix changed (then all of step 1 without
+  // the joints).
   void SyncChanged();
   void ObjectChanged(SceneObject& object) override;
   void ForgetChanged();
@@ -213,7 +215,9 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<BodyProxy*> newBodies_;
   std::vector<ColliderProxy*> newColliders_;
   uint64_t nextId_ = 1;
-  bool treeDirty_ = false;  // bodies came or went: memberships and write order are stale
+  // A body came, went or changed parent above other watched objects: memberships and the write
+  // order are stale.
+  bool treeDirty_ = false;
 };
 
 }  // namespace engine

@@ -479,6 +479,50 @@ TEST(PhysicsWorldTest, NonPositiveMassAndSizeAreLoggedAndSurvived) {
 
 // A body moved under another one is written back after its new parent, whether a ray cast or
 // the step reads the move: both keep the world velocities the simulation gives them.
+// A body that comes, goes or moves to another parent over a child: a child the physics knows
+// nothing of (a bullet's mesh) changes nothing, a child's collider becomes the body's part and is
+// let go again, as ray casts see at once.
+TEST(PhysicsWorldTest, ABodyThatComesGoesOrMovesTakesTheCollidersBelowIt) {
+  for (bool partBelow : {false, true}) {
+    SCOPED_TRACE(partBelow ? "a collider below" : "only a mesh below");
+    Stage stage;
+    World& w = stage.world();
+    SceneObject* holder = Place(w, "holder", {0, 0, 10}, Body::None);
+    SceneObject* shot = Ball(w, "shot", {0, 0, 0}, 0.5f, Body::Kinematic);
+    SceneObject* below = partBelow ? Box(w, "below", {0, 2, 0}, {1, 1, 1}, Body::None, false, shot)
+                                   : Place(w, "below", {0, 2, 0}, Body::None, shot);
+    stage.Tick(2);
+    PhysicsWorld& physics = Physics(w);
+    RigidBody& body = BodyOf(shot);
+    auto partOf = [&]() -> const RigidBody* {
+      physics.Raycast({0, 0, -5}, {0, 0, 1});  // brings the physics up to date
+      Collider* c = below->Get<Collider>();
+      return c ? c->attachedBody() : nullptr;
+    };
+    const RigidBody* expected = partBelow ? &body : nullptr;
+    EXPECT_EQ(partOf(), expected);
+
+    body.SetEnabled(false);
+    EXPECT_EQ(partOf(), nullptr);
+    EXPECT_EQ(shot->Get<Collider>()->attachedBody(), nullptr);
+    body.SetEnabled(true);
+    EXPECT_EQ(partOf(), expected);
+    EXPECT_EQ(shot->Get<Collider>()->attachedBody(), &body);
+
+    shot->SetParent(holder, false);  // now at z = 10
+    auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name(), "shot");
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+    EXPECT_EQ(partOf(), expected);
+    if (!partBelow) continue;
+    hit = physics.Raycast({0, 2, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name(), "below");
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+  }
+}
+
 TEST(PhysicsWorldTest, ABodyMovedUnderAnotherIsWrittenAfterIt) {
   for (bool rayFirst : {false, true}) {
     SCOPED_TRACE(rayFirst ? "read by a ray cast" : "read by the step");

@@ -185,8 +185,6 @@ void PhysicsWorld::ReadNewPlace(BodyProxy& b) {
   }
 }
 
-void PhysicsWorld::ObjectChanged(SceneObject& object) { changed_.emplace_back(&object); }
-
 // The object of a body that collides with nothing keeps its change note, so that it tells of no
 // further change (ray casts cannot see it) until SetColliding clears it.
 bool PhysicsWorld::Unseen(const SceneObject& o) {
@@ -220,7 +218,6 @@ void PhysicsWorld::SyncChanged() {
     SceneObject* o = ref.get();
     if (!o || Unseen(*o)) continue;
     o->ClearChangeNote();
-    if (AsWritten(*o)) continue;
     for (auto& component : o->components()) {
       if (auto* body = ComponentCast<RigidBody>(component.get()); body && body->proxy_)
         QueueBody(body->proxy_);
@@ -249,23 +246,22 @@ void PhysicsWorld::SyncChanged() {
   changedColliders_.clear();
 }
 
-// Moved by the last step's write-back and by nothing since: its body and solid parts hold what
-// WriteBack left them (their stamps brought up to date), so that an update has nothing of it to
-// hand over. The first ray cast after each step would otherwise look at every awake body.
-bool PhysicsWorld::AsWritten(const SceneObject& o) {
-  const RigidBody* body = o.Get<RigidBody>();
-  const BodyProxy* b = body ? body->proxy_ : nullptr;
-  if (!b || !b->written || b->stamp != o.transform().changeStamp() || b->KinematicChanged() ||
-      b->colliding != body->colliding_)
-    return false;
+// Whether every collider on the body's own object is one of its solid parts as the last update
+// left it: then the body's pose written back after a step leaves nothing of the object for an
+// update to hand over.
+bool PhysicsWorld::OnlySolidPartsOn(const SceneObject& o, const BodyProxy& b) {
   for (auto& component : o.components()) {
     auto* collider = ComponentCast<Collider>(component.get());
     const ColliderProxy* c = collider ? collider->proxy_ : nullptr;
-    if (c && (c->body != b || c->trigger || collider->isTrigger || c->needsPlacing ||
-              c->layer != o.layer() || c->stamp != b->stamp))
+    if (c && (c->body != &b || c->trigger || collider->isTrigger || c->needsPlacing ||
+              c->layer != o.layer()))
       return false;
   }
   return true;
+}
+
+void PhysicsWorld::ObjectChanged(SceneObject& object) {
+  if (&object != quietlyWritten_) changed_.emplace_back(&object);
 }
 
 static_assert(Settings::kLayerCount == 32);

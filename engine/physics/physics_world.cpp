@@ -328,7 +328,15 @@ void PhysicsWorld::WriteBack() {
     Vec3 position;
     Quat rotation;
     b->ObjectPoseFromBody(position, rotation);
+    // The body, and solid parts on its object, are up to date with the pose written: where the
+    // object holds nothing else of the physics, the write is no change for a ray cast to hand
+    // over (and a change after it is noted anew). Objects below are told as ever.
+    SceneObject& object = rb.object();
+    bool quiet = rb.colliding_ && OnlySolidPartsOn(object, *b);
+    if (quiet) quietlyWritten_ = &object;
     rb.transform().SetPositionAndRotation(position, rotation);
+    quietlyWritten_ = nullptr;
+    if (quiet) object.ClearChangeNote();
     b->written = true;
     // Writing moved the body's subtree; only later changes count as moves by code. Kinematic
     // bodies below keep the change, and follow it at the next step.

@@ -113,8 +113,9 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
  private:
   // Step 1; `dt` is zero outside a step.
   void SyncFromScene(float dt);
-  // Before a ray cast: only the objects noted as changed since the last update (those the last
-  // step's write-back alone moved are up to date already), unless a body came, went or changed
+  // Before a ray cast: only the objects noted as changed since the last update (a body's move
+  // written back after a step is no change: WriteBack brings it up to date), unless a body came,
+  // went or changed
   // parent above other watched objects, or the layer matrix changed (then all of step 1 without
   // the joints).
   void SyncChanged();
@@ -145,7 +146,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void ShowTriggers(BodyProxy& b, bool shown);
   static bool Unseen(const ColliderProxy& c);
   static bool Unseen(const SceneObject& o);
-  static bool AsWritten(const SceneObject& o);
+  static bool OnlySolidPartsOn(const SceneObject& o, const BodyProxy& b);
   void Reinsert(BodyProxy& b, float dt);
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);
@@ -199,6 +200,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   std::vector<BodyProxy*> mayFollow_;      // parked kinematic ones met in this step
   std::array<uint32_t, 32> layerRows_{};   // per layer, the layers it collides with
   std::vector<Ref<SceneObject>> changed_;  // noted since the last update
+  const SceneObject* quietlyWritten_ = nullptr;  // its move is WriteBack's: not noted
   std::vector<BodyProxy*> changedBodies_;  // kept for reuse by SyncChanged
   std::vector<ColliderProxy*> changedColliders_;
   std::vector<ColliderProxy*> allColliders_;  // kept for reuse by a full update

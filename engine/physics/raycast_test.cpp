@@ -188,9 +188,9 @@ TEST(RaycastTest, SeesEachChangeMadeBetweenTwoCasts) {
   EXPECT_EQ(along({0, 0, 1}), "box");
 }
 
-// A falling body's pose is written to its transform after each step, which notes a change that
-// the next ray cast finds already up to date. A change made after that write, and noted by then
-// no more, must still be seen.
+// A falling body's pose is written to its transform after each step, a move that leaves its body
+// and solid parts up to date, so that no ray cast hands it over again. A change made after that
+// write must still be seen.
 TEST(RaycastTest, SeesAChangeMadeAfterAStepWroteTheBodysPose) {
   struct Case {
     const char* name;
@@ -231,6 +231,18 @@ TEST(RaycastTest, SeesAChangeMadeAfterAStepWroteTheBodysPose) {
                                          std::nullopt, c.hitTriggers)),
               c.expected);
   }
+  // A trigger on the body's own object follows it there as soon as the step has moved it.
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* ball = Ball(w, "ball", {0, 10, 0}, 0.5f, Body::Dynamic);
+  auto* halo = ball->Add<SphereCollider>();
+  halo->radius = 1;
+  halo->isTrigger = true;
+  stage.Tick(10);
+  auto hit = Physics(w).Raycast({0, -50, 0}, {0, 1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, halo);
+  EXPECT_NEAR(hit->point.y, ball->transform().position().y - 1, 1e-4f);
 }
 
 TEST(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {

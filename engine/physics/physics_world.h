@@ -143,7 +143,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   void ShowTriggers(BodyProxy& b, bool shown);
   static bool Unseen(const ColliderProxy& c);
   static bool Unseen(const SceneObject& o);
-  void Reinsert(BodyProxy& b, float dt);
+  void Reinsert(BodyProxy& b, float dt, bool parked = false);  // parked: as if removed at once
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);
   void SyncJoints();

@@ -87,7 +87,7 @@ class Builder {
     // Past the bound no template is placed any more: placements are what multiply, while the
     // objects the files spell out are as many as their text holds, and the rest of a scene
     // (its boot object among them) is still built.
-    if (node.contains("template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
+    if (Has(node, "template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
     if (++stack_.objects > kMaxObjects && !stack_.full) {
       stack_.full = true;
       Error(at, "the file builds more than " + std::to_string(kMaxObjects) +
@@ -112,12 +112,21 @@ class Builder {
     Log::Error(jv::Where(where_, pointer, message));
   }
 
+  // node[key], or nullptr when the node has no such member (one search of the node's members).
+  static const Json* Member(const Json& node, const char* key) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+  }
+  static bool Has(const Json& node, const char* key) { return Member(node, key) != nullptr; }
+
   // Reads node[key] when present; a refused value is one error line and is skipped.
   template <typename F>
   bool Read(const Json& node, const char* key, const At& at, F read) const {
-    if (!node.contains(key)) return false;
+    const Json* value = Member(node, key);
+    if (!value) return false;
     try {
-      read(node[key]);
+      read(*value);
       return true;
     } catch (const JsonValueError& e) {
       Error(at.Member(key).Text() + e.below(), std::string(e.what()) + "; it is ignored");
@@ -127,8 +136,9 @@ class Builder {
 
   template <typename F>
   void EachOf(const Json& node, const char* key, const At& at, F each) const {
-    if (!node.contains(key)) return;
-    const Json& list = node[key];
+    const Json* found = Member(node, key);
+    if (!found) return;
+    const Json& list = *found;
     At here = at.Member(key);
     if (!list.is_array()) {
       Error(here, jv::Text(list) + " is not a list; it is ignored");
@@ -191,8 +201,9 @@ class Builder {
     });
     Read(node, "active", at, [&](const Json& v) { o.SetActive(jv::Bool(v)); });
     Read(node, "transform", at, [&](const Json& t) { jv::Object(t); });
-    if (!node.contains("transform") || !node["transform"].is_object()) return;
-    const Json& t = node["transform"];
+    const Json* transform = Member(node, "transform");
+    if (!transform || !transform->is_object()) return;
+    const Json& t = *transform;
     At tat = at.Member("transform");
     Transform& tr = o.transform();
     Read(t, "position", tat, [&](const Json& v) { tr.SetLocalPosition(ReadPlacement(v)); });
@@ -206,7 +217,7 @@ class Builder {
       return;
     }
     std::string type;
-    if (!c.contains("type")) {
+    if (!Has(c, "type")) {
       Error(at, "a component without a \"type\" is left out (on " + o.name() + ")");
       return;
     }
@@ -222,7 +233,11 @@ class Builder {
       if (key == "type") continue;
       At here = at.Member(key);
       if (key == "enabled") {
-        Read(c, "enabled", at, [&](const Json& v) { component->SetEnabled(jv::Bool(v)); });
+        try {
+          component->SetEnabled(jv::Bool(value));
+        } catch (const JsonValueError& e) {
+          Error(here.Text() + e.below(), std::string(e.what()) + "; it is ignored");
+        }
         continue;
       }
       const FieldInfo* field = nullptr;
@@ -252,12 +267,6 @@ class Builder {
   TemplateStack& stack_;
   RefResolver refs_;
 };
-
-Json ObjectPart(const Json& file) {
-  Json node = file;
-  node.erase("kind");
-  return node;
-}
 
 std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
                                       std::vector<std::pair<Component*, const Component*>>& pairs) {
@@ -300,7 +309,8 @@ SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) 
     // A file of a thousand faulty values is one fault: its first lines show, the rest are counted.
     LogLimit limit(where);
     Builder builder(world, where, stack);
-    tree = builder.Build(ObjectPart(*templ.json), 0, At{});
+    // The file itself (its "kind" is no part of the object), not a copy of it.
+    tree = builder.Build(*templ.json, 0, At{});
     // A template whose root cannot be built still gives an object, as a missing one gives
     // nothing worse than an empty place.
     if (!tree) tree = std::make_unique<SceneObject>(templ.name);

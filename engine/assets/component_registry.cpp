@@ -10,6 +10,7 @@ ComponentRegistry& ComponentRegistry::Of(World& world) {
 }
 
 void ComponentRegistry::Add(ComponentType type) {
+  ++changes_;
   for (auto& t : types_)
     if (t.name == type.name) {
       t = std::move(type);

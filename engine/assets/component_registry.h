@@ -48,9 +48,12 @@ class ComponentRegistry : public WorldSystem {
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
   const std::vector<ComponentType>& types() const { return types_; }
+  // Types added or replaced so far.
+  size_t changes() const { return changes_; }
 
  private:
   std::vector<ComponentType> types_;
+  size_t changes_ = 0;
 };
 
 }  // namespace engine

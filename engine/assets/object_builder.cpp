@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/json_value.h"
@@ -59,6 +60,74 @@ struct At {
   }
 };
 
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry& registry,
+                                      CopyMap& map,
+                                      std::vector<std::pair<Component*, const Component*>>& pairs);
+
+// A copy of a tree with every described field; references inside the tree point into the copy.
+std::unique_ptr<SceneObject> CopyWithFields(const SceneObject& original,
+                                            ComponentRegistry& registry) {
+  CopyMap map;
+  std::vector<std::pair<Component*, const Component*>> pairs;
+  auto tree = CopyTree(original, registry, map, pairs);
+  map.Seal();
+  for (auto& [dst, src] : pairs) {
+    const Component& from = *src;
+    for (auto& f : registry.Find(std::type_index(typeid(from)))->fields) f.copy(*dst, *src, map);
+  }
+  return tree;
+}
+
+int Height(const SceneObject& o) {
+  int h = 0;
+  for (auto& ch : o.children()) h = std::max(h, 1 + Height(*ch));
+  return h;
+}
+
+// Templates placed again and again (a level's enemies, the pool's bullets) are read from their
+// files twice: later placements copy the second build field by field, as Instantiate copies a
+// live object, which makes the same objects for a fraction of the work (a template placed once,
+// a level's own, is not copied for nothing). A build is kept only when it logged nothing, and copied only where a build would log nothing either (within the depth cap
+// and the object bound) and would read the same: the settings' tags and layers, the registered
+// types and the loaded assets as they were when it was kept.
+class KeptBuilds : public WorldSystem {
+ public:
+  struct Kept {
+    std::unique_ptr<SceneObject> tree;  // inert, in no scene; none after the first build
+    size_t objects = 0;
+    int height = 0;  // levels below the root
+    size_t typeChanges = 0;
+    size_t reloads = 0;
+    std::vector<std::string> tags;
+    std::vector<std::string> layers;
+  };
+
+  static KeptBuilds& Of(World& world) {
+    if (auto* k = world.System<KeptBuilds>()) return *k;
+    return *world.Install(std::make_unique<KeptBuilds>());
+  }
+
+  static std::vector<std::string> Layers(const Settings& settings) {
+    std::vector<std::string> names;
+    names.reserve(Settings::kLayerCount);
+    for (int i = 0; i < Settings::kLayerCount; ++i) names.push_back(settings.LayerName(i));
+    return names;
+  }
+
+  // Still what a build would give: the same types, assets, tags and layers.
+  static bool Current(const Kept& k, const ComponentRegistry& registry, const Resources& resources,
+                      const Settings& settings) {
+    if (k.typeChanges != registry.changes() || k.reloads != resources.reloads() ||
+        k.tags != settings.tags())
+      return false;
+    for (int i = 0; i < Settings::kLayerCount; ++i)
+      if (k.layers[static_cast<size_t>(i)] != settings.LayerName(i)) return false;
+    return true;
+  }
+
+  std::unordered_map<const Asset*, Kept> builds;
+};
+
 class Builder {
  public:
   Builder(World& world, std::string where, TemplateStack& stack)
@@ -105,6 +174,43 @@ class Builder {
   }
 
   RefResolver& refs() { return refs_; }
+
+  // A template's tree, its references resolved, as built from its file with its root at `depth`:
+  // a copy of a kept build where one serves, else a build (kept when it logged nothing).
+  std::unique_ptr<SceneObject> BuildTemplate(const Asset& asset, int depth) {
+    KeptBuilds& kept = KeptBuilds::Of(world_);
+    auto it = kept.builds.find(&asset);
+    if (it != kept.builds.end() && it->second.tree) {
+      const KeptBuilds::Kept& k = it->second;
+      bool fits = depth + k.height <= kMaxDepth && !stack_.full &&
+                  stack_.objects + k.objects <= kMaxObjects;
+      if (fits && KeptBuilds::Current(k, registry_, resources_, world_.settings())) {
+        stack_.objects += k.objects;
+        return CopyWithFields(*k.tree, registry_);
+      }
+    }
+    uint64_t logged = Log::Written();
+    size_t objectsBefore = stack_.objects;
+    Builder inner(world_, FileName(asset), stack_);
+    auto o = inner.Build(*asset.json, depth, At{});
+    if (!o) return nullptr;
+    SceneObject* root = o.get();
+    inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
+    if (Log::Written() == logged && !stack_.full) {
+      KeptBuilds::Kept k;
+      if (it != kept.builds.end()) {  // built before: copied from now on
+        k.tree = CopyWithFields(*o, registry_);
+        k.objects = stack_.objects - objectsBefore;
+        k.height = Height(*o);
+      }
+      k.typeChanges = registry_.changes();
+      k.reloads = resources_.reloads();
+      k.tags = world_.settings().tags();
+      k.layers = KeptBuilds::Layers(world_.settings());
+      kept.builds.insert_or_assign(&asset, std::move(k));
+    }
+    return o;
+  }
 
  private:
   void Error(const At& at, const std::string& message) const { Error(at.Text(), message); }
@@ -164,12 +270,9 @@ class Builder {
       return nullptr;
     }
     stack_.templates.push_back(path);
-    Builder inner(world_, FileName(*asset), stack_);
-    auto o = inner.Build(*asset->json, depth + 1, At{});
+    auto o = BuildTemplate(*asset, depth + 1);
     stack_.templates.pop_back();
     if (!o) return nullptr;
-    SceneObject* root = o.get();
-    inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
     Read(node, "name", at, [&](const Json& v) { o->SetName(jv::String(v)); });
     ApplyCommon(*o, node, at);
     return o;
@@ -268,7 +371,8 @@ class Builder {
   RefResolver refs_;
 };
 
-std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry& registry,
+                                      CopyMap& map,
                                       std::vector<std::pair<Component*, const Component*>>& pairs) {
   auto o = std::make_unique<SceneObject>(src.name());
   o->SetTag(src.tag());
@@ -277,8 +381,7 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
   o->transform().SetLocalPosition(src.transform().localPosition());
   o->transform().SetLocalRotation(src.transform().localRotation());
   o->transform().SetLocalScale(src.transform().localScale());
-  map.objects[&src] = o.get();
-  ComponentRegistry& registry = ComponentRegistry::Of(src.world());
+  map.objects.emplace_back(&src, o.get());
   for (auto& c : src.components()) {
     if (c->destroying()) continue;
     const Component& original = *c;
@@ -290,10 +393,10 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
     auto copy = t->make();
     copy->SetEnabled(c->enabled());
     Component* raw = o->Attach(std::move(copy));
-    map.components[c.get()] = raw;
+    map.components.emplace_back(c.get(), raw);
     pairs.emplace_back(raw, c.get());
   }
-  for (auto& ch : src.children()) o->AppendChild(CopyTree(*ch, map, pairs));
+  for (auto& ch : src.children()) o->AppendChild(CopyTree(*ch, registry, map, pairs));
   return o;
 }
 
@@ -309,28 +412,16 @@ SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) 
     // A file of a thousand faulty values is one fault: its first lines show, the rest are counted.
     LogLimit limit(where);
     Builder builder(world, where, stack);
-    // The file itself (its "kind" is no part of the object), not a copy of it.
-    tree = builder.Build(*templ.json, 0, At{});
+    tree = builder.BuildTemplate(templ, 0);
     // A template whose root cannot be built still gives an object, as a missing one gives
     // nothing worse than an empty place.
     if (!tree) tree = std::make_unique<SceneObject>(templ.name);
-    SceneObject* root = tree.get();
-    builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
   }
   return world.Adopt(std::move(tree), parent);
 }
 
 SceneObject* Instantiate(World& world, const SceneObject& original, SceneObject* parent) {
-  CopyMap map;
-  std::vector<std::pair<Component*, const Component*>> pairs;
-  auto tree = CopyTree(original, map, pairs);
-  ComponentRegistry& registry = ComponentRegistry::Of(world);
-  for (auto& [dst, src] : pairs) {
-    const Component& original = *src;
-    for (auto& f : registry.Find(std::type_index(typeid(original)))->fields)
-      f.copy(*dst, *src, map);
-  }
-  return world.Adopt(std::move(tree), parent);
+  return world.Adopt(CopyWithFields(original, ComponentRegistry::Of(world)), parent);
 }
 
 bool LoadScene(World& world, std::string_view path) {

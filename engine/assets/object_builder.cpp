@@ -34,14 +34,35 @@ Vec3 ReadPlacement(const Json& j) {
 // One build (a template instantiated, a scene loaded): the templates being built, outermost
 // first (a template that places one of them is a cycle), and the objects built so far. Templates
 // that each place the next twice double the count at every level, which the depth cap alone
-// lets grow to 2^64: the count is bounded too.
+// lets grow to 2^64: the count is bounded too, to 100,000 objects and one more for every eight
+// bytes of the files the build reads (each once). So a few small files that multiply stop near
+// 100,000, while a level whose files place ten thousand figures one by one is built whole.
+constexpr size_t kMaxObjects = 100000;
+constexpr size_t kBytesPerObject = 8;
 struct TemplateStack {
   std::vector<std::string> templates;
   size_t objects = 0;
+  size_t bound = kMaxObjects;
+  std::vector<const Asset*> read;  // the files counted towards the bound
+  std::vector<const Asset*> used;  // every template placed so far, once per placement
   bool full = false;     // the bound was reached, and said so once: no more placements
   bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
+
+  void Reads(const Asset& file) {
+    used.push_back(&file);
+    if (std::find(read.begin(), read.end(), &file) != read.end()) return;
+    read.push_back(&file);
+    bound += file.text.size() / kBytesPerObject;
+  }
+  // Counting anew, for another root of a scene (read from `file`).
+  void StartRoot(const Asset& file) {
+    objects = 0;
+    full = false;
+    read.clear();
+    bound = kMaxObjects;
+    Reads(file);
+  }
 };
-constexpr size_t kMaxObjects = 100000;
 
 // Where a value stands in its file: a chain of member names and list positions up to the root,
 // spelled out as a JSON pointer ("/objects/3/components/0") only for an error line.
@@ -96,6 +117,7 @@ class KeptBuilds : public WorldSystem {
     std::unique_ptr<SceneObject> tree;  // inert, in no scene; none after the first build
     size_t objects = 0;
     int height = 0;  // levels below the root
+    std::vector<const Asset*> files;  // the templates its build read, itself among them
     size_t typeChanges = 0;
     size_t reloads = 0;
     std::vector<std::string> tags;
@@ -157,9 +179,9 @@ class Builder {
     // objects the files spell out are as many as their text holds, and the rest of a scene
     // (its boot object among them) is still built.
     if (Has(node, "template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
-    if (++stack_.objects > kMaxObjects && !stack_.full) {
+    if (++stack_.objects > stack_.bound && !stack_.full) {
       stack_.full = true;
-      Error(at, "the file builds more than " + std::to_string(kMaxObjects) +
+      Error(at, "the file builds more than " + std::to_string(stack_.bound) +
                     " objects; the templates placed from here on are left out");
     }
     std::string name = "Object";
@@ -182,13 +204,17 @@ class Builder {
     auto it = kept.builds.find(&asset);
     if (it != kept.builds.end() && it->second.tree) {
       const KeptBuilds::Kept& k = it->second;
+      // Within the bound as it stands (the files the build reads would only raise it).
       bool fits = depth + k.height <= kMaxDepth && !stack_.full &&
-                  stack_.objects + k.objects <= kMaxObjects;
+                  stack_.objects + k.objects <= stack_.bound;
       if (fits && KeptBuilds::Current(k, registry_, resources_, world_.settings())) {
+        for (const Asset* file : k.files) stack_.Reads(*file);
         stack_.objects += k.objects;
         return CopyWithFields(*k.tree, registry_);
       }
     }
+    size_t usedBefore = stack_.used.size();
+    stack_.Reads(asset);
     uint64_t logged = Log::Written();
     size_t objectsBefore = stack_.objects;
     Builder inner(world_, FileName(asset), stack_);
@@ -202,6 +228,9 @@ class Builder {
         k.tree = CopyWithFields(*o, registry_);
         k.objects = stack_.objects - objectsBefore;
         k.height = Height(*o);
+        k.files.assign(stack_.used.begin() + static_cast<long>(usedBefore), stack_.used.end());
+        std::sort(k.files.begin(), k.files.end());
+        k.files.erase(std::unique(k.files.begin(), k.files.end()), k.files.end());
       }
       k.typeChanges = registry_.changes();
       k.reloads = resources_.reloads();
@@ -446,8 +475,7 @@ bool LoadScene(World& world, std::string_view path) {
   for (size_t i = 0; objects.is_array() && i < objects.size(); ++i) {
     // Each root object of a scene has the bound to itself: one that multiplies does not cost the
     // scene its other roots (the UI root, the boot).
-    stack.objects = 0;
-    stack.full = false;
+    stack.StartRoot(*asset);
     if (auto built = builder.Build(objects[i], 0, list.Item(i))) roots.push_back(std::move(built));
   }
   builder.refs().ResolveAll(

@@ -356,20 +356,26 @@ void TunedWorld::MarkParked(btCollisionObject& object) {
 }
 
 // Each parked object has its own point of the grid, so that parked objects do not overlap one
-// another either.
+// another either. A crowded level parks more objects than the grid has points: each round of
+// the grid after the first lies 4 units below the one before, up to kGridRounds of them.
 constexpr unsigned kGridPoints = 256 * 256;
+constexpr unsigned kGridRounds = 64;
 
 btVector3 TunedWorld::NextParkingPoint(bool& firstOnItsPoint) const {
-  firstOnItsPoint = parkingSlot_ < kGridPoints;
+  firstOnItsPoint = parkingSlot_ < kGridRounds * kGridPoints;
   unsigned slot = ParkingPoint(parkingSlot_ % kGridPoints);
-  return btVector3(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
+  unsigned round = std::min(parkingSlot_ / kGridPoints, kGridRounds - 1);
+  return btVector3(1e5f + 4.0f * static_cast<float>(slot % 256),
+                   -1e5f - 4.0f * static_cast<float>(round),
                    1e5f + 4.0f * static_cast<float>(slot / 256));
 }
 
-// Counted on to the grid's second round, then round and round within it (so that the count
-// never comes back to its first round).
+// Counted on to the last round of the grid's points, then round and round within it (so that the
+// count never comes back to a round where each point is taken once).
 void TunedWorld::TakeParkingPoint() {
-  parkingSlot_ = parkingSlot_ + 1 < 2 * kGridPoints ? parkingSlot_ + 1 : kGridPoints;
+  parkingSlot_ = parkingSlot_ + 1 < (kGridRounds + 1) * kGridPoints
+                     ? parkingSlot_ + 1
+                     : kGridRounds * kGridPoints;
 }
 
 void TunedWorld::Park(btCollisionObject& object) {

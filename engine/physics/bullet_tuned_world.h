@@ -173,11 +173,11 @@ class TunedWorld {
   using PartFilter = bool (*)(const btCollisionShape*, const btCollisionShape*);
   static void FilterCompoundParts(PartFilter filter);
 
-  // Parked objects stand on a grid of 256 x 256 points far from the scene. The point that the
-  // n-th park (n below 65,536) takes, as row * 256 + column: n with its 16 bits reversed, so that
-  // points taken one after another lie far apart (taken in rows, they would make a chain of
-  // Bullet's broadphase tree that every later park walks down), and each point is taken once
-  // before any is taken again.
+  // Parked objects stand on a grid of 256 x 256 points far from the scene, in rounds (64 grids,
+  // each below the one before). The point that the n-th park of a round (n below 65,536) takes,
+  // as row * 256 + column: n with its 16 bits reversed, so that points taken one after another
+  // lie far apart (taken in rows, they would make a chain of Bullet's broadphase tree that every
+  // later park walks down), and each point is taken once before any is taken again.
   static unsigned ParkingPoint(unsigned n);
 
  private:

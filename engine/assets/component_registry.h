@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/fields.h"
@@ -53,6 +54,7 @@ class ComponentRegistry : public WorldSystem {
 
  private:
   std::vector<ComponentType> types_;
+  std::unordered_map<std::type_index, size_t> byType_;  // places in types_
   size_t changes_ = 0;
 };
 

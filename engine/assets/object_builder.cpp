@@ -81,21 +81,25 @@ struct At {
   }
 };
 
+// A copied component, its original and its type.
+struct CopiedComponent {
+  Component* copy;
+  const Component* original;
+  const ComponentType* type;
+};
+
 std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry& registry,
-                                      CopyMap& map,
-                                      std::vector<std::pair<Component*, const Component*>>& pairs);
+                                      CopyMap& map, std::vector<CopiedComponent>& copied);
 
 // A copy of a tree with every described field; references inside the tree point into the copy.
 std::unique_ptr<SceneObject> CopyWithFields(const SceneObject& original,
                                             ComponentRegistry& registry) {
   CopyMap map;
-  std::vector<std::pair<Component*, const Component*>> pairs;
-  auto tree = CopyTree(original, registry, map, pairs);
+  std::vector<CopiedComponent> copied;
+  auto tree = CopyTree(original, registry, map, copied);
   map.Seal();
-  for (auto& [dst, src] : pairs) {
-    const Component& from = *src;
-    for (auto& f : registry.Find(std::type_index(typeid(from)))->fields) f.copy(*dst, *src, map);
-  }
+  for (const CopiedComponent& c : copied)
+    for (auto& f : c.type->fields) f.copy(*c.copy, *c.original, map);
   return tree;
 }
 
@@ -401,8 +405,7 @@ class Builder {
 };
 
 std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry& registry,
-                                      CopyMap& map,
-                                      std::vector<std::pair<Component*, const Component*>>& pairs) {
+                                      CopyMap& map, std::vector<CopiedComponent>& copied) {
   auto o = std::make_unique<SceneObject>(src.name());
   o->SetTag(src.tag());
   o->SetLayer(src.layer());
@@ -423,9 +426,9 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry&
     copy->SetEnabled(c->enabled());
     Component* raw = o->Attach(std::move(copy));
     map.components.emplace_back(c.get(), raw);
-    pairs.emplace_back(raw, c.get());
+    copied.push_back({raw, c.get(), t});
   }
-  for (auto& ch : src.children()) o->AppendChild(CopyTree(*ch, registry, map, pairs));
+  for (auto& ch : src.children()) o->AppendChild(CopyTree(*ch, registry, map, copied));
   return o;
 }
 

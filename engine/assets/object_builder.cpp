@@ -45,7 +45,7 @@ struct TemplateStack {
   size_t bound = kMaxObjects;
   std::vector<const Asset*> read;  // the files counted towards the bound
   std::vector<const Asset*> used;  // every template placed so far, once per placement
-  bool full = false;     // the bound was reached, and said so once: no more placements
+  bool full = false;               // the bound was reached, and said so once: no more placements
   bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
 
   void Reads(const Asset& file) {
@@ -120,7 +120,7 @@ class KeptBuilds : public WorldSystem {
   struct Kept {
     std::unique_ptr<SceneObject> tree;  // inert, in no scene; none after the first build
     size_t objects = 0;
-    int height = 0;  // levels below the root
+    int height = 0;                   // levels below the root
     std::vector<const Asset*> files;  // the templates its build read, itself among them
     size_t typeChanges = 0;
     size_t reloads = 0;

@@ -131,7 +131,8 @@ std::string Describe(const SceneObject& o, const SceneObject& root, ComponentReg
   auto pathOf = [&](const SceneObject* target) -> std::string {
     if (!target) return "none";
     std::string path;
-    for (const SceneObject* p = target; p && p != &root; p = p->parent()) path = "/" + p->name() + path;
+    for (const SceneObject* p = target; p && p != &root; p = p->parent())
+      path = "/" + p->name() + path;
     return target == &root || target->IsDescendantOf(root) ? "root" + path : "outside";
   };
   auto numbers = [](const float* v, int n) {

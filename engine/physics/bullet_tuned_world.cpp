@@ -207,13 +207,13 @@ void TunedWorld::Add(btRigidBody& body, btBroadphaseAabbCallback* around) {
 }
 
 btBroadphaseProxy* TunedWorld::Broadphase::createProxy(const btVector3& aabbMin,
-                                                      const btVector3& aabbMax, int shapeType,
-                                                      void* userPtr, int collisionFilterGroup,
-                                                      int collisionFilterMask,
-                                                      btDispatcher* dispatcher) {
+                                                       const btVector3& aabbMax, int shapeType,
+                                                       void* userPtr, int collisionFilterGroup,
+                                                       int collisionFilterMask,
+                                                       btDispatcher* dispatcher) {
   if (!makeAt)
-    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
-                                         collisionFilterGroup, collisionFilterMask, dispatcher);
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
   askedMin = aabbMin;
   askedMax = aabbMax;
   return btDbvtBroadphase::createProxy(*makeAt, *makeAt, shapeType, userPtr, collisionFilterGroup,
@@ -325,7 +325,7 @@ bool TunedWorld::FlushForgotten() {
     // the integration list (it would search that list for it).
     world_->btCollisionWorld::removeCollisionObject(o);
     o->setUserIndex2(-1);
-    --parkedCount_;  // parked when forgotten
+    --parkedCount_;                  // parked when forgotten
     parkedAt[at] = parkedAt.back();  // the last object took its place
     parkedAt.pop_back();
     integratedAt[at] = integratedAt.back();
@@ -373,9 +373,8 @@ btVector3 TunedWorld::NextParkingPoint(bool& firstOnItsPoint) const {
 // Counted on to the last round of the grid's points, then round and round within it (so that the
 // count never comes back to a round where each point is taken once).
 void TunedWorld::TakeParkingPoint() {
-  parkingSlot_ = parkingSlot_ + 1 < (kGridRounds + 1) * kGridPoints
-                     ? parkingSlot_ + 1
-                     : kGridRounds * kGridPoints;
+  parkingSlot_ = parkingSlot_ + 1 < (kGridRounds + 1) * kGridPoints ? parkingSlot_ + 1
+                                                                    : kGridRounds * kGridPoints;
 }
 
 void TunedWorld::Park(btCollisionObject& object) {

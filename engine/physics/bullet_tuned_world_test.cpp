@@ -418,7 +418,7 @@ TEST(TunedWorldTest, ABodyParkedAsItGoesInLeavesBulletAsAnAddAndARemoveDo) {
 
   // Shape, bounds and objects of a tree, as text.
   std::function<void(const btDbvtNode*, std::string&)> tree = [&](const btDbvtNode* n,
-                                                                   std::string& out) {
+                                                                  std::string& out) {
     if (!n) return;
     char bounds[sizeof(btDbvtVolume)];
     std::memcpy(bounds, &n->volume, sizeof bounds);

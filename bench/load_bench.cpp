@@ -1,5 +1,5 @@
 // The CPU a level's load costs, step by step, on the shipped level and on the generated levels
-// of 10, 100 and 1,000 enemies (as many crates): the headless World with the game installed,
+// of 10, 100, 1,000 and 10,000 enemies (as many crates): the headless World with the game installed,
 // the scene's objects built and their creation hooks run (LoadScene), then the frames up to the
 // first in-game frame (the first frame's starts, the pools filled, the level's reserve). Each
 // case runs in a process of its own and leaves without tearing its scene down, so the table is
@@ -8,7 +8,8 @@
 //
 //   load_bench [--only TEXT] [--runs K]
 //     --only TEXT  the cases whose name or scene holds TEXT
-//     --runs K     loads each case K times (each in a fresh process) and keeps the fastest
+//     --runs K     loads each case K times (each in a fresh process) and keeps the fastest; the
+//                  10,000-enemy level, seconds a load, once
 
 #include <sys/wait.h>
 #include <time.h>
@@ -30,6 +31,7 @@ namespace {
 struct Case {
   const char* name;
   const char* scene;
+  int mostRuns = 1 << 30;
 };
 
 const Case kCases[] = {
@@ -37,6 +39,7 @@ const Case kCases[] = {
     {"10 enemies, 10 crates", "scenes/Generated10"},
     {"100 enemies, 100 crates", "scenes/Generated100"},
     {"1,000 enemies, 1,000 crates", "scenes/Generated1000"},
+    {"10,000 enemies, 10,000 crates", "scenes/Generated10000", 1},
 };
 
 double CpuSeconds() {
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
     if (only && !std::strstr(c.name, only) && !std::strstr(c.scene, only)) continue;
     Steps best;
     bool any = false;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < std::min(runs, c.mostRuns); ++r) {
       Steps s;
       if (!LoadInChild(c, s)) continue;
       if (!any || s.world + s.scene + s.boot < best.world + best.scene + best.boot) best = s;

@@ -3,6 +3,8 @@
 // rest of the tree is built.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/assets/component_registry.h"
 #include "engine/assets/object_builder.h"
 #include "engine/testing/stage.h"
@@ -224,11 +226,33 @@ TEST_F(BadTemplate, ATemplateThatMultipliesIsBoundedWithOneLine) {
   EXPECT_NE(errors[0].find("objects nest deeper than 64; this one is left out"), std::string::npos)
       << errors[0];
   errors.erase(errors.begin());
-  EXPECT_NE(errors[0].find(": the file builds more than 1000000 objects; the templates placed from "
-                           "here on are left out"),
-            std::string::npos)
+  // 100,000 and one for every eight bytes of the few small files.
+  std::smatch bound;
+  ASSERT_TRUE(std::regex_search(errors[0], bound,
+                                std::regex(": the file builds more than (1[0-9]{5}) objects; the "
+                                           "templates placed from here on are left out$")))
       << errors[0];
+  EXPECT_LT(std::stoi(bound[1]), 102000);
   stage->Tick(1);
+}
+
+// A file that places a template many thousand times, one by one, is no multiplying template: its
+// size raises the bound, and it is built whole.
+TEST_F(BadTemplate, AFileThatPlacesATemplateThousandsOfTimesIsBuiltWhole) {
+  files.Write("Prefab/Four.json", R"({"kind": "template", "name": "F", "children": [
+      {"name": "a"}, {"name": "b", "children": [{"name": "c"}]}]})");
+  std::string placements;
+  constexpr int kPlaced = 26000;  // 104,000 objects
+  for (int i = 0; i < kPlaced; ++i)
+    placements += std::string(i ? ", " : "") + R"({"template": "Prefab/Four"})";
+  files.Write("Prefab/Crowd.json",
+              R"({"kind": "template", "name": "Crowd", "children": [)" + placements + "]}");
+  Start();
+  SceneObject* crowd = Place("Prefab/Crowd");
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_EQ(crowd->childCount(), static_cast<size_t>(kPlaced));
+  EXPECT_NE(crowd->Find("F/b/c"), nullptr);
+  EXPECT_EQ(stage->log().Count(LogLevel::Error), 0u);
 }
 
 // A scene that places such a template still gets the rest of its objects, its boot among them.

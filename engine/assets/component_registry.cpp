@@ -1,5 +1,7 @@
 #include "engine/assets/component_registry.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 
 namespace engine {
@@ -10,12 +12,16 @@ ComponentRegistry& ComponentRegistry::Of(World& world) {
 }
 
 void ComponentRegistry::Add(ComponentType type) {
-  for (auto& t : types_)
-    if (t.name == type.name) {
-      t = std::move(type);
-      return;
-    }
-  types_.push_back(std::move(type));
+  ++changes_;
+  auto same = std::find_if(types_.begin(), types_.end(),
+                           [&](const ComponentType& t) { return t.name == type.name; });
+  if (same != types_.end())
+    *same = std::move(type);
+  else
+    types_.push_back(std::move(type));
+  // The first type of each kind, as a walk of the list would find it.
+  byType_.clear();
+  for (size_t i = 0; i < types_.size(); ++i) byType_.emplace(types_[i].type, i);
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
@@ -24,10 +30,10 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return nullptr;
 }
 
+// Asked for every component copied: a look-up of the type, not a walk comparing type names.
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
-  for (auto& t : types_)
-    if (t.type == type) return &t;
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : &types_[it->second];
 }
 
 }  // namespace engine

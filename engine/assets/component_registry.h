@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/fields.h"
@@ -48,9 +49,13 @@ class ComponentRegistry : public WorldSystem {
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
   const std::vector<ComponentType>& types() const { return types_; }
+  // Types added or replaced so far.
+  size_t changes() const { return changes_; }
 
  private:
   std::vector<ComponentType> types_;
+  std::unordered_map<std::type_index, size_t> byType_;  // places in types_
+  size_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // A value of the wrong type or out of range throws JsonValueError (engine/core/json_value.h) and
 // the field keeps what it held; the loader logs the file and the JSON pointer of the value.
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -48,17 +49,24 @@ class RefResolver {
   std::vector<Pending> pending_;
 };
 
-// Original → copy, for references inside a copied tree.
+// Original → copy, for references inside a copied tree: pairs added as the copy is made, then
+// sorted once (Seal) before anything is mapped.
 struct CopyMap {
-  std::map<const SceneObject*, SceneObject*> objects;
-  std::map<const Component*, Component*> components;
-  SceneObject* Map(SceneObject* o) const {
-    auto it = objects.find(o);
-    return it == objects.end() ? o : it->second;
+  std::vector<std::pair<const SceneObject*, SceneObject*>> objects;
+  std::vector<std::pair<const Component*, Component*>> components;
+  void Seal() {
+    std::sort(objects.begin(), objects.end());
+    std::sort(components.begin(), components.end());
   }
-  Component* Map(Component* c) const {
-    auto it = components.find(c);
-    return it == components.end() ? c : it->second;
+  SceneObject* Map(SceneObject* o) const { return Find(objects, o); }
+  Component* Map(Component* c) const { return Find(components, c); }
+
+ private:
+  template <typename T>
+  static T* Find(const std::vector<std::pair<const T*, T*>>& list, T* original) {
+    auto it = std::lower_bound(list.begin(), list.end(), original,
+                               [](const auto& entry, const T* o) { return entry.first < o; });
+    return it != list.end() && it->first == original ? it->second : original;
   }
 };
 

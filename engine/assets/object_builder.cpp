@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/json_value.h"
@@ -33,15 +34,35 @@ Vec3 ReadPlacement(const Json& j) {
 // One build (a template instantiated, a scene loaded): the templates being built, outermost
 // first (a template that places one of them is a cycle), and the objects built so far. Templates
 // that each place the next twice double the count at every level, which the depth cap alone
-// lets grow to 2^64: the count is bounded too.
+// lets grow to 2^64: the count is bounded too, to 100,000 objects and one more for every eight
+// bytes of the files the build reads (each once). So a few small files that multiply stop near
+// 100,000, while a level whose files place ten thousand figures one by one is built whole.
+constexpr size_t kMaxObjects = 100000;
+constexpr size_t kBytesPerObject = 8;
 struct TemplateStack {
   std::vector<std::string> templates;
   size_t objects = 0;
-  bool full = false;     // the bound was reached, and said so once: no more placements
+  size_t bound = kMaxObjects;
+  std::vector<const Asset*> read;  // the files counted towards the bound
+  std::vector<const Asset*> used;  // every template placed so far, once per placement
+  bool full = false;               // the bound was reached, and said so once: no more placements
   bool tooDeep = false;  // an object nested past the depth cap was left out, and said so once
+
+  void Reads(const Asset& file) {
+    used.push_back(&file);
+    if (std::find(read.begin(), read.end(), &file) != read.end()) return;
+    read.push_back(&file);
+    bound += file.text.size() / kBytesPerObject;
+  }
+  // Counting anew, for another root of a scene (read from `file`).
+  void StartRoot(const Asset& file) {
+    objects = 0;
+    full = false;
+    read.clear();
+    bound = kMaxObjects;
+    Reads(file);
+  }
 };
-// The largest level the benchmarks play (10,000 enemies: about 690,000 objects) fits.
-constexpr size_t kMaxObjects = 1000000;
 
 // Where a value stands in its file: a chain of member names and list positions up to the root,
 // spelled out as a JSON pointer ("/objects/3/components/0") only for an error line.
@@ -58,6 +79,79 @@ struct At {
     std::string parent = up->Text();
     return listed ? jv::Pointer(parent, index) : jv::Pointer(parent, key);
   }
+};
+
+// A copied component, its original and its type.
+struct CopiedComponent {
+  Component* copy;
+  const Component* original;
+  const ComponentType* type;
+};
+
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry& registry,
+                                      CopyMap& map, std::vector<CopiedComponent>& copied);
+
+// A copy of a tree with every described field; references inside the tree point into the copy.
+std::unique_ptr<SceneObject> CopyWithFields(const SceneObject& original,
+                                            ComponentRegistry& registry) {
+  CopyMap map;
+  std::vector<CopiedComponent> copied;
+  auto tree = CopyTree(original, registry, map, copied);
+  map.Seal();
+  for (const CopiedComponent& c : copied)
+    for (auto& f : c.type->fields) f.copy(*c.copy, *c.original, map);
+  return tree;
+}
+
+int Height(const SceneObject& o) {
+  int h = 0;
+  for (auto& ch : o.children()) h = std::max(h, 1 + Height(*ch));
+  return h;
+}
+
+// Templates placed again and again (a level's enemies, the pool's bullets) are read from their
+// files twice: later placements copy the second build field by field, as Instantiate copies a
+// live object, which makes the same objects for a fraction of the work (a template placed once,
+// a level's own, is not copied for nothing). A build is kept only when it logged nothing, and copied only where a build would log nothing either (within the depth cap
+// and the object bound) and would read the same: the settings' tags and layers, the registered
+// types and the loaded assets as they were when it was kept.
+class KeptBuilds : public WorldSystem {
+ public:
+  struct Kept {
+    std::unique_ptr<SceneObject> tree;  // inert, in no scene; none after the first build
+    size_t objects = 0;
+    int height = 0;                   // levels below the root
+    std::vector<const Asset*> files;  // the templates its build read, itself among them
+    size_t typeChanges = 0;
+    size_t reloads = 0;
+    std::vector<std::string> tags;
+    std::vector<std::string> layers;
+  };
+
+  static KeptBuilds& Of(World& world) {
+    if (auto* k = world.System<KeptBuilds>()) return *k;
+    return *world.Install(std::make_unique<KeptBuilds>());
+  }
+
+  static std::vector<std::string> Layers(const Settings& settings) {
+    std::vector<std::string> names;
+    names.reserve(Settings::kLayerCount);
+    for (int i = 0; i < Settings::kLayerCount; ++i) names.push_back(settings.LayerName(i));
+    return names;
+  }
+
+  // Still what a build would give: the same types, assets, tags and layers.
+  static bool Current(const Kept& k, const ComponentRegistry& registry, const Resources& resources,
+                      const Settings& settings) {
+    if (k.typeChanges != registry.changes() || k.reloads != resources.reloads() ||
+        k.tags != settings.tags())
+      return false;
+    for (int i = 0; i < Settings::kLayerCount; ++i)
+      if (k.layers[static_cast<size_t>(i)] != settings.LayerName(i)) return false;
+    return true;
+  }
+
+  std::unordered_map<const Asset*, Kept> builds;
 };
 
 class Builder {
@@ -88,10 +182,10 @@ class Builder {
     // Past the bound no template is placed any more: placements are what multiply, while the
     // objects the files spell out are as many as their text holds, and the rest of a scene
     // (its boot object among them) is still built.
-    if (node.contains("template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
-    if (++stack_.objects > kMaxObjects && !stack_.full) {
+    if (Has(node, "template")) return stack_.full ? nullptr : BuildNested(node, depth, at);
+    if (++stack_.objects > stack_.bound && !stack_.full) {
       stack_.full = true;
-      Error(at, "the file builds more than " + std::to_string(kMaxObjects) +
+      Error(at, "the file builds more than " + std::to_string(stack_.bound) +
                     " objects; the templates placed from here on are left out");
     }
     std::string name = "Object";
@@ -107,18 +201,71 @@ class Builder {
 
   RefResolver& refs() { return refs_; }
 
+  // A template's tree, its references resolved, as built from its file with its root at `depth`:
+  // a copy of a kept build where one serves, else a build (kept when it logged nothing).
+  std::unique_ptr<SceneObject> BuildTemplate(const Asset& asset, int depth) {
+    KeptBuilds& kept = KeptBuilds::Of(world_);
+    auto it = kept.builds.find(&asset);
+    if (it != kept.builds.end() && it->second.tree) {
+      const KeptBuilds::Kept& k = it->second;
+      // Within the bound as it stands (the files the build reads would only raise it).
+      bool fits = depth + k.height <= kMaxDepth && !stack_.full &&
+                  stack_.objects + k.objects <= stack_.bound;
+      if (fits && KeptBuilds::Current(k, registry_, resources_, world_.settings())) {
+        for (const Asset* file : k.files) stack_.Reads(*file);
+        stack_.objects += k.objects;
+        return CopyWithFields(*k.tree, registry_);
+      }
+    }
+    size_t usedBefore = stack_.used.size();
+    stack_.Reads(asset);
+    uint64_t logged = Log::Written();
+    size_t objectsBefore = stack_.objects;
+    Builder inner(world_, FileName(asset), stack_);
+    auto o = inner.Build(*asset.json, depth, At{});
+    if (!o) return nullptr;
+    SceneObject* root = o.get();
+    inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
+    if (Log::Written() == logged && !stack_.full) {
+      KeptBuilds::Kept k;
+      if (it != kept.builds.end()) {  // built before: copied from now on
+        k.tree = CopyWithFields(*o, registry_);
+        k.objects = stack_.objects - objectsBefore;
+        k.height = Height(*o);
+        k.files.assign(stack_.used.begin() + static_cast<long>(usedBefore), stack_.used.end());
+        std::sort(k.files.begin(), k.files.end());
+        k.files.erase(std::unique(k.files.begin(), k.files.end()), k.files.end());
+      }
+      k.typeChanges = registry_.changes();
+      k.reloads = resources_.reloads();
+      k.tags = world_.settings().tags();
+      k.layers = KeptBuilds::Layers(world_.settings());
+      kept.builds.insert_or_assign(&asset, std::move(k));
+    }
+    return o;
+  }
+
  private:
   void Error(const At& at, const std::string& message) const { Error(at.Text(), message); }
   void Error(const std::string& pointer, const std::string& message) const {
     Log::Error(jv::Where(where_, pointer, message));
   }
 
+  // node[key], or nullptr when the node has no such member (one search of the node's members).
+  static const Json* Member(const Json& node, const char* key) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+  }
+  static bool Has(const Json& node, const char* key) { return Member(node, key) != nullptr; }
+
   // Reads node[key] when present; a refused value is one error line and is skipped.
   template <typename F>
   bool Read(const Json& node, const char* key, const At& at, F read) const {
-    if (!node.contains(key)) return false;
+    const Json* value = Member(node, key);
+    if (!value) return false;
     try {
-      read(node[key]);
+      read(*value);
       return true;
     } catch (const JsonValueError& e) {
       Error(at.Member(key).Text() + e.below(), std::string(e.what()) + "; it is ignored");
@@ -128,8 +275,9 @@ class Builder {
 
   template <typename F>
   void EachOf(const Json& node, const char* key, const At& at, F each) const {
-    if (!node.contains(key)) return;
-    const Json& list = node[key];
+    const Json* found = Member(node, key);
+    if (!found) return;
+    const Json& list = *found;
     At here = at.Member(key);
     if (!list.is_array()) {
       Error(here, jv::Text(list) + " is not a list; it is ignored");
@@ -155,12 +303,9 @@ class Builder {
       return nullptr;
     }
     stack_.templates.push_back(path);
-    Builder inner(world_, FileName(*asset), stack_);
-    auto o = inner.Build(*asset->json, depth + 1, At{});
+    auto o = BuildTemplate(*asset, depth + 1);
     stack_.templates.pop_back();
     if (!o) return nullptr;
-    SceneObject* root = o.get();
-    inner.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, inner.where_);
     Read(node, "name", at, [&](const Json& v) { o->SetName(jv::String(v)); });
     ApplyCommon(*o, node, at);
     return o;
@@ -192,8 +337,9 @@ class Builder {
     });
     Read(node, "active", at, [&](const Json& v) { o.SetActive(jv::Bool(v)); });
     Read(node, "transform", at, [&](const Json& t) { jv::Object(t); });
-    if (!node.contains("transform") || !node["transform"].is_object()) return;
-    const Json& t = node["transform"];
+    const Json* transform = Member(node, "transform");
+    if (!transform || !transform->is_object()) return;
+    const Json& t = *transform;
     At tat = at.Member("transform");
     Transform& tr = o.transform();
     Read(t, "position", tat, [&](const Json& v) { tr.SetLocalPosition(ReadPlacement(v)); });
@@ -207,7 +353,7 @@ class Builder {
       return;
     }
     std::string type;
-    if (!c.contains("type")) {
+    if (!Has(c, "type")) {
       Error(at, "a component without a \"type\" is left out (on " + o.name() + ")");
       return;
     }
@@ -223,7 +369,11 @@ class Builder {
       if (key == "type") continue;
       At here = at.Member(key);
       if (key == "enabled") {
-        Read(c, "enabled", at, [&](const Json& v) { component->SetEnabled(jv::Bool(v)); });
+        try {
+          component->SetEnabled(jv::Bool(value));
+        } catch (const JsonValueError& e) {
+          Error(here.Text() + e.below(), std::string(e.what()) + "; it is ignored");
+        }
         continue;
       }
       const FieldInfo* field = nullptr;
@@ -254,14 +404,8 @@ class Builder {
   RefResolver refs_;
 };
 
-Json ObjectPart(const Json& file) {
-  Json node = file;
-  node.erase("kind");
-  return node;
-}
-
-std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
-                                      std::vector<std::pair<Component*, const Component*>>& pairs) {
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, ComponentRegistry& registry,
+                                      CopyMap& map, std::vector<CopiedComponent>& copied) {
   auto o = std::make_unique<SceneObject>(src.name());
   o->SetTag(src.tag());
   o->SetLayer(src.layer());
@@ -269,8 +413,7 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
   o->transform().SetLocalPosition(src.transform().localPosition());
   o->transform().SetLocalRotation(src.transform().localRotation());
   o->transform().SetLocalScale(src.transform().localScale());
-  map.objects[&src] = o.get();
-  ComponentRegistry& registry = ComponentRegistry::Of(src.world());
+  map.objects.emplace_back(&src, o.get());
   for (auto& c : src.components()) {
     if (c->destroying()) continue;
     const Component& original = *c;
@@ -282,10 +425,10 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CopyMap& map,
     auto copy = t->make();
     copy->SetEnabled(c->enabled());
     Component* raw = o->Attach(std::move(copy));
-    map.components[c.get()] = raw;
-    pairs.emplace_back(raw, c.get());
+    map.components.emplace_back(c.get(), raw);
+    copied.push_back({raw, c.get(), t});
   }
-  for (auto& ch : src.children()) o->AppendChild(CopyTree(*ch, map, pairs));
+  for (auto& ch : src.children()) o->AppendChild(CopyTree(*ch, registry, map, copied));
   return o;
 }
 
@@ -301,27 +444,16 @@ SceneObject* Instantiate(World& world, const Asset& templ, SceneObject* parent) 
     // A file of a thousand faulty values is one fault: its first lines show, the rest are counted.
     LogLimit limit(where);
     Builder builder(world, where, stack);
-    tree = builder.Build(ObjectPart(*templ.json), 0, At{});
+    tree = builder.BuildTemplate(templ, 0);
     // A template whose root cannot be built still gives an object, as a missing one gives
     // nothing worse than an empty place.
     if (!tree) tree = std::make_unique<SceneObject>(templ.name);
-    SceneObject* root = tree.get();
-    builder.refs().ResolveAll([root](std::string_view p) { return root->Find(p); }, where);
   }
   return world.Adopt(std::move(tree), parent);
 }
 
 SceneObject* Instantiate(World& world, const SceneObject& original, SceneObject* parent) {
-  CopyMap map;
-  std::vector<std::pair<Component*, const Component*>> pairs;
-  auto tree = CopyTree(original, map, pairs);
-  ComponentRegistry& registry = ComponentRegistry::Of(world);
-  for (auto& [dst, src] : pairs) {
-    const Component& original = *src;
-    for (auto& f : registry.Find(std::type_index(typeid(original)))->fields)
-      f.copy(*dst, *src, map);
-  }
-  return world.Adopt(std::move(tree), parent);
+  return world.Adopt(CopyWithFields(original, ComponentRegistry::Of(world)), parent);
 }
 
 bool LoadScene(World& world, std::string_view path) {
@@ -346,8 +478,7 @@ bool LoadScene(World& world, std::string_view path) {
   for (size_t i = 0; objects.is_array() && i < objects.size(); ++i) {
     // Each root object of a scene has the bound to itself: one that multiplies does not cost the
     // scene its other roots (the UI root, the boot).
-    stack.objects = 0;
-    stack.full = false;
+    stack.StartRoot(*asset);
     if (auto built = builder.Build(objects[i], 0, list.Item(i))) roots.push_back(std::move(built));
   }
   builder.refs().ResolveAll(

@@ -71,6 +71,7 @@ const Asset* Resources::Reload(std::string_view path) {
     return nullptr;
   }
   const Asset* raw = fresh.get();
+  ++reloads_;
   auto it = cache_.find(path);
   if (it == cache_.end()) {
     cache_.emplace(std::string(path), std::move(fresh));

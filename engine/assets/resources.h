@@ -61,6 +61,8 @@ class Resources : public WorldSystem {
   // the file is gone, unreadable or refused (JSON that is no object), the kept asset stays, the
   // reason is logged and nullptr is returned.
   const Asset* Reload(std::string_view path);
+  // Assets read again so far: what was made from loaded assets before may be stale since.
+  size_t reloads() const { return reloads_; }
 
   // True the first time `fault` is reported in this World, false after: a fault of a shared
   // file (a tag the settings lack) is one line, however many objects meet it.
@@ -73,6 +75,7 @@ class Resources : public WorldSystem {
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;
   std::vector<std::unique_ptr<Asset>> replaced_;  // still pointed to by whoever loaded them
   std::set<std::string> reported_;
+  size_t reloads_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ struct LogState {
   std::vector<RecentLogLines*> recent;
   std::vector<LogLimit*> limits;
   bool consoleEnabled = true;
+  uint64_t written = 0;
 
   LogState() {
     console = std::make_shared<spdlog::logger>("console",
@@ -48,6 +49,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
+  ++s.written;
   if (!s.limits.empty()) {
     LogLimit& limit = *s.limits.back();
     if (++limit.seen_ > limit.shown_) {
@@ -77,6 +79,8 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::SetConsole(bool enabled) { State().consoleEnabled = enabled; }
+
+uint64_t Log::Written() { return State().written; }
 
 LogCapture::LogCapture() { State().captures.push_back(this); }
 

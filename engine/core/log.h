@@ -32,6 +32,8 @@ class Log {
   // Also writes every line to this file (created or appended). Returns false when it cannot.
   static bool OpenFile(const std::string& path);
   static void SetConsole(bool enabled);
+  // Lines written in this process so far, shown or held back by a limit.
+  static uint64_t Written();
 };
 
 struct LogLine {

@@ -194,6 +194,15 @@ void BulletSpace::Add(btRigidBody& body) {
   justAdded_ = &body;
 }
 
+void BulletSpace::AddParked(btRigidBody& body) {
+  justAdded_ = nullptr;
+  WakeGather wake;
+  wake.self = &body;
+  tuned_->AddParked(body, &wake);
+}
+
+bool BulletSpace::AnyParked() const { return tuned_->ParkedCount() > 0; }
+
 void BulletSpace::Remove(btRigidBody& body) {
   if (!Contains(body)) return;
   if (!WokenSinceAdded(body)) WakeAround(body);

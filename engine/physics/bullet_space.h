@@ -36,6 +36,12 @@ class BulletSpace {
   // allocation and no search through the world's lists. Forget takes it out for good.
   void Add(btRigidBody& body);
   void Remove(btRigidBody& body);
+  // A body's first add followed at once by its removal, as Add then Remove leave it. While no
+  // object is parked, the first park's place in the broadphase depends on what stands in the
+  // scene: a body that has others taken out between its add and its removal is then added and
+  // removed as usual.
+  void AddParked(btRigidBody& body);
+  bool AnyParked() const;
   void Add(btCollisionObject& object);
   void Remove(btCollisionObject& object);
   // Taken out at the next FlushForgotten (before anything is added, so that Bullet's lists keep

@@ -122,7 +122,7 @@ TunedWorld::TunedWorld() {
   pairs_ = std::make_unique<PairCache>();
   filter_ = std::make_unique<PairFilter>();
   pairs_->setOverlapFilterCallback(filter_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
+  broadphase_ = std::make_unique<Broadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                        config_.get());
@@ -206,6 +206,70 @@ void TunedWorld::Add(btRigidBody& body, btBroadphaseAabbCallback* around) {
   SetMark(body, kListedMark, listed);
 }
 
+btBroadphaseProxy* TunedWorld::Broadphase::createProxy(const btVector3& aabbMin,
+                                                       const btVector3& aabbMax, int shapeType,
+                                                       void* userPtr, int collisionFilterGroup,
+                                                       int collisionFilterMask,
+                                                       btDispatcher* dispatcher) {
+  if (!makeAt)
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
+  askedMin = aabbMin;
+  askedMax = aabbMax;
+  return btDbvtBroadphase::createProxy(*makeAt, *makeAt, shapeType, userPtr, collisionFilterGroup,
+                                       collisionFilterMask, dispatcher);
+}
+
+// Add then Remove would put the body's leaf into the tree where it stands, search there for its
+// pairs (and wake what lies around it), then take the leaf out and put it in again from the
+// tree's root, on its parking point. Taking a leaf out that was just put in leaves the tree as
+// it was (the leaf's sibling goes back into its place, and every volume above is the merge of its
+// children again), and a search meets the other leaves in the same order whether the new one
+// stands among them or not: so the leaf is made on its parking point at once, and the search of
+// where it stands is made without it.
+// Relies on: btDbvt's insert and remove keeping each inner node's volume the merge of its
+// children, its remove undoing an insert of the same leaf, setAabb of a leaf that moves away
+// doing no more than remove it, insert it from the root, count the update and mark the pairs for
+// their clean-up (m_updates_call, m_updates_done, m_needcleanup, all public), and
+// addCollisionObject making the object's proxy with the bounds of its shape where it stands.
+void TunedWorld::AddParked(btRigidBody& body, btBroadphaseAabbCallback* around) {
+  bool firstOnItsPoint = false;
+  btVector3 at = NextParkingPoint(firstOnItsPoint);
+  btVector3 lo, hi;
+  if (!body.getBroadphaseHandle())
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+  // Once the grid's points come round again, a park searches its point as Bullet's setAabb
+  // would; and a leaf that already overlaps its point would not move at all.
+  if (body.getBroadphaseHandle() || !firstOnItsPoint ||
+      Intersect(btDbvtVolume::FromMM(lo, hi), btDbvtVolume::FromMM(at, at))) {
+    Add(body, around);
+    Remove(body);
+    return;
+  }
+  FlushForgotten();  // before anything is added, so that Bullet's lists keep their order
+  broadphase_->m_deferedcollide = true;
+  broadphase_->makeAt = &at;
+  world_->addRigidBody(&body);
+  broadphase_->makeAt = nullptr;
+  broadphase_->m_deferedcollide = false;
+  PairsAndAround walk;
+  walk.self = body.getBroadphaseHandle();
+  walk.pairs = pairs_.get();
+  walk.around = around;
+  broadphase_->aabbTest(broadphase_->askedMin, broadphase_->askedMax, walk);
+  world_->parkedAt.push_back(kInPlay);
+  // Listed at the end of the integration list by Bullet, as by Add, and off it at once.
+  bool listed = !body.isStaticObject();
+  world_->integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
+  SetMark(body, kListedMark, listed);
+  ListForIntegration(body, false);
+  MarkParked(body);
+  TakeParkingPoint();
+  ++broadphase_->m_updates_call;
+  ++broadphase_->m_updates_done;
+  broadphase_->m_needcleanup = true;
+}
+
 void TunedWorld::Add(btCollisionObject& object, btBroadphaseAabbCallback* around) {
   if (Parked(object)) {
     Unpark(object);
@@ -261,6 +325,7 @@ bool TunedWorld::FlushForgotten() {
     // the integration list (it would search that list for it).
     world_->btCollisionWorld::removeCollisionObject(o);
     o->setUserIndex2(-1);
+    --parkedCount_;                  // parked when forgotten
     parkedAt[at] = parkedAt.back();  // the last object took its place
     parkedAt.pop_back();
     integratedAt[at] = integratedAt.back();
@@ -282,21 +347,42 @@ void TunedWorld::RenewPairs(btCollisionObject& object) {
     pairs_->removeOverlappingPairsContainingProxy(handle, dispatcher_.get());
 }
 
-void TunedWorld::Park(btCollisionObject& object) {
-  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+void TunedWorld::MarkParked(btCollisionObject& object) {
   object.setUserIndex3(object.getActivationState());
   object.forceActivationState(DISABLE_SIMULATION);
   SetMark(object, kParkedMark, true);
   world_->parkedAt[object.getWorldArrayIndex()] = kParked;
-  // Its own point of the grid, so that parked objects do not overlap one another either.
-  constexpr unsigned kGridPoints = 256 * 256;
-  bool firstOnItsPoint = parkingSlot_ < kGridPoints;
+  ++parkedCount_;
+}
+
+// Each parked object has its own point of the grid, so that parked objects do not overlap one
+// another either. A crowded level parks more objects than the grid has points: each round of
+// the grid after the first lies 4 units below the one before, up to kGridRounds of them.
+constexpr unsigned kGridPoints = 256 * 256;
+constexpr unsigned kGridRounds = 64;
+
+btVector3 TunedWorld::NextParkingPoint(bool& firstOnItsPoint) const {
+  firstOnItsPoint = parkingSlot_ < kGridRounds * kGridPoints;
   unsigned slot = ParkingPoint(parkingSlot_ % kGridPoints);
-  // Counted on to the grid's second round, then round and round within it (so that the count
-  // never comes back to its first round).
-  parkingSlot_ = parkingSlot_ + 1 < 2 * kGridPoints ? parkingSlot_ + 1 : kGridPoints;
-  btVector3 at(1e5f + 4.0f * static_cast<float>(slot % 256), -1e5f,
-               1e5f + 4.0f * static_cast<float>(slot / 256));
+  unsigned round = std::min(parkingSlot_ / kGridPoints, kGridRounds - 1);
+  return btVector3(1e5f + 4.0f * static_cast<float>(slot % 256),
+                   -1e5f - 4.0f * static_cast<float>(round),
+                   1e5f + 4.0f * static_cast<float>(slot / 256));
+}
+
+// Counted on to the last round of the grid's points, then round and round within it (so that the
+// count never comes back to a round where each point is taken once).
+void TunedWorld::TakeParkingPoint() {
+  parkingSlot_ = parkingSlot_ + 1 < (kGridRounds + 1) * kGridPoints ? parkingSlot_ + 1
+                                                                    : kGridRounds * kGridPoints;
+}
+
+void TunedWorld::Park(btCollisionObject& object) {
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  MarkParked(object);
+  bool firstOnItsPoint = false;
+  btVector3 at = NextParkingPoint(firstOnItsPoint);
+  TakeParkingPoint();
   // Moving a proxy makes Bullet look for its new overlaps down both trees at once. A parked
   // object's would be refused by the pair filter anyway, and until the grid's points are used
   // a second time nothing else stands on its point, so there is nothing to find: the tree is
@@ -311,6 +397,7 @@ void TunedWorld::Park(btCollisionObject& object) {
 
 void TunedWorld::Unpark(btCollisionObject& object) {
   SetMark(object, kParkedMark, false);
+  --parkedCount_;
   world_->parkedAt[object.getWorldArrayIndex()] = kInPlay;
   // Unless a state was forced on it meanwhile, it sleeps or wakes as it did.
   if (object.getActivationState() == DISABLE_SIMULATION)

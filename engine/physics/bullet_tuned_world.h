@@ -121,6 +121,13 @@ class TunedWorld {
   // the first time, in the one search that also finds the object's pairs.
   void Add(btRigidBody& body, btBroadphaseAabbCallback* around = nullptr);
   void Add(btCollisionObject& object, btBroadphaseAabbCallback* around = nullptr);
+  // A body's first add, parked at once: Bullet's lists, the broadphase's tree and pairs and the
+  // bodies woken around it end as Add then Remove leave them, without its leaf going into the
+  // tree where it stands only to be taken out again (the bones of a crowded level's living
+  // figures, most of its objects, come in this way).
+  void AddParked(btRigidBody& body, btBroadphaseAabbCallback* around = nullptr);
+  // Objects parked now (on the grid, in the broadphase's tree).
+  size_t ParkedCount() const { return parkedCount_; }
   // Out of play, keeping its places: a body off Bullet's integration list as Bullet takes one
   // off, then parked.
   void Remove(btRigidBody& body);
@@ -166,11 +173,11 @@ class TunedWorld {
   using PartFilter = bool (*)(const btCollisionShape*, const btCollisionShape*);
   static void FilterCompoundParts(PartFilter filter);
 
-  // Parked objects stand on a grid of 256 x 256 points far from the scene. The point that the
-  // n-th park (n below 65,536) takes, as row * 256 + column: n with its 16 bits reversed, so that
-  // points taken one after another lie far apart (taken in rows, they would make a chain of
-  // Bullet's broadphase tree that every later park walks down), and each point is taken once
-  // before any is taken again.
+  // Parked objects stand on a grid of 256 x 256 points far from the scene, in rounds (64 grids,
+  // each below the one before). The point that the n-th park of a round (n below 65,536) takes,
+  // as row * 256 + column: n with its 16 bits reversed, so that points taken one after another
+  // lie far apart (taken in rows, they would make a chain of Bullet's broadphase tree that every
+  // later park walks down), and each point is taken once before any is taken again.
   static unsigned ParkingPoint(unsigned n);
 
  private:
@@ -184,10 +191,26 @@ class TunedWorld {
   }
   static void SetMark(btCollisionObject& o, int mark, bool on);
 
+  // Bullet's broadphase, which can make a new proxy on a parking point instead of where its
+  // object stands, keeping the bounds it was asked for (for the search of the object's pairs).
+  class Broadphase : public btDbvtBroadphase {
+   public:
+    explicit Broadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) {}
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int collisionFilterGroup,
+                                   int collisionFilterMask, btDispatcher* dispatcher) override;
+    const btVector3* makeAt = nullptr;  // while set, a new proxy is made on this point
+    btVector3 askedMin, askedMax;       // the bounds the last proxy made so was asked for
+  };
   class PairCache;
   class PairFilter;
   class StepWorld;
   void Park(btCollisionObject& object);
+  // The marks and states of a park, without moving the object's proxy.
+  void MarkParked(btCollisionObject& object);
+  // The grid point the next park takes, and whether nothing has stood on it yet; then taken.
+  btVector3 NextParkingPoint(bool& firstOnItsPoint) const;
+  void TakeParkingPoint();
   void Unpark(btCollisionObject& object);
   void ListForIntegration(btRigidBody& body, bool listed);
   template <class AddToBullet>
@@ -198,13 +221,14 @@ class TunedWorld {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<PooledDispatcher> dispatcher_;
   std::unique_ptr<PairCache> pairs_;  // before the broadphase, which uses it to the end
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<Broadphase> broadphase_;
   std::unique_ptr<PairFilter> filter_;  // outlives the broadphase's pairs
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<StepWorld> world_;
   btDiscreteDynamicsWorld* dynamics_ = nullptr;  // world_, as Bullet's type
   std::vector<btCollisionObject*> forgotten_;
   unsigned parkingSlot_ = 0;  // parked objects stand apart, on a grid far from the scene
+  size_t parkedCount_ = 0;
 };
 
 // A Bullet pose kept in 64 plain bytes (aligned to 16) by a class whose header cannot include

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -300,6 +301,165 @@ TEST(TunedWorldTest, AnAddedObjectsPairsAreBulletsOwnInBulletsOrder) {
     (i % 2 == 0 ? tuned.world() : stock.world).removeRigidBody(bodies[i].get());
   tuned.world().removeCollisionObject(&tunedFloor);
   stock.world.removeCollisionObject(&stockFloor);
+}
+
+// A body parked as it goes in (AddParked) against one added and removed at once, in a crowd of
+// dynamic, kinematic and parked bodies: each figure's trigger, added with the others, goes out
+// before its body in one world and after the body came in, in the other (as the physics world
+// takes a figure's triggers out first when its body comes in only to park). Both worlds end with
+// the same broadphase trees (shape, bounds, objects), pairs in the same order, the same bodies
+// woken, and step alike.
+TEST(TunedWorldTest, ABodyParkedAsItGoesInLeavesBulletAsAnAddAndARemoveDo) {
+  // The space's rules, in short: parked objects and a figure's own parts meet nothing.
+  struct Rules : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+      auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+      return !TunedWorld::EitherParked(*o0, *o1) &&
+             (o0->getUserIndex() < 0 || o0->getUserIndex() != o1->getUserIndex());
+    }
+  };
+  struct Wake : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (o != self && btRigidBody::upcast(o) && !o->isStaticOrKinematicObject() &&
+          !TunedWorld::Parked(*o))
+        o->activate(true);
+      return true;
+    }
+  };
+  struct World {
+    TunedWorld tuned;
+    Rules rules;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    World() { tuned.broadphase().getOverlappingPairCache()->setOverlapFilterCallback(&rules); }
+    ~World() {
+      for (auto& o : objects) tuned.world().removeCollisionObject(o.get());
+    }
+    void Wakes(btCollisionObject& o, bool add) {
+      Wake wake;
+      wake.self = &o;
+      if (add) {
+        tuned.Add(o, &wake);
+      } else if (TunedWorld::InPlay(o)) {
+        const btBroadphaseProxy* p = o.getBroadphaseHandle();
+        tuned.broadphase().aabbTest(p->m_aabbMin, p->m_aabbMax, wake);
+        tuned.Remove(o);
+      }
+    }
+  };
+  btBoxShape floorShape(btVector3(20, 0.5f, 20));
+  btBoxShape box(btVector3(0.4f, 0.4f, 0.4f));
+  btCapsuleShape limb(0.1f, 0.5f);
+  btCompoundShape bare;  // a figure's bone: its only collider is a trigger of its own
+  World worlds[2];       // [0]: added and removed, [1]: parked as it goes in
+  auto make = [&](World& w, btCollisionShape* shape, const btVector3& at, int kind, int owner) {
+    btRigidBody::btRigidBodyConstructionInfo info(kind == 2 ? 1 : 0, nullptr, shape);
+    info.m_startWorldTransform.setIdentity();
+    info.m_startWorldTransform.setOrigin(at);
+    std::unique_ptr<btCollisionObject> o;
+    if (kind == 0) {
+      o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(shape);
+      o->setWorldTransform(info.m_startWorldTransform);
+      o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    } else {
+      o = std::make_unique<btRigidBody>(info);
+      if (kind == 1)
+        o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    o->setUserIndex(owner);
+    w.objects.push_back(std::move(o));
+    return w.objects.back().get();
+  };
+  for (World& w : worlds) {
+    btCollisionObject* floor = make(w, &floorShape, btVector3(0, -0.5f, 0), 0, -1);
+    floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    w.tuned.Add(*floor);
+  }
+  Draw d{777};
+  std::vector<std::pair<size_t, size_t>> figures;  // (trigger, bone) as indices of objects
+  for (int i = 0; i < 60; ++i) {
+    btVector3 at(d.Between(-2, 2), d.Between(0.3f, 2.5f), d.Between(-2, 2));
+    int what = d.Below(4);
+    for (World& w : worlds) {
+      if (what < 2) {  // a dynamic or kinematic box in the crowd, some asleep, some parked
+        btCollisionObject* o = make(w, &box, at, what + 1, -1);
+        if (i % 3 == 0) o->setActivationState(ISLAND_SLEEPING);
+        o->setDeactivationTime(static_cast<float>(i));
+        w.Wakes(*o, true);
+        if (i % 5 == 0) w.Wakes(*o, false);
+      } else {  // a figure's trigger now, its bone later
+        make(w, &limb, at, 0, i);
+        make(w, &bare, at + btVector3(0, 0.2f, 0), what == 2 ? 1 : 2, i);
+      }
+    }
+    if (what >= 2) {
+      size_t n = worlds[0].objects.size();
+      figures.emplace_back(n - 2, n - 1);
+      for (World& w : worlds) w.Wakes(*w.objects[n - 2], true);
+    }
+  }
+  for (auto [trigger, bone] : figures) {
+    auto& bone0 = static_cast<btRigidBody&>(*worlds[0].objects[bone]);
+    Wake wake0;
+    wake0.self = &bone0;
+    worlds[0].tuned.Add(bone0, &wake0);
+    worlds[0].Wakes(*worlds[0].objects[trigger], false);
+    worlds[0].tuned.Remove(bone0);
+
+    auto& bone1 = static_cast<btRigidBody&>(*worlds[1].objects[bone]);
+    worlds[1].Wakes(*worlds[1].objects[trigger], false);
+    Wake wake1;
+    wake1.self = &bone1;
+    worlds[1].tuned.AddParked(bone1, &wake1);
+  }
+
+  // Shape, bounds and objects of a tree, as text.
+  std::function<void(const btDbvtNode*, std::string&)> tree = [&](const btDbvtNode* n,
+                                                                  std::string& out) {
+    if (!n) return;
+    char bounds[sizeof(btDbvtVolume)];
+    std::memcpy(bounds, &n->volume, sizeof bounds);
+    out.append(bounds, sizeof bounds);
+    if (n->isleaf()) {
+      out += "L" + std::to_string(static_cast<btBroadphaseProxy*>(n->data)->m_uniqueId);
+      return;
+    }
+    out += "(";
+    tree(n->childs[0], out);
+    tree(n->childs[1], out);
+    out += ")";
+  };
+  auto state = [&](World& w) {
+    auto& bp = static_cast<btDbvtBroadphase&>(w.tuned.broadphase());
+    std::string out;
+    tree(bp.m_sets[0].m_root, out);
+    tree(bp.m_sets[1].m_root, out);
+    btBroadphasePairArray& pairs = bp.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      out += " P" + std::to_string(pairs[i].m_pProxy0->m_uniqueId) + "," +
+             std::to_string(pairs[i].m_pProxy1->m_uniqueId);
+    for (auto& o : w.objects) {
+      out += " A" + std::to_string(o->getActivationState()) + "/" +
+             std::to_string(o->getDeactivationTime()) + "/" + std::to_string(o->getUserIndex3());
+      char pose[sizeof(btTransform)];
+      std::memcpy(pose, &o->getWorldTransform(), sizeof pose);
+      out.append(pose, sizeof pose);
+    }
+    out += " N" + std::to_string(w.tuned.world().getNonStaticRigidBodies().size()) + " U" +
+           std::to_string(bp.m_updates_call) + "/" + std::to_string(bp.m_updates_done) +
+           (bp.m_needcleanup ? "c" : "");
+    return out;
+  };
+  EXPECT_EQ(worlds[1].tuned.ParkedCount(), worlds[0].tuned.ParkedCount());
+  EXPECT_GT(worlds[1].tuned.ParkedCount(), 2 * figures.size());
+  ASSERT_EQ(state(worlds[0]), state(worlds[1]));
+  for (int step = 0; step < 30; ++step) {
+    for (World& w : worlds) w.tuned.Step(kStep);
+    ASSERT_EQ(state(worlds[0]), state(worlds[1])) << "step " << step;
+  }
 }
 
 }  // namespace

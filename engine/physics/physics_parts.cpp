@@ -153,7 +153,15 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float dt) {
 
 void PhysicsWorld::FollowUnseen(BodyProxy& b, float dt) {
   bool placed = b.rigid->getBroadphaseHandle() != nullptr;
-  if (!placed || b.shapeDirty || b.needsReinsert) Reinsert(b, dt);  // in Bullet once, to park
+  // In Bullet once, to park. Its triggers go first (what they meet is the same without it), so
+  // that it is parked as it goes in; but while nothing is parked yet, where the first park goes
+  // in the broadphase depends on it standing there.
+  bool parkAtOnce = !placed && space_->AnyParked();
+  if (parkAtOnce && b.colliding) {
+    b.colliding = false;
+    ShowTriggers(b, false);
+  }
+  if (!placed || b.shapeDirty || b.needsReinsert) Reinsert(b, dt, parkAtOnce);
   if (b.colliding) {
     b.colliding = false;
     ShowTriggers(b, false);
@@ -187,7 +195,7 @@ void PhysicsWorld::ShowTriggers(BodyProxy& b, bool shown) {
   }
 }
 
-void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
+void PhysicsWorld::Reinsert(BodyProxy& b, float dt, bool parked) {
   Wake(b);
   b.SettleVelocity();  // before its poses are set anew
   DropJointsOf(b);     // remade by SyncJoints from the saved rest pose
@@ -202,7 +210,10 @@ void PhysicsWorld::Reinsert(BodyProxy& b, float dt) {
   b.rigid->setWorldTransform(pose);
   b.rigid->setInterpolationWorldTransform(pose);
   space_->RenewPairs(*b.rigid);  // its shape, flags or layers changed
-  space_->Add(*b.rigid);
+  if (parked)
+    space_->AddParked(*b.rigid);
+  else
+    space_->Add(*b.rigid);
 }
 
 void PhysicsWorld::Teleport(BodyProxy& b) {

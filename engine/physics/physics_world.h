@@ -147,7 +147,7 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   static bool Unseen(const ColliderProxy& c);
   static bool Unseen(const SceneObject& o);
   static bool OnlySolidPartsOn(const SceneObject& o, const BodyProxy& b);
-  void Reinsert(BodyProxy& b, float dt);
+  void Reinsert(BodyProxy& b, float dt, bool parked = false);  // parked: as if removed at once
   void Teleport(BodyProxy& b);
   void PushVelocities(BodyProxy& b);
   void SyncJoints();

@@ -22,9 +22,17 @@ namespace engine {
 
 class ColliderProxy;
 class TunedWorld;
+struct CapsuleBoxCreateFuncs;
 
 class BulletSpace {
  public:
+  // A body nearly at rest for this long sleeps (Bullet's own two seconds kept felled figures and
+  // crates put back at a restart in the simulation long after they came to rest).
+  static constexpr float kRestBeforeSleep = 0.5f;
+  // The solver stops once a round of it changes the impulses by less than this (sum of squares,
+  // in N²s²).
+  static constexpr float kSolvedWithin = 1e-5f;
+
   BulletSpace();
   ~BulletSpace();
   BulletSpace(const BulletSpace&) = delete;
@@ -95,6 +103,8 @@ class BulletSpace {
   bool WokenSinceAdded(const btCollisionObject& object);
 
   std::unique_ptr<btOverlapFilterCallback> filter_;  // outlives the world, which holds it
+  // Capsules against boxes, without Bullet's general convex test; outlives the world.
+  std::unique_ptr<CapsuleBoxCreateFuncs> capsuleBox_;
   std::unique_ptr<TunedWorld> tuned_;
   const btCollisionObject* justAdded_ = nullptr;  // the object added last, until anything moves
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step

@@ -188,8 +188,10 @@ BulletSpace::BulletSpace()
   tuned_->world().getSolverInfo().m_leastSquaresResidualThreshold = kSolvedWithin;
   tuned_->broadphase().getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   tuned_->world().setGravity(btVector3(0, 0, 0));
-  // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.
+  // Sleeping, static and kinematic objects keep their bounds; poses set by hand refresh them in
+  // Moved (and adding refreshes them).
   tuned_->world().setForceUpdateAllAabbs(false);
+  tuned_->MoveStillBoundsByHand();
 }
 
 BulletSpace::~BulletSpace() = default;

@@ -90,12 +90,17 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   // rest runs towards sleep.
   btScalar restRate = 1;
 
+  // Static and kinematic objects' bounds are refreshed by whoever moves them, not at each step.
+  bool boundsMovedByHand = false;
+
   // Relies on: Bullet's own updateAabbs doing just this for each object (parked ones, whose
-  // bounds stand on the grid, need none).
+  // bounds stand on the grid, need none), and on Bullet itself moving only the bodies it
+  // integrates (dynamic ones).
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       if (parkedAt[i]) continue;
       btCollisionObject* o = m_collisionObjects[i];
+      if (boundsMovedByHand && o->isStaticOrKinematicObject()) continue;
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
     }
   }
@@ -436,6 +441,8 @@ void TunedWorld::Step(float dt) {
 void TunedWorld::UpdateAabbs() { world_->updateAabbs(); }
 
 TunedWorld::SolverRoom TunedWorld::solverRoom() const { return solver_->Room(); }
+
+void TunedWorld::MoveStillBoundsByHand() { world_->boundsMovedByHand = true; }
 
 void TunedWorld::SetRestBeforeSleep(float seconds) {
   // Relies on: Bullet putting a body to sleep once the time it counts at rest exceeds

@@ -166,6 +166,11 @@ class TunedWorld {
   SolverRoom solverRoom() const;
   // The bounds of every object in play that may have moved (Bullet's own walk, parked skipped).
   void UpdateAabbs();
+  // From now on the step and UpdateAabbs refresh only dynamic bodies' bounds: whoever sets the
+  // pose of a static or kinematic object refreshes its bounds (world().updateSingleAabb), as
+  // adding one does. Bullet refreshes every awake object's at each step, and kinematic objects
+  // (a body's triggers, animated bodies) never sleep, moved or not.
+  void MoveStillBoundsByHand();
   // How long a body must stay nearly at rest (Bullet's thresholds: 0.8 m/s, 1 rad/s) before it
   // may sleep; Bullet's own is two seconds.
   void SetRestBeforeSleep(float seconds);

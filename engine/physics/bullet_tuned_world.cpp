@@ -90,6 +90,18 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   // rest runs towards sleep.
   btScalar restRate = 1;
 
+  // Room in the world's own lists of joints for `count` of them, and in the islands' search for
+  // `count` bodies.
+  // Relies on: the protected m_constraints and m_sortedConstraints, and the union-find keeping
+  // the room it once had.
+  void MakeRoomFor(int count) {
+    m_constraints.reserve(count);
+    m_sortedConstraints.reserve(count);
+    int held = islands_.getUnionFind().getNumElements();
+    islands_.getUnionFind().allocate(count);
+    islands_.getUnionFind().allocate(held);
+  }
+
   // Static and kinematic objects' bounds are refreshed by whoever moves them, not at each step.
   bool boundsMovedByHand = false;
 
@@ -152,13 +164,15 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
 // orders) growing only when a step needs more than they hold, and never shrinking.
 class TunedWorld::Solver : public btSequentialImpulseConstraintSolver {
  public:
-  // Room, per body, for two contact points with one friction row each and three rows of joints
-  // (a ragdoll's cone-twist joints take three to six rows, about one joint per bone).
-  static constexpr int kContactsPerBody = 2;
+  // Room, per body, for four contact points (a box resting on a face) with one friction row each
+  // and three rows of joints (a ragdoll's cone-twist joints take three to six rows, about one
+  // joint per bone).
+  static constexpr int kContactsPerBody = 4;
   static constexpr int kJointRowsPerBody = 3;
 
-  void SizeFor(int bodies) {
-    if (bodies <= sizedFor_) return;
+  // False if it had room for them already.
+  bool SizeFor(int bodies) {
+    if (bodies <= sizedFor_) return false;
     // With room to spare, so that bodies made in play (rarely) do not resize it each time.
     sizedFor_ = bodies + bodies / 4;
     int contacts = kContactsPerBody * sizedFor_;
@@ -171,7 +185,9 @@ class TunedWorld::Solver : public btSequentialImpulseConstraintSolver {
     m_orderTmpConstraintPool.reserve(contacts);
     m_orderFrictionConstraintPool.reserve(contacts);
     m_orderNonContactConstraintPool.reserve(jointRows);
+    return true;
   }
+  int sizedFor() const { return sizedFor_; }
   SolverRoom Room() const {
     return {m_tmpSolverBodyPool.capacity(), m_tmpSolverContactConstraintPool.capacity(),
             m_tmpSolverContactFrictionConstraintPool.capacity(),
@@ -432,7 +448,7 @@ void TunedWorld::KeepParked(btCollisionObject& object) {
 void TunedWorld::KeepEveryObjectInTheMovingTree() { broadphase_->m_stageCurrent = 0; }
 
 void TunedWorld::Step(float dt) {
-  solver_->SizeFor(bodies_);
+  if (solver_->SizeFor(bodies_)) world_->MakeRoomFor(solver_->sizedFor());
   KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
   KeepEveryObjectInTheMovingTree();

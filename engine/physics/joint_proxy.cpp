@@ -71,22 +71,46 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
     Link(a, b);
     Link(*b, &a);
   }
-  if (!simulate) return;
   btTransform comA = ToBt(a.comPosition, a.comRotation);
   btTransform frameA = comA.inverse() * ToBt(framePositionA_, frameRotationA_);
   btTransform frameB = ToBt(framePositionB_, frameRotationB_);
   if (b) frameB = ToBt(b->comPosition, b->comRotation).inverse() * frameB;
   btRigidBody& other = b ? *b->rigid : btTypedConstraint::getFixedBody();
+  // Made, and made again in its own room, even while it only ties the bodies: a living figure's
+  // joints are built as it is placed, and its first fall finds them there.
   if (constraint_) {
     constraint_->~btConeTwistConstraint();
     new (constraint_.get()) btConeTwistConstraint(*a.rigid, other, frameA, frameB);
   } else {
     constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
   }
+  if (!simulate) {
+    MakeRoomForJoints(a);
+    if (b) MakeRoomForJoints(*b);
+    return;
+  }
   appliedSwing_ = appliedTwist_ = -1;
   ApplyLimits();
   space.Add(*constraint_);
   inSpace_ = true;
+}
+
+// Bullet lists, on each body, the joints in the world that hold it (and, for each, the body it
+// then does not collide with), and grows those lists as joints are added. Adding every joint of
+// the body that is not in the world yet and taking them off again leaves the lists as they were,
+// with room for all of them: the first fall adds them without an allocation.
+void JointProxy::MakeRoomForJoints(BodyProxy& body) {
+  for (JointProxy* j : body.joints) {
+    if (j->inSpace_ || !j->constraint_) continue;
+    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyA().addConstraintRef(j->constraint_.get());
+    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyB().addConstraintRef(j->constraint_.get());
+  }
+  for (auto it = body.joints.rbegin(); it != body.joints.rend(); ++it) {
+    JointProxy* j = *it;
+    if (j->inSpace_ || !j->constraint_) continue;
+    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyA().removeConstraintRef(j->constraint_.get());
+    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyB().removeConstraintRef(j->constraint_.get());
+  }
 }
 
 bool JointProxy::BuiltBetweenUnseen() const {

@@ -2,7 +2,9 @@
 // BulletSpace: the Bullet world (TunedWorld, bullet_tuned_world.h) with the engine's pair filters
 // applied at each stage (broadphase pairs, narrowphase pairs, parts of compound shapes), and the
 // queries the physics world makes of it: the pairs touching after a step, the objects along a
-// ray, and the colliders a moved trigger passed through. It speaks Bullet's public API only.
+// ray, and the colliders a moved trigger passed through. It speaks Bullet's public API only, and
+// sets the world up as the game plays it: capsules and spheres meet boxes through
+// CapsuleBoxAlgorithm, bodies at rest sleep after kRestBeforeSleep, the solver stops once solved.
 
 #include <functional>
 #include <memory>

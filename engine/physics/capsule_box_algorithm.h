@@ -6,10 +6,10 @@
 //
 // The capsule is its core segment with a radius (a sphere, a segment of no length), the box its
 // inner box with Bullet's collision margin as a rounding (as Bullet's own tests see both
-// shapes). The signed distance from a box is
-// convex, so along the segment it has one minimum, found by a golden-section search; the contact
-// lies there, and at each end of the segment that lies within the contact distance as well, so
-// that a capsule lying along a face rests on two points from its first step.
+// shapes). The signed distance from a box is convex, so along the segment it has one minimum,
+// found by a golden-section search; the contact lies there, and at each end of the segment that
+// lies within the contact distance as well, so that a capsule lying along a face rests on two
+// points from its first step.
 //
 // Install with Register on a dispatcher; the create functions must outlive it.
 

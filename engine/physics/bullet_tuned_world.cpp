@@ -127,7 +127,8 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       body->updateDeactivation(restStep);
       if (!body->wantsSleeping()) {
-        if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
+        if (body->getActivationState() != DISABLE_DEACTIVATION)
+          body->setActivationState(ACTIVE_TAG);
         continue;
       }
       if (body->isStaticOrKinematicObject()) {

@@ -318,7 +318,8 @@ struct Chains {
     for (int c = 0; c < kChains; ++c) {
       for (int l = 0; l < kLinks; ++l) {
         btVector3 at(0.3f * c, 0.3f + 0.5f * l, 0);
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &capsule, btVector3(0.1f, 0.1f, 0.1f));
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &capsule,
+                                                      btVector3(0.1f, 0.1f, 0.1f));
         info.m_startWorldTransform.setOrigin(at);
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.Add(*bodies.back());
@@ -341,7 +342,8 @@ struct Chains {
         b.setLinearVelocity(btVector3(0.5f, 4, 0));
         b.setAngularVelocity(btVector3(0, 0, 3));
       }
-      for (int j = 0; j < kLinks - 1; ++j) world.world().addConstraint(joints[c * (kLinks - 1) + j].get(), true);
+      for (int j = 0; j < kLinks - 1; ++j)
+        world.world().addConstraint(joints[c * (kLinks - 1) + j].get(), true);
     }
   }
   TunedWorld& world;

@@ -151,7 +151,8 @@ btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(
   return new (room) CapsuleBoxAlgorithm(ci, body0, body1, m_swapped);
 }
 
-void CapsuleBoxAlgorithm::Register(btCollisionDispatcher& dispatcher, CapsuleBoxCreateFuncs& funcs) {
+void CapsuleBoxAlgorithm::Register(btCollisionDispatcher& dispatcher,
+                                   CapsuleBoxCreateFuncs& funcs) {
   dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                          &funcs.capsuleFirst);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,

@@ -2,12 +2,11 @@
 // step makes of them: capsules and balls landing on a box floor, lying still and going to sleep.
 #include "engine/physics/capsule_box_algorithm.h"
 
-#include <gtest/gtest.h>
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 

@@ -100,16 +100,21 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
 // the body that is not in the world yet and taking them off again leaves the lists as they were,
 // with room for all of them: the first fall adds them without an allocation.
 void JointProxy::MakeRoomForJoints(BodyProxy& body) {
+  auto held = [](JointProxy* j) -> btTypedConstraint* {
+    return j->inSpace_ ? nullptr : j->constraint_.get();
+  };
   for (JointProxy* j : body.joints) {
-    if (j->inSpace_ || !j->constraint_) continue;
-    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyA().addConstraintRef(j->constraint_.get());
-    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyB().addConstraintRef(j->constraint_.get());
+    if (btTypedConstraint* c = held(j)) {
+      c->getRigidBodyA().addConstraintRef(c);
+      c->getRigidBodyB().addConstraintRef(c);
+    }
   }
+  // Taken off last first, so that each list ends in the order it had.
   for (auto it = body.joints.rbegin(); it != body.joints.rend(); ++it) {
-    JointProxy* j = *it;
-    if (j->inSpace_ || !j->constraint_) continue;
-    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyA().removeConstraintRef(j->constraint_.get());
-    static_cast<btTypedConstraint*>(j->constraint_.get())->getRigidBodyB().removeConstraintRef(j->constraint_.get());
+    if (btTypedConstraint* c = held(*it)) {
+      c->getRigidBodyA().removeConstraintRef(c);
+      c->getRigidBodyB().removeConstraintRef(c);
+    }
   }
 }
 

@@ -1,11 +1,17 @@
 #include "engine/physics/capsule_box_algorithm.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 namespace engine {
 namespace {
+
+// The dispatcher's pools hold blocks of the largest algorithm Bullet's configuration makes, the
+// convex one among them: this one fits them, and never falls to the heap.
+static_assert(sizeof(CapsuleBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
 
 // The signed distance from the box with half extents `h` (centred, axis-aligned): outside, the
 // distance to it; inside, minus the distance to its nearest face.

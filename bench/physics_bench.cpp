@@ -1,5 +1,6 @@
 // One fixed physics step: a scene the size of a level (50 bodies, moved and stepped as the game
 // moves them) and a crowd of 2,000 crates falling onto a floor; and a ray cast through the crowd.
+// Figures of capsule bones felled on a box floor, from the push to rest.
 // Living figures (11 animated bones each that collide with nothing, 10 joints) stepped by the
 // hundred and the thousand, and a world of them torn down: both should grow linearly. Pooled
 // crates taken back by the score and a ray cast at once: the update before the cast hands Bullet
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics.h"
@@ -159,6 +161,92 @@ BENCHMARK(BM_LivingFiguresStep)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(300);
+
+// A figure as the game's enemies carry one: ten capsule bones in a tree (pelvis, spine, head,
+// two arms and two legs of two bones each), kinematic triggers jointed to their parents that
+// collide with nothing while it stands.
+std::vector<SceneObject*> CapsuleFigure(World& w, const Vec3& at) {
+  struct Part {
+    int parent;
+    Vec3 offset;
+    float radius, height;
+  };
+  const Part parts[] = {{-1, {0, 0.8f, 0}, 0.11f, 0.34f},   {0, {0, 0.22f, 0}, 0.13f, 0.4f},
+                        {1, {0, 0.33f, 0}, 0.16f, 0.32f},   {1, {-0.19f, 0.26f, 0}, 0.055f, 0.3f},
+                        {3, {0, -0.25f, 0}, 0.05f, 0.34f},  {1, {0.19f, 0.26f, 0}, 0.055f, 0.3f},
+                        {5, {0, -0.25f, 0}, 0.05f, 0.34f},  {0, {-0.1f, -0.05f, 0}, 0.065f, 0.4f},
+                        {7, {0, -0.38f, 0}, 0.055f, 0.42f}, {0, {0.1f, -0.05f, 0}, 0.065f, 0.4f},
+                        {9, {0, -0.38f, 0}, 0.055f, 0.42f}};
+  SceneObject* root = w.CreateObject("figure");
+  root->transform().SetPosition(at);
+  std::vector<SceneObject*> bones;
+  for (const Part& p : parts) {
+    SceneObject* parent = p.parent < 0 ? root : bones[p.parent];
+    SceneObject* bone = w.CreateObject("bone", parent);
+    bone->transform().SetLocalPosition(p.offset);
+    auto* capsule = bone->Add<CapsuleCollider>();
+    capsule->radius = p.radius;
+    capsule->height = p.height;
+    capsule->center = {0, p.parent < 0 ? 0 : -p.height / 2, 0};
+    capsule->isTrigger = true;
+    AddBody(bone, true);
+    if (p.parent >= 0) {
+      auto* joint = bone->Add<RagdollJoint>();
+      joint->connectedBody = parent->Get<RigidBody>();
+      joint->swingLimit = 60;
+      joint->twistLimit = 20;
+    }
+    bone->Get<RigidBody>()->SetColliding(false);
+    bones.push_back(bone);
+  }
+  return bones;
+}
+
+void SetFelled(std::vector<SceneObject*>& bones, bool felled) {
+  for (SceneObject* b : bones) {
+    auto* body = b->Get<RigidBody>();
+    body->SetColliding(felled);
+    body->SetKinematic(!felled);
+    b->Get<Collider>()->SetTrigger(!felled);
+    if (felled) body->AddForce({0, 8, 0}, ForceMode::VelocityChange);
+  }
+}
+
+// Figures felled at once on a box floor, as the enemies fall (pushed up, tumbling down, coming to
+// rest on the ground and one another's bones not met): the 150 steps (three seconds) from the
+// push, each iteration a fall of its own from standing figures.
+void BM_FelledFigures(benchmark::State& state) {
+  Stage stage;
+  World& w = stage.world();
+  Solid(w, "ground", {0, -0.5f, 0}, {60, 1, 60});
+  std::vector<std::vector<SceneObject*>> figures;
+  std::vector<std::vector<std::pair<Vec3, Quat>>> standing;
+  for (int i = 0; i < state.range(0); ++i) {
+    figures.push_back(CapsuleFigure(w, {1.5f * (i % 10) - 7, 0, 1.5f * (i / 10) - 7}));
+    standing.emplace_back();
+    for (SceneObject* b : figures.back())
+      standing.back().push_back({b->transform().localPosition(), b->transform().localRotation()});
+  }
+  PhysicsWorld& physics = PhysicsWorld::Of(w);
+  const float dt = w.settings().fixedStep;
+  for (int i = 0; i < 3; ++i) physics.FixedStep(w, dt);
+  for (auto _ : state) {
+    for (auto& f : figures) SetFelled(f, true);
+    for (int i = 0; i < 150; ++i) physics.FixedStep(w, dt);
+    state.PauseTiming();
+    for (size_t f = 0; f < figures.size(); ++f) {
+      SetFelled(figures[f], false);
+      for (size_t b = 0; b < figures[f].size(); ++b) {
+        figures[f][b]->transform().SetLocalPosition(standing[f][b].first);
+        figures[f][b]->transform().SetLocalRotation(standing[f][b].second);
+      }
+    }
+    physics.FixedStep(w, dt);
+    state.ResumeTiming();
+  }
+  state.counters["figures"] = static_cast<double>(figures.size());
+}
+BENCHMARK(BM_FelledFigures)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The whole world of figures going at once (a level unloaded): their objects, then the physics.
 void BM_TearDownFigures(benchmark::State& state) {

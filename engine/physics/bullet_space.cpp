@@ -6,6 +6,7 @@
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_tuned_world.h"
+#include "engine/physics/capsule_box_algorithm.h"
 #include "engine/physics/collider_proxy.h"
 #include "engine/physics/touch_rules.h"
 
@@ -174,14 +175,23 @@ float SlabExit(const btVector3& lo, const btVector3& hi, const Vec3& origin, con
 
 }  // namespace
 
-BulletSpace::BulletSpace() : filter_(std::make_unique<PairFilter>()) {
+BulletSpace::BulletSpace()
+    : filter_(std::make_unique<PairFilter>()),
+      capsuleBox_(std::make_unique<CapsuleBoxCreateFuncs>()) {
   TunedWorld::FilterCompoundParts(&PartsMayTouch);
   tuned_ = std::make_unique<TunedWorld>();
   tuned_->dispatcher().setNearCallback(&NearCallback);
+  CapsuleBoxAlgorithm::Register(tuned_->dispatcher(), *capsuleBox_);
+  tuned_->SetRestBeforeSleep(kRestBeforeSleep);
+  // The solver's rounds end early once a round changes the impulses by less than this (the sum
+  // of their squares): bodies at rest and joints that hold are solved in a few rounds of ten.
+  tuned_->world().getSolverInfo().m_leastSquaresResidualThreshold = kSolvedWithin;
   tuned_->broadphase().getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   tuned_->world().setGravity(btVector3(0, 0, 0));
-  // Sleeping and static objects keep their bounds; poses set by hand refresh them in Moved.
+  // Sleeping, static and kinematic objects keep their bounds; poses set by hand refresh them in
+  // Moved (and adding refreshes them).
   tuned_->world().setForceUpdateAllAabbs(false);
+  tuned_->MoveStillBoundsByHand();
 }
 
 BulletSpace::~BulletSpace() = default;

@@ -2,7 +2,9 @@
 // BulletSpace: the Bullet world (TunedWorld, bullet_tuned_world.h) with the engine's pair filters
 // applied at each stage (broadphase pairs, narrowphase pairs, parts of compound shapes), and the
 // queries the physics world makes of it: the pairs touching after a step, the objects along a
-// ray, and the colliders a moved trigger passed through. It speaks Bullet's public API only.
+// ray, and the colliders a moved trigger passed through. It speaks Bullet's public API only, and
+// sets the world up as the game plays it: capsules and spheres meet boxes through
+// CapsuleBoxAlgorithm, bodies at rest sleep after kRestBeforeSleep, the solver stops once solved.
 
 #include <functional>
 #include <memory>
@@ -22,9 +24,17 @@ namespace engine {
 
 class ColliderProxy;
 class TunedWorld;
+struct CapsuleBoxCreateFuncs;
 
 class BulletSpace {
  public:
+  // A body nearly at rest for this long sleeps (Bullet's own two seconds kept felled figures and
+  // crates put back at a restart in the simulation long after they came to rest).
+  static constexpr float kRestBeforeSleep = 0.5f;
+  // The solver stops once a round of it changes the impulses by less than this (sum of squares,
+  // in N²s²).
+  static constexpr float kSolvedWithin = 1e-5f;
+
   BulletSpace();
   ~BulletSpace();
   BulletSpace(const BulletSpace&) = delete;
@@ -101,6 +111,8 @@ class BulletSpace {
   bool WokenSinceAdded(const btCollisionObject& object);
 
   std::unique_ptr<btOverlapFilterCallback> filter_;  // outlives the world, which holds it
+  // Capsules against boxes, without Bullet's general convex test; outlives the world.
+  std::unique_ptr<CapsuleBoxCreateFuncs> capsuleBox_;
   std::unique_ptr<TunedWorld> tuned_;
   const btCollisionObject* justAdded_ = nullptr;  // the object added last, until anything moves
   bool boundsStale_ = false;  // bodies moved in the last step; their bounds lag one step

@@ -86,17 +86,63 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   // integrates, or -1 when it is not on it.
   std::vector<int> integratedAt;
 
+  // How much faster than Bullet's own clock (gDeactivationTime: two seconds) a body nearly at
+  // rest runs towards sleep.
+  btScalar restRate = 1;
+
+  // Room in the world's own lists of joints for `count` of them, and in the islands' search for
+  // `count` bodies.
+  // Relies on: the protected m_constraints and m_sortedConstraints, and the union-find keeping
+  // the room it once had.
+  void MakeRoomFor(int count) {
+    m_constraints.reserve(count);
+    m_sortedConstraints.reserve(count);
+    int held = islands_.getUnionFind().getNumElements();
+    islands_.getUnionFind().allocate(count);
+    islands_.getUnionFind().allocate(held);
+  }
+
+  // Static and kinematic objects' bounds are refreshed by whoever moves them, not at each step.
+  bool boundsMovedByHand = false;
+
   // Relies on: Bullet's own updateAabbs doing just this for each object (parked ones, whose
-  // bounds stand on the grid, need none).
+  // bounds stand on the grid, need none), and on Bullet itself moving only the bodies it
+  // integrates (dynamic ones).
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       if (parkedAt[i]) continue;
       btCollisionObject* o = m_collisionObjects[i];
+      if (boundsMovedByHand && o->isStaticOrKinematicObject()) continue;
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
     }
   }
 
  protected:
+  // Relies on: Bullet's own updateActivationState doing just this for each body it integrates,
+  // with the time a body has been nearly at rest counted `restRate` times as fast (one rate for
+  // every body: the count is the body's own, the time it is compared with Bullet's).
+  void updateActivationState(btScalar timeStep) override {
+    btScalar restStep = timeStep * restRate;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->updateDeactivation(restStep);
+      if (!body->wantsSleeping()) {
+        if (body->getActivationState() != DISABLE_DEACTIVATION)
+          body->setActivationState(ACTIVE_TAG);
+        continue;
+      }
+      if (body->isStaticOrKinematicObject()) {
+        body->setActivationState(ISLAND_SLEEPING);
+        continue;
+      }
+      if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+      if (body->getActivationState() == ISLAND_SLEEPING) {
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+      }
+    }
+  }
+
   // Relies on: Bullet's own saveKinematicState doing just this for each object.
   void saveKinematicState(btScalar timeStep) override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -112,6 +158,47 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   ParkedIslandManager islands_{parkedAt};
 };
 
+// Bullet's solver, its working arrays sized ahead for a number of bodies. Bullet grows them (to
+// twice what they held) whenever a step needs more than they held before, which in a level
+// happens at the first falls and crowds of contacts long after the level has loaded.
+// Relies on: the solver's protected arrays (bodies, contact, friction and joint rows, and their
+// orders) growing only when a step needs more than they hold, and never shrinking.
+class TunedWorld::Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  // Room, per body, for four contact points (a box resting on a face) with one friction row each
+  // and three rows of joints (a ragdoll's cone-twist joints take three to six rows, about one
+  // joint per bone).
+  static constexpr int kContactsPerBody = 4;
+  static constexpr int kJointRowsPerBody = 3;
+
+  // False if it had room for them already.
+  bool SizeFor(int bodies) {
+    if (bodies <= sizedFor_) return false;
+    // With room to spare, so that bodies made in play (rarely) do not resize it each time.
+    sizedFor_ = bodies + bodies / 4;
+    int contacts = kContactsPerBody * sizedFor_;
+    int jointRows = kJointRowsPerBody * sizedFor_;
+    m_tmpSolverBodyPool.reserve(sizedFor_ + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+    m_tmpSolverNonContactConstraintPool.reserve(jointRows);
+    m_tmpConstraintSizesPool.reserve(sizedFor_);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+    m_orderNonContactConstraintPool.reserve(jointRows);
+    return true;
+  }
+  int sizedFor() const { return sizedFor_; }
+  SolverRoom Room() const {
+    return {m_tmpSolverBodyPool.capacity(), m_tmpSolverContactConstraintPool.capacity(),
+            m_tmpSolverContactFrictionConstraintPool.capacity(),
+            m_tmpSolverNonContactConstraintPool.capacity()};
+  }
+
+ private:
+  int sizedFor_ = 0;
+};
+
 TunedWorld::TunedWorld() {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = kFirstContactPool;
@@ -123,7 +210,7 @@ TunedWorld::TunedWorld() {
   filter_ = std::make_unique<PairFilter>();
   pairs_->setOverlapFilterCallback(filter_.get());
   broadphase_ = std::make_unique<Broadphase>(pairs_.get());
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<Solver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                        config_.get());
   dynamics_ = world_.get();
@@ -200,6 +287,7 @@ void TunedWorld::Add(btRigidBody& body, btBroadphaseAabbCallback* around) {
     return;
   }
   FirstAdd(body, around, [&] { world_->addRigidBody(&body); });
+  ++bodies_;
   world_->parkedAt.push_back(kInPlay);
   bool listed = !body.isStaticObject();  // Bullet lists it itself, at the end
   world_->integratedAt.push_back(listed ? world_->getNonStaticRigidBodies().size() - 1 : -1);
@@ -250,6 +338,7 @@ void TunedWorld::AddParked(btRigidBody& body, btBroadphaseAabbCallback* around) 
   broadphase_->m_deferedcollide = true;
   broadphase_->makeAt = &at;
   world_->addRigidBody(&body);
+  ++bodies_;
   broadphase_->makeAt = nullptr;
   broadphase_->m_deferedcollide = false;
   PairsAndAround walk;
@@ -324,6 +413,7 @@ bool TunedWorld::FlushForgotten() {
     // Relies on: the dynamics world's override doing no more than this for a body already off
     // the integration list (it would search that list for it).
     world_->btCollisionWorld::removeCollisionObject(o);
+    if (btRigidBody::upcast(o)) --bodies_;
     o->setUserIndex2(-1);
     --parkedCount_;                  // parked when forgotten
     parkedAt[at] = parkedAt.back();  // the last object took its place
@@ -447,12 +537,23 @@ void TunedWorld::KeepParked(btCollisionObject& object) {
 void TunedWorld::KeepEveryObjectInTheMovingTree() { broadphase_->m_stageCurrent = 0; }
 
 void TunedWorld::Step(float dt) {
+  if (solver_->SizeFor(bodies_)) world_->MakeRoomFor(solver_->sizedFor());
   KeepEveryObjectInTheMovingTree();
   world_->stepSimulation(dt, 0, dt);
   KeepEveryObjectInTheMovingTree();
 }
 
 void TunedWorld::UpdateAabbs() { world_->updateAabbs(); }
+
+TunedWorld::SolverRoom TunedWorld::solverRoom() const { return solver_->Room(); }
+
+void TunedWorld::MoveStillBoundsByHand() { world_->boundsMovedByHand = true; }
+
+void TunedWorld::SetRestBeforeSleep(float seconds) {
+  // Relies on: Bullet putting a body to sleep once the time it counts at rest exceeds
+  // gDeactivationTime (a process-wide setting, left as it is).
+  world_->restRate = seconds > 0 ? gDeactivationTime / seconds : 1;
+}
 
 // Islands ------------------------------------------------------------------------------------
 

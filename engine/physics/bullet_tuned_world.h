@@ -162,10 +162,25 @@ class TunedWorld {
   static bool MarkedParked(const btCollisionObject& o) { return HasMark(o, kParkedMark); }
   static void DropContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
-  // One step, with every object kept in the broadphase's tree of moving objects.
+  // One step, with every object kept in the broadphase's tree of moving objects. The solver's
+  // working arrays are sized first for the world's bodies (parked ones included: a figure's
+  // bones, simulated from its fall on), so that a step allocates nothing once they are.
   void Step(float dt);
+  // What the solver's arrays hold without growing (for tests and benchmarks).
+  struct SolverRoom {
+    int bodies, contacts, frictions, jointRows;
+  };
+  SolverRoom solverRoom() const;
   // The bounds of every object in play that may have moved (Bullet's own walk, parked skipped).
   void UpdateAabbs();
+  // From now on the step and UpdateAabbs refresh only dynamic bodies' bounds: whoever sets the
+  // pose of a static or kinematic object refreshes its bounds (world().updateSingleAabb), as
+  // adding one does. Bullet refreshes every awake object's at each step, and kinematic objects
+  // (a body's triggers, animated bodies) never sleep, moved or not.
+  void MoveStillBoundsByHand();
+  // How long a body must stay nearly at rest (Bullet's thresholds: 0.8 m/s, 1 rad/s) before it
+  // may sleep; Bullet's own is two seconds.
+  void SetRestBeforeSleep(float seconds);
   // Drops the object's pairs, which form anew when it is next added.
   void RenewPairs(btCollisionObject& object);
 
@@ -223,7 +238,9 @@ class TunedWorld {
   std::unique_ptr<PairCache> pairs_;  // before the broadphase, which uses it to the end
   std::unique_ptr<Broadphase> broadphase_;
   std::unique_ptr<PairFilter> filter_;  // outlives the broadphase's pairs
-  std::unique_ptr<btConstraintSolver> solver_;
+  class Solver;
+  std::unique_ptr<Solver> solver_;
+  int bodies_ = 0;  // rigid bodies in Bullet's lists, parked or not: what the solver is sized for
   std::unique_ptr<StepWorld> world_;
   btDiscreteDynamicsWorld* dynamics_ = nullptr;  // world_, as Bullet's type
   std::vector<btCollisionObject*> forgotten_;

@@ -464,3 +464,74 @@ TEST(TunedWorldTest, ABodyParkedAsItGoesInLeavesBulletAsAnAddAndARemoveDo) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Living figures: chains of capsules joined end to end, their joints made, parked until felled.
+struct Chains {
+  static constexpr int kChains = 6, kLinks = 5;
+  explicit Chains(TunedWorld& world) : world(world) {
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.Add(floor);
+    for (int c = 0; c < kChains; ++c) {
+      for (int l = 0; l < kLinks; ++l) {
+        btVector3 at(0.3f * c, 0.3f + 0.5f * l, 0);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &capsule,
+                                                      btVector3(0.1f, 0.1f, 0.1f));
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.Add(*bodies.back());
+        world.Remove(*bodies.back());
+        if (l == 0) continue;
+        btRigidBody& below = *bodies[bodies.size() - 2];
+        btTransform inA(btQuaternion::getIdentity(), btVector3(0, -0.25f, 0));
+        btTransform inB(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0));
+        joints.push_back(std::make_unique<btConeTwistConstraint>(*bodies.back(), below, inA, inB));
+        joints.back()->setLimit(0.6f, 0.6f, 0.3f);
+      }
+    }
+  }
+  // Every chain from `first` on, into play, pushed up and turned, and joined.
+  void Fell(int first, int count) {
+    for (int c = first; c < first + count; ++c) {
+      for (int l = 0; l < kLinks; ++l) {
+        btRigidBody& b = *bodies[c * kLinks + l];
+        world.Add(b);
+        b.setLinearVelocity(btVector3(0.5f, 4, 0));
+        b.setAngularVelocity(btVector3(0, 0, 3));
+      }
+      for (int j = 0; j < kLinks - 1; ++j)
+        world.world().addConstraint(joints[c * (kLinks - 1) + j].get(), true);
+    }
+  }
+  TunedWorld& world;
+  btBoxShape floorShape{btVector3(20, 0.5f, 20)};
+  btCapsuleShape capsule{0.08f, 0.34f};
+  btCollisionObject floor;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btConeTwistConstraint>> joints;
+};
+
+// The solver is sized at the first step for every body the world holds, parked ones included:
+// all the figures felled at once, tumbling onto the floor and onto one another, fit in it.
+TEST(TunedWorldTest, TheSolverIsSizedForEveryBodyAtTheFirstStep) {
+  TunedWorld world;
+  world.world().setGravity(btVector3(0, -9.81f, 0));
+  Chains chains(world);
+  world.Step(kStep);
+  TunedWorld::SolverRoom room = world.solverRoom();
+  const int bodies = Chains::kChains * Chains::kLinks;
+  EXPECT_GT(room.bodies, bodies);
+  chains.Fell(0, Chains::kChains);
+  for (int i = 0; i < 150; ++i) world.Step(kStep);
+  TunedWorld::SolverRoom after = world.solverRoom();
+  EXPECT_EQ(after.bodies, room.bodies);
+  EXPECT_EQ(after.contacts, room.contacts);
+  EXPECT_EQ(after.frictions, room.frictions);
+  EXPECT_EQ(after.jointRows, room.jointRows);
+}
+
+}  // namespace
+}  // namespace engine

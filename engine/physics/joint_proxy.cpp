@@ -71,22 +71,51 @@ void JointProxy::Build(BodyProxy& a, BodyProxy* b, BulletSpace& space, bool simu
     Link(a, b);
     Link(*b, &a);
   }
-  if (!simulate) return;
   btTransform comA = ToBt(a.comPosition, a.comRotation);
   btTransform frameA = comA.inverse() * ToBt(framePositionA_, frameRotationA_);
   btTransform frameB = ToBt(framePositionB_, frameRotationB_);
   if (b) frameB = ToBt(b->comPosition, b->comRotation).inverse() * frameB;
   btRigidBody& other = b ? *b->rigid : btTypedConstraint::getFixedBody();
+  // Made, and made again in its own room, even while it only ties the bodies: a living figure's
+  // joints are built as it is placed, and its first fall finds them there.
   if (constraint_) {
     constraint_->~btConeTwistConstraint();
     new (constraint_.get()) btConeTwistConstraint(*a.rigid, other, frameA, frameB);
   } else {
     constraint_ = std::make_unique<btConeTwistConstraint>(*a.rigid, other, frameA, frameB);
   }
+  if (!simulate) {
+    MakeRoomForJoints(a);
+    if (b) MakeRoomForJoints(*b);
+    return;
+  }
   appliedSwing_ = appliedTwist_ = -1;
   ApplyLimits();
   space.Add(*constraint_);
   inSpace_ = true;
+}
+
+// Bullet lists, on each body, the joints in the world that hold it (and, for each, the body it
+// then does not collide with), and grows those lists as joints are added. Adding every joint of
+// the body that is not in the world yet and taking them off again leaves the lists as they were,
+// with room for all of them: the first fall adds them without an allocation.
+void JointProxy::MakeRoomForJoints(BodyProxy& body) {
+  auto held = [](JointProxy* j) -> btTypedConstraint* {
+    return j->inSpace_ ? nullptr : j->constraint_.get();
+  };
+  for (JointProxy* j : body.joints) {
+    if (btTypedConstraint* c = held(j)) {
+      c->getRigidBodyA().addConstraintRef(c);
+      c->getRigidBodyB().addConstraintRef(c);
+    }
+  }
+  // Taken off last first, so that each list ends in the order it had.
+  for (auto it = body.joints.rbegin(); it != body.joints.rend(); ++it) {
+    if (btTypedConstraint* c = held(*it)) {
+      c->getRigidBodyA().removeConstraintRef(c);
+      c->getRigidBodyB().removeConstraintRef(c);
+    }
+  }
 }
 
 bool JointProxy::BuiltBetweenUnseen() const {

@@ -54,6 +54,7 @@ class JointProxy {
 
  private:
   void Capture(const BodyProxy& a, const BodyProxy* b);
+  static void MakeRoomForJoints(BodyProxy& body);
 
   // Kept when the joint is taken apart, and made again in its own room, so that a ragdoll
   // joined again allocates nothing.

@@ -110,6 +110,11 @@ void PhysicsWorld::SetMembership(ColliderProxy& c, BodyProxy* body, bool trigger
   if (body) {
     const Transform& t = body->component.transform();
     c.MeasureLocal(t.position(), t.rotation());
+    // Room for every part in either list: a part that turns solid or a trigger later (a figure's
+    // bones at its fall) moves between them without an allocation.
+    size_t parts = body->solids.size() + body->triggers.size() + 1;
+    body->solids.reserve(parts);
+    body->triggers.reserve(parts);
   }
   if (body && !trigger) {
     body->solids.push_back(&c);

@@ -44,6 +44,9 @@ void PhysicsWorld::SyncFromScene(float dt) {
   ForgetChanged();
   RefreshLayerRows();
   DropForgottenProxies();
+  // Room for all of them in the update before a ray cast (a restart changes most at once).
+  changedBodies_.reserve(bodies_.size());
+  changedColliders_.reserve(colliders_.size());
   for (BodyProxy* b : writeOrder_.Members()) NoteBodyMove(*b);
   // Once each (a body taken away and back since the last update is listed twice).
   std::sort(newBodies_.begin(), newBodies_.end());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/allocation_count.h"
 #include "engine/physics/physics_test_scene.h"
 #include "engine/testing/stage.h"
 
@@ -119,6 +120,46 @@ TEST(RagdollJointTest, SwingLimitBoundsTheSwing) {
     EXPECT_GE(widest, c.minSwing);
     EXPECT_LE(widest, c.maxSwing);
   }
+}
+
+// Living figures placed and left standing, then felled one after another, each for the first
+// time, and stood up again: once the first has fallen, no fall makes a heap call (its joints
+// were made as its figure was placed, and the world has room for them).
+TEST(RagdollJointTest, FiguresFelledForTheFirstTimeMakeNoHeapCall) {
+  ASSERT_TRUE(AllocationsCounted());
+  Stage stage;
+  World& w = stage.world();
+  w.CreateObject("ground")->Add<BoxCollider>()->size = {40, 1, 40};
+  w.FindObject("ground")->transform().SetPosition({0, -0.5f, 0});
+  std::vector<std::vector<SceneObject*>> figures;
+  for (int f = 0; f < 5; ++f) {
+    SceneObject* figure = w.CreateObject("figure");
+    figure->transform().SetPosition({2.0f * f, 1, 0});
+    SceneObject* pelvis = Bone(w, "pelvis", figure, 0.5f);
+    SceneObject* spine = Bone(w, "spine", pelvis, 0.5f);
+    std::vector<SceneObject*> bones{pelvis, spine, Bone(w, "neck", spine, 0.5f),
+                                    Bone(w, "arm", spine, 0.4f), Bone(w, "leg", pelvis, 0.5f)};
+    for (SceneObject* b : bones) {
+      BodyOf(b).SetColliding(false);
+      w.Destroy(b->Get<EventLog>());  // it keeps what it receives
+    }
+    figures.push_back(bones);
+  }
+  stage.Tick(10);
+  auto fallAndRise = [&](std::vector<SceneObject*>& bones) {
+    for (SceneObject* b : bones) BodyOf(b).SetColliding(true);
+    SetRagdoll(bones, true);
+    for (SceneObject* b : bones) BodyOf(b).AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    stage.Tick(90);
+    EXPECT_LT(bones[0]->transform().position().y, 0.5f);  // it fell, and lies on the ground
+    SetRagdoll(bones, false);
+    for (SceneObject* b : bones) BodyOf(b).SetColliding(false);
+    stage.Tick(2);
+  };
+  fallAndRise(figures[0]);
+  uint64_t before = AllocationCount();
+  for (size_t f = 1; f < figures.size(); ++f) fallAndRise(figures[f]);
+  EXPECT_EQ(AllocationCount() - before, 0u);
 }
 
 }  // namespace

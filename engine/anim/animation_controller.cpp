@@ -73,7 +73,8 @@ void AnimationController::Bind() {
     }
     const Transform& t = bone->transform();
     bones_.push_back({path, bone, &bone->transform(), t.localPosition(), t.localRotation(),
-                      t.localPosition(), t.localRotation(), -1});
+                      glm::normalize(t.localRotation()), t.localPosition(), t.localRotation(),
+                      -1});
   }
 }
 
@@ -132,21 +133,24 @@ void AnimationController::ApplyPose() {
   // once, their cache lines come in while the clip is sampled.
   for (const Bone& bone : bones_)
     if (bone.live) bone.live->Prefetch();
+  // Figures that play this state in step share one sample of the clip.
+  const KeyframeClip::Pose& pose = clip.SamplePose(time_, state_->loop);
+  const std::vector<BoneTrack>& tracks = clip.tracks();
   for (const Bone& bone : bones_) {
     Transform* t = bone.live;
     if (!t) continue;
-    Quat rotation = bone.restRotation;
-    Vec3 position = bone.restPosition;
-    if (bone.track >= 0) {
-      const BoneTrack& track = clip.tracks()[bone.track];
-      if (!track.rotation.empty()) rotation = clip.SampleRotation(track, time_, state_->loop);
-      if (!track.position.empty()) position = clip.SamplePosition(track, time_, state_->loop);
-    }
+    const BoneTrack* track = bone.track >= 0 ? &tracks[bone.track] : nullptr;
+    const bool rotates = track && !track->rotation.empty();
+    const Vec3& position =
+        track && !track->position.empty() ? pose.position[bone.track] : bone.restPosition;
     if (blend < 1) {
-      rotation = glm::slerp(bone.fadeFromRotation, rotation, blend);
-      position = glm::mix(bone.fadeFromPosition, position, blend);
+      t->SetLocalRotation(glm::slerp(bone.fadeFromRotation,
+                                     rotates ? pose.rotation[bone.track] : bone.restRotation,
+                                     blend));
+      t->SetLocalPosition(glm::mix(bone.fadeFromPosition, position, blend));
+      continue;
     }
-    t->SetLocalRotation(rotation);
+    t->SetNormalizedLocalRotation(rotates ? pose.unitRotation[bone.track] : bone.restUnitRotation);
     t->SetLocalPosition(position);
   }
   // The bones' world poses are read next by the physics and the renderer, each walking the

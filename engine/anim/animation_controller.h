@@ -49,6 +49,7 @@ class AnimationController : public Component {
     Transform* live = nullptr;  // object's, as of the World's removal count removalsSeen_
     Vec3 restPosition;
     Quat restRotation;
+    Quat restUnitRotation;  // glm::normalize(restRotation), as the bone keeps it
     Vec3 fadeFromPosition;
     Quat fadeFromRotation;
     int track = -1;  // the playing clip's track for this bone

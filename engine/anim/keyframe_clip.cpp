@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
@@ -109,6 +110,7 @@ KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
       Log::Error(jv::Where(at, "/length", std::string(e.what()) + "; the last key's time is used"));
     }
   }
+  clip.MakeRoomForPoses();
   return clip;
 }
 
@@ -164,6 +166,43 @@ Quat KeyframeClip::SampleRotation(const BoneTrack& track, float time, bool loop)
 Vec3 KeyframeClip::SamplePosition(const BoneTrack& track, float time, bool loop) const {
   Span s = Locate(track.position, time, loop);
   return glm::mix(track.position[s.from].value, track.position[s.to].value, Ease(s.t));
+}
+
+void KeyframeClip::MakeRoomForPoses() {
+  for (KeptPose& kept : kept_) {
+    kept.made = false;
+    kept.pose.rotation.assign(tracks_.size(), Quat(1, 0, 0, 0));
+    kept.pose.unitRotation.assign(tracks_.size(), Quat(1, 0, 0, 0));
+    kept.pose.position.assign(tracks_.size(), Vec3(0));
+  }
+}
+
+const KeyframeClip::Pose& KeyframeClip::SamplePose(float time, bool loop) const {
+  uint32_t timeBits;
+  std::memcpy(&timeBits, &time, sizeof timeBits);
+  ++uses_;
+  KeptPose* oldest = &kept_[0];
+  for (KeptPose& kept : kept_) {
+    if (kept.made && kept.timeBits == timeBits && kept.loop == loop) {
+      kept.lastUse = uses_;
+      return kept.pose;
+    }
+    if (kept.lastUse < oldest->lastUse) oldest = &kept;
+  }
+  KeptPose& kept = *oldest;
+  kept.timeBits = timeBits;
+  kept.loop = loop;
+  kept.made = true;
+  kept.lastUse = uses_;
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    const BoneTrack& track = tracks_[i];
+    if (!track.rotation.empty()) {
+      kept.pose.rotation[i] = SampleRotation(track, time, loop);
+      kept.pose.unitRotation[i] = glm::normalize(kept.pose.rotation[i]);
+    }
+    if (!track.position.empty()) kept.pose.position[i] = SamplePosition(track, time, loop);
+  }
+  return kept.pose;
 }
 
 }  // namespace engine

@@ -70,10 +70,11 @@ void Transform::SetLocalPosition(const Vec3& p) {
   MarkChanged();
 }
 
-void Transform::SetLocalRotation(const Quat& q) {
-  Quat n = glm::normalize(q);
-  if (Same(n, localRotation_)) return;
-  localRotation_ = n;
+void Transform::SetLocalRotation(const Quat& q) { SetNormalizedLocalRotation(glm::normalize(q)); }
+
+void Transform::SetNormalizedLocalRotation(const Quat& unit) {
+  if (Same(unit, localRotation_)) return;
+  localRotation_ = unit;
   MarkChanged();
 }
 

@@ -31,6 +31,9 @@ class alignas(64) Transform {
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
+  // SetLocalRotation(q) for a caller that has `unit` = glm::normalize(q) already (one normalized
+  // pose set on many figures): kept as it is.
+  void SetNormalizedLocalRotation(const Quat& unit);
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
   void SetLocalScale(const Vec3& s);
 

@@ -64,7 +64,9 @@ void AnimationController::OnUpdate() {
 void AnimationController::Bind() {
   bones_.clear();
   removalsSeen_ = ~uint64_t{0};
-  for (const std::string& path : graph_->BonePaths()) {
+  const std::vector<std::string> paths = graph_->BonePaths();
+  for (size_t graphBone = 0; graphBone < paths.size(); ++graphBone) {
+    const std::string& path = paths[graphBone];
     SceneObject* bone = object().Find(path);
     if (!bone) {
       Log::Error("AnimationController on " + object().name() + ": no bone at " + path + " (" +
@@ -74,8 +76,12 @@ void AnimationController::Bind() {
     const Transform& t = bone->transform();
     bones_.push_back({path, bone, &bone->transform(), t.localPosition(), t.localRotation(),
                       glm::normalize(t.localRotation()), t.localPosition(), t.localRotation(),
-                      -1});
+                      -1, graphBone});
   }
+  parentsFirst_.resize(bones_.size());
+  for (size_t i = 0; i < bones_.size(); ++i) parentsFirst_[i] = i;
+  std::sort(parentsFirst_.begin(), parentsFirst_.end(),
+            [&](size_t a, size_t b) { return bones_[a].path < bones_[b].path; });
 }
 
 void AnimationController::Enter(const AnimState& state, float fade) {
@@ -156,11 +162,18 @@ void AnimationController::ApplyPose() {
   // The bones' world poses are read next by the physics and the renderer, each walking the
   // skeletons in its own order: made now, while the bones' cache lines are here, those reads
   // find them made.
-  for (const Bone& bone : bones_)
-    if (bone.live) {
+  // Bones in the same pose as other figures' share its placement matrices.
+  for (size_t i : parentsFirst_) {
+    const Bone& bone = bones_[i];
+    if (!bone.live) continue;
+    if (blend < 1)
       bone.live->localToWorld();
-      bone.live->rotation();
-    }
+    else if (bone.track >= 0)
+      bone.live->localToWorld(pose.placement[bone.track]);
+    else
+      bone.live->localToWorld(graph_->RestPlacement(bone.graphBone));
+    bone.live->rotation();
+  }
 }
 
 }  // namespace engine

@@ -53,6 +53,7 @@ class AnimationController : public Component {
     Vec3 fadeFromPosition;
     Quat fadeFromRotation;
     int track = -1;  // the playing clip's track for this bone
+    size_t graphBone = 0;  // its index in the graph's BonePaths()
   };
 
   void Bind();
@@ -63,6 +64,9 @@ class AnimationController : public Component {
 
   std::shared_ptr<const ControllerGraph> graph_;
   std::vector<Bone> bones_;
+  // Indices of bones_ by path: a bone's parent bones before it, so that their world poses are
+  // made from their own pose's placement matrix before a child's needs them.
+  std::vector<size_t> parentsFirst_;
   const AnimState* state_ = nullptr;
   float time_ = 0;
   float fadeTime_ = 0;

@@ -174,6 +174,7 @@ void KeyframeClip::MakeRoomForPoses() {
     kept.pose.rotation.assign(tracks_.size(), Quat(1, 0, 0, 0));
     kept.pose.unitRotation.assign(tracks_.size(), Quat(1, 0, 0, 0));
     kept.pose.position.assign(tracks_.size(), Vec3(0));
+    kept.pose.placement.assign(tracks_.size(), PlacementMemo());
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -66,6 +67,9 @@ class KeyframeClip {
     std::vector<Quat> rotation;
     std::vector<Quat> unitRotation;
     std::vector<Vec3> position;
+    // Per track, the placement matrix of the last bone placed in this pose: the bones of figures
+    // made from one template share it.
+    mutable std::vector<PlacementMemo> placement;
   };
   // The pose at `time`, sampled once for every caller that asks for the same time: a crowd that
   // plays one state in step samples it once a frame. The last few times asked for are kept, in

@@ -11,6 +11,20 @@ namespace engine {
 
 class SceneObject;
 
+// The placement matrix (TranslateRotateScale) of the last local pose it was asked for: bones of
+// many figures that stand in one pose ask for the same one, and it is made once.
+class PlacementMemo {
+ public:
+  const Mat4& Of(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+ private:
+  Vec3 position_{0};
+  Quat rotation_{1, 0, 0, 0};
+  Vec3 scale_{1};
+  bool made_ = false;
+  Mat4 matrix_{1};
+};
+
 // Transforms are read and written every frame by the ten thousand: each lies in cache lines of
 // its own, grouped by what a change and a read touch, and all of them side by side in a pool of
 // their own.
@@ -63,6 +77,11 @@ class alignas(64) Transform {
     uint64_t s = worldStamp();
     return s == matrixAt_ ? localToWorld_ : ComputeLocalToWorld(s);
   }
+  // localToWorld(), this transform's own placement matrix taken from `memo` if it has to be made.
+  const Mat4& localToWorld(PlacementMemo& memo) const {
+    uint64_t s = worldStamp();
+    return s == matrixAt_ ? localToWorld_ : ComputeLocalToWorld(s, &memo);
+  }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 InverseTransformPoint(const Vec3& world) const {
@@ -93,7 +112,7 @@ class alignas(64) Transform {
   uint64_t worldStamp() const { return stampAt_ == changes_ ? stamp_ : ComputeStamp(); }
   uint64_t ComputeStamp() const;
   // The world pose from the parent's, at world stamp `s`.
-  const Mat4& ComputeLocalToWorld(uint64_t s) const;
+  const Mat4& ComputeLocalToWorld(uint64_t s, PlacementMemo* memo = nullptr) const;
   Quat ComputeRotation(uint64_t s) const;
   Vec3 ComputeScale(uint64_t s) const;
   // Moving to another parent: the world stamp goes on from where it was (detached, the object

@@ -389,6 +389,46 @@ TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
             (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "c", "a", "b", "c"}));
 }
 
+// An update that switches a later component off or on decides whether it runs in that frame.
+TEST(World, UpdatesFollowSwitchesMadeEarlierInTheFrame) {
+  struct Ordered : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    std::vector<std::vector<bool>> switches;  // per frame, the states to put `other` in, in turn
+    Component* other = nullptr;
+    size_t frame = 0;
+    void OnUpdate() override {
+      journal->push_back(id);
+      if (frame < switches.size())
+        for (bool on : switches[frame]) other->object().SetActive(on);
+      ++frame;
+    }
+  };
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  auto add = [&](const char* id) {
+    auto* u = w.CreateObject(id)->Add<Ordered>();
+    u->journal = &journal;
+    u->id = id;
+    return u;
+  };
+  Ordered* a = add("a");
+  Ordered* b = add("b");
+  add("c");
+  stage.Tick();
+  a->other = b;
+  a->frame = 0;
+  a->switches = {{false}, {true}, {false, true}, {true, false}, {}};
+  stage.Tick(5);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c",  // all
+                                               "a", "c",       // b off
+                                               "a", "b", "c",  // b on again before its turn
+                                               "a", "b", "c",  // off and on
+                                               "a", "c",       // on and off
+                                               "a", "c"}));    // still off
+}
+
 // Components go away from the middle of the update list: destroyed at a frame's end, or at once
 // by an update that replaces the scenes. Those gone are not visited, the others keep their order,
 // and components added afterwards take their turn.

@@ -34,6 +34,7 @@ void ExpectSameBits(const Vec3& p, const Quat& q, const Vec3& s) {
 TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteIncluded) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
   const Quat turned = glm::normalize(Quat(0.8f, 0.3f, -0.4f, 0.33f));
   struct Case {
     Vec3 p;
@@ -48,6 +49,8 @@ TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteInc
       {{1, 2, 3}, QuatFromEuler({0, 90, 0}), {1, 1, 1}},  // a turn with exact zeros
       {{1, 2, 3}, Quat(-1, 0, 0, 0), {-2, -2, -2}},       // the other identity, all mirrored
       {{1, 2, 3}, turned, {1e-30f, 1e-30f, 1e-30f}},      // terms that vanish
+      // Terms that vanish in a row whose signs are all negative, with a negative move: -0 there.
+      {{-1, -1, -1}, QuatFromEuler({30, 135, 10}), {tiny, tiny, tiny}},
       {{inf, 0, 0}, turned, {1, 1, 1}},
       {{0, nan, 0}, turned, {1, 1, 1}},
       {{0, 0, 0}, turned, {inf, 1, 1}},

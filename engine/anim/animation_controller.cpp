@@ -63,6 +63,7 @@ void AnimationController::OnUpdate() {
 
 void AnimationController::Bind() {
   bones_.clear();
+  posed_.clear();
   removalsSeen_ = ~uint64_t{0};
   const std::vector<std::string> paths = graph_->BonePaths();
   for (size_t graphBone = 0; graphBone < paths.size(); ++graphBone) {
@@ -74,14 +75,14 @@ void AnimationController::Bind() {
       continue;
     }
     const Transform& t = bone->transform();
-    bones_.push_back({path, bone, &bone->transform(), t.localPosition(), t.localRotation(),
-                      glm::normalize(t.localRotation()), t.localPosition(), t.localRotation(),
-                      -1, graphBone});
+    bones_.push_back({path, bone, t.localRotation(), t.localPosition(), t.localRotation()});
+    posed_.push_back({&bone->transform(), -1, static_cast<uint32_t>(graphBone), t.localPosition(),
+                      glm::normalize(t.localRotation())});
   }
   parentsFirst_.resize(bones_.size());
-  for (size_t i = 0; i < bones_.size(); ++i) parentsFirst_[i] = i;
+  for (size_t i = 0; i < bones_.size(); ++i) parentsFirst_[i] = static_cast<uint32_t>(i);
   std::sort(parentsFirst_.begin(), parentsFirst_.end(),
-            [&](size_t a, size_t b) { return bones_[a].path < bones_[b].path; });
+            [&](uint32_t a, uint32_t b) { return bones_[a].path < bones_[b].path; });
 }
 
 void AnimationController::Enter(const AnimState& state, float fade) {
@@ -90,7 +91,8 @@ void AnimationController::Enter(const AnimState& state, float fade) {
   time_ = 0;
   fadeTime_ = 0;
   fadeLength_ = fade;
-  for (Bone& bone : bones_) bone.track = state.clip->TrackIndex(bone.path);
+  for (size_t i = 0; i < bones_.size(); ++i)
+    posed_[i].track = state.clip->TrackIndex(bones_[i].path);
 }
 
 void AnimationController::SnapshotPose() {
@@ -130,19 +132,20 @@ void AnimationController::ApplyPose() {
   float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
   if (uint64_t removals = world().removals(); removals != removalsSeen_) {
     removalsSeen_ = removals;
-    for (Bone& bone : bones_) {
-      SceneObject* o = bone.object.get();
-      bone.live = o ? &o->transform() : nullptr;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+      SceneObject* o = bones_[i].object.get();
+      posed_[i].live = o ? &o->transform() : nullptr;
     }
   }
   // The bones' transforms lie far from this component and from other skeletons: asked for all at
   // once, their cache lines come in while the clip is sampled.
-  for (const Bone& bone : bones_)
+  for (const PosedBone& bone : posed_)
     if (bone.live) bone.live->Prefetch();
   // Figures that play this state in step share one sample of the clip.
   const KeyframeClip::Pose& pose = clip.SamplePose(time_, state_->loop);
   const std::vector<BoneTrack>& tracks = clip.tracks();
-  for (const Bone& bone : bones_) {
+  for (size_t i = 0; i < posed_.size(); ++i) {
+    const PosedBone& bone = posed_[i];
     Transform* t = bone.live;
     if (!t) continue;
     const BoneTrack* track = bone.track >= 0 ? &tracks[bone.track] : nullptr;
@@ -150,10 +153,11 @@ void AnimationController::ApplyPose() {
     const Vec3& position =
         track && !track->position.empty() ? pose.position[bone.track] : bone.restPosition;
     if (blend < 1) {
-      t->SetLocalRotation(glm::slerp(bone.fadeFromRotation,
-                                     rotates ? pose.rotation[bone.track] : bone.restRotation,
+      const Bone& from = bones_[i];
+      t->SetLocalRotation(glm::slerp(from.fadeFromRotation,
+                                     rotates ? pose.rotation[bone.track] : from.restRotation,
                                      blend));
-      t->SetLocalPosition(glm::mix(bone.fadeFromPosition, position, blend));
+      t->SetLocalPosition(glm::mix(from.fadeFromPosition, position, blend));
       continue;
     }
     t->SetNormalizedLocalRotation(rotates ? pose.unitRotation[bone.track] : bone.restUnitRotation);
@@ -161,10 +165,9 @@ void AnimationController::ApplyPose() {
   }
   // The bones' world poses are read next by the physics and the renderer, each walking the
   // skeletons in its own order: made now, while the bones' cache lines are here, those reads
-  // find them made.
-  // Bones in the same pose as other figures' share its placement matrices.
-  for (size_t i : parentsFirst_) {
-    const Bone& bone = bones_[i];
+  // find them made. Bones in the same pose as other figures' share its placement matrices.
+  for (uint32_t i : parentsFirst_) {
+    const PosedBone& bone = posed_[i];
     if (!bone.live) continue;
     if (blend < 1)
       bone.live->localToWorld();

@@ -66,6 +66,39 @@ float LastTime(const std::vector<Keyframe<V>>& keys) {
   return keys.empty() ? 0 : keys.back().time;
 }
 
+// glm::slerp(x, y, a)'s terms that do not depend on a, made the way it makes them.
+RotationSpan SpanBetween(const Quat& x, const Quat& y) {
+  RotationSpan span;
+  span.to = y;
+  float cosTheta = glm::dot(x, y);
+  if (cosTheta < 0) {
+    span.to = -y;
+    cosTheta = -cosTheta;
+  }
+  span.linear = cosTheta > 1 - glm::epsilon<float>();
+  if (!span.linear) {
+    span.angle = glm::acos(cosTheta);
+    span.sinAngle = glm::sin(span.angle);
+  }
+  return span;
+}
+
+// glm::slerp(x, span's second key, a), bit for bit.
+Quat Slerp(const Quat& x, const RotationSpan& span, float a) {
+  const Quat& z = span.to;
+  if (span.linear)
+    return Quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a),
+                glm::mix(x.z, z.z, a));
+  return (glm::sin((1.0f - a) * span.angle) * x + glm::sin(a * span.angle) * z) / span.sinAngle;
+}
+
+std::vector<RotationSpan> SpansOf(const std::vector<Keyframe<Quat>>& keys) {
+  std::vector<RotationSpan> spans;
+  for (size_t i = 0; i < keys.size(); ++i)
+    spans.push_back(SpanBetween(keys[i].value, keys[(i + 1) % keys.size()].value));
+  return spans;
+}
+
 }  // namespace
 
 KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
@@ -96,6 +129,7 @@ KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
       track.path = path;
       track.rotation = ReadKeys<Quat>(body, "rotation", at, here, QuatFromEuler);
       track.position = ReadKeys<Vec3>(body, "position", at, here, [](const Vec3& v) { return v; });
+      track.rotationSpans = SpansOf(track.rotation);
       if (track.rotation.empty() && track.position.empty()) continue;
       last = std::max({last, LastTime(track.rotation), LastTime(track.position)});
       clip.tracks_.push_back(std::move(track));
@@ -160,7 +194,13 @@ KeyframeClip::Span KeyframeClip::Locate(const std::vector<Keyframe<V>>& keys, fl
 
 Quat KeyframeClip::SampleRotation(const BoneTrack& track, float time, bool loop) const {
   Span s = Locate(track.rotation, time, loop);
-  return glm::slerp(track.rotation[s.from].value, track.rotation[s.to].value, Ease(s.t));
+  const Quat& from = track.rotation[s.from].value;
+  // A segment to the next key, or the wrap from the last to the first, has its span made.
+  const size_t last = track.rotation.size() - 1;
+  const bool spanned = track.rotationSpans.size() == track.rotation.size() &&
+                       (s.to == s.from + 1 || (s.from == last && s.to == 0));
+  if (spanned) return Slerp(from, track.rotationSpans[s.from], Ease(s.t));
+  return glm::slerp(from, track.rotation[s.to].value, Ease(s.t));
 }
 
 Vec3 KeyframeClip::SamplePosition(const BoneTrack& track, float time, bool loop) const {

@@ -30,10 +30,20 @@ struct Keyframe {
   V value{};
 };
 
+// What glm::slerp works out from a segment's two keys alone, worked out once per segment.
+struct RotationSpan {
+  Quat to;  // the second key, or its negation: the short way round
+  float angle = 0;
+  float sinAngle = 1;
+  bool linear = true;  // the keys so close that slerp blends them linearly
+};
+
 struct BoneTrack {
   std::string path;
   std::vector<Keyframe<Quat>> rotation;  // empty: the clip leaves the rotation at rest
   std::vector<Keyframe<Vec3>> position;  // empty: the clip leaves the position at rest
+  // Index for index with `rotation`: from each key to the next, the last to the first.
+  std::vector<RotationSpan> rotationSpans;
 };
 
 class KeyframeClip {

@@ -96,6 +96,35 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The segments' terms are worked out once; a sample must still be glm::slerp's, bit for bit:
+// keys far apart, on opposite sides (the short way round), almost the same (on either side of
+// where slerp blends linearly) or exactly.
+TEST(KeyframeClipTest, RotationSamplesAreSlerpsOfTheirKeysBitForBit) {
+  const Vec3 pairs[][2] = {{{0, 0, 0}, {0, 90, 0}},           {{10, 170, 5}, {-10, -170, 0}},
+                           {{30, 40, 50}, {30, 40, 50.001f}}, {{0, 0, 0}, {0, 0.053f, 0}},
+                           {{0, 45, 0}, {0, 45, 0}},          {{-80, 0, 20}, {100, 30, -160}}};
+  for (const auto& pair : pairs) {
+    json file = {
+        {"easing", "linear"},
+        {"length", 2},
+        {"tracks",
+         {{"a",
+           {{"rotation",
+             {{0, pair[0].x, pair[0].y, pair[0].z}, {1, pair[1].x, pair[1].y, pair[1].z}}}}}}}};
+    KeyframeClip clip = KeyframeClip::Parse(file, "test");
+    const BoneTrack& track = clip.tracks()[0];
+    const Quat a = track.rotation[0].value, b = track.rotation[1].value;
+    for (float t = 0; t < 2; t += 0.0625f) {
+      SCOPED_TRACE(testing::Message() << "keys " << pair[1].y << " at " << t);
+      // Looping, the second second runs from the last key back to the first.
+      Quat looped = t < 1 ? glm::slerp(a, b, t) : glm::slerp(b, a, t - 1);
+      Quat held = t < 1 ? glm::slerp(a, b, t) : glm::slerp(b, b, 0.0f);
+      EXPECT_TRUE(SameBits(clip.SampleRotation(track, t, true), looped));
+      EXPECT_TRUE(SameBits(clip.SampleRotation(track, t, false), held));
+    }
+  }
+}
+
 TEST(KeyframeClipTest, ASharedPoseIsTheSampleOfItsOwnTimeHoweverTimesInterleave) {
   json file = {{"length", 2},
                {"tracks",
@@ -112,8 +141,8 @@ TEST(KeyframeClipTest, ASharedPoseIsTheSampleOfItsOwnTimeHoweverTimesInterleave)
         const KeyframeClip::Pose& pose = clip.SamplePose(time, loop);
         for (size_t i = 0; i < clip.tracks().size(); ++i) {
           const BoneTrack& track = clip.tracks()[i];
-          SCOPED_TRACE(testing::Message() << "track " << track.path << " at " << time
-                                          << (loop ? " looping" : ""));
+          SCOPED_TRACE(testing::Message()
+                       << "track " << track.path << " at " << time << (loop ? " looping" : ""));
           if (!track.rotation.empty()) {
             Quat q = clip.SampleRotation(track, time, loop);
             EXPECT_TRUE(SameBits(pose.rotation[i], q));

@@ -22,25 +22,21 @@ Mat4 Product(const Vec3& p, const Quat& q, const Vec3& s) {
   return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
 }
 
-// The zero entries of TranslateRotateScale's rotation part, whose `rotation` columns were scaled
-// by factors above zero, in the rows of a negative move: -0 where every term of the product is
+// The zero entries of TranslateRotateScale's rotation part, the `rotation` columns scaled by
+// factors above zero, in row `i`, that of a negative move: -0 where every term of the product is
 // -0, that is where the row's entry of translate(p) * rotation is negative in every column. That
 // entry is the rotation's where it is not zero; a zero one sums the zero, its column's other two
 // entries times +0 and the move's (negative) term.
-void SignZeros(Vec4 (&column)[3], const glm::mat3& rotation, const Vec3& p) {
-  for (int i = 0; i < 3; ++i) {
-    if (!(p[i] < 0)) continue;
-    bool allNegative = true;
-    for (int j = 0; j < 3; ++j) {
-      const glm::vec3& r = rotation[j];
-      allNegative = allNegative && (r[i] != 0 ? std::signbit(r[i])
-                                              : std::signbit(r.x) && std::signbit(r.y) &&
-                                                    std::signbit(r.z));
-    }
-    if (!allNegative) continue;
-    for (int j = 0; j < 3; ++j)
-      if (column[j][i] == 0) column[j][i] = -0.0f;
+void SignZeros(Vec4 (&column)[3], const Vec4 (&rotation)[3], int i) {
+  if (column[0][i] != 0 && column[1][i] != 0 && column[2][i] != 0) return;
+  for (const Vec4& r : rotation) {
+    const bool negative =
+        r[i] != 0 ? std::signbit(r[i])
+                  : std::signbit(r.x) && std::signbit(r.y) && std::signbit(r.z);
+    if (!negative) return;
   }
+  for (Vec4& c : column)
+    if (c[i] == 0) c[i] = -0.0f;
 }
 
 }  // namespace
@@ -113,19 +109,20 @@ Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s) {
   // glm::mat3_cast's terms, in its order, a column to a register.
   const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xz = q.x * q.z, xy = q.x * q.y,
               yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  Vec4 column[3] = {Vec4(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0),
-                    Vec4(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0),
-                    Vec4(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0)};
+  const Vec4 rotation[3] = {Vec4(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0),
+                            Vec4(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0),
+                            Vec4(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0)};
+  Vec4 column[3];
   Vec4 notFinite(0);  // NaN where an entry is not finite
   for (int j = 0; j < 3; ++j) {
-    const Vec4 rotation = column[j];
-    column[j] = rotation * s[j] + 0.0f;  // +0 times the scale below the rotation, summed
+    column[j] = rotation[j] * s[j] + 0.0f;  // +0 times the scale below the rotation, summed
     notFinite += column[j] - column[j];
   }
   if (!(notFinite.x == 0 && notFinite.y == 0 && notFinite.z == 0)) return Product(p, q, s);
-  const Vec4 move(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1);  // a zero of the move is +0 there
-  if (p.x < 0 || p.y < 0 || p.z < 0) SignZeros(column, glm::mat3_cast(q), p);
-  return Mat4(column[0], column[1], column[2], move);
+  for (int i = 0; i < 3; ++i)
+    if (p[i] < 0) SignZeros(column, rotation, i);
+  // A zero of the move is +0 in the last column.
+  return Mat4(column[0], column[1], column[2], Vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1));
 }
 
 }  // namespace engine

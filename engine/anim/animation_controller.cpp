@@ -165,7 +165,8 @@ void AnimationController::ApplyPose() {
   }
   // The bones' world poses are read next by the physics and the renderer, each walking the
   // skeletons in its own order: made now, while the bones' cache lines are here, those reads
-  // find them made. Bones in the same pose as other figures' share its placement matrices.
+  // find them made. Bones in the same pose as other figures' share its placement matrices. The
+  // renderer reads matrices only: the world rotation is made where the physics will read it.
   for (uint32_t i : parentsFirst_) {
     const PosedBone& bone = posed_[i];
     if (!bone.live) continue;
@@ -175,7 +176,7 @@ void AnimationController::ApplyPose() {
       bone.live->localToWorld(pose.placement[bone.track]);
     else
       bone.live->localToWorld(graph_->RestPlacement(bone.graphBone));
-    bone.live->rotation();
+    if (bone.live->watched()) bone.live->rotation();
   }
 }
 

@@ -96,6 +96,10 @@ class alignas(64) Transform {
     __builtin_prefetch(&localToWorld_, 1);
   }
 
+  // Whether an object at or below this one is watched for moves (the physics' bodies and
+  // colliders, which read their world rotations).
+  bool watched() const { return watchedBelow_ > 0; }
+
   // Changes whenever the world pose may have changed: a change of this transform's local pose
   // or scale, an ancestor's, or a new parent. Systems compare it to notice moves made by code
   // (physics teleports bodies whose transform changed since the last step).

@@ -35,7 +35,8 @@ void AnimationController::OnCreate() {
     Log::Error("AnimationController on " + object().name() + " names no controller");
     return;
   }
-  graph_ = ControllerGraph::Load(Resources::Of(world()), controller);
+  world_ = &world();
+  graph_ = ControllerGraph::Load(Resources::Of(*world_), controller);
   if (!graph_) return;
   Bind();
   if (const AnimState* start = graph_->defaultState()) {
@@ -57,7 +58,7 @@ void AnimationController::OnDisable() { resumeWithFade_ = true; }
 
 void AnimationController::OnUpdate() {
   if (!state_) return;
-  Advance(world().time().deltaTime * speed);
+  Advance(world_->time().deltaTime * speed);
   ApplyPose();
 }
 
@@ -130,7 +131,7 @@ void AnimationController::Advance(float dt) {
 void AnimationController::ApplyPose() {
   const KeyframeClip& clip = *state_->clip;
   float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
-  if (uint64_t removals = world().removals(); removals != removalsSeen_) {
+  if (uint64_t removals = world_->removals(); removals != removalsSeen_) {
     removalsSeen_ = removals;
     for (size_t i = 0; i < bones_.size(); ++i) {
       SceneObject* o = bones_[i].object.get();

@@ -68,6 +68,7 @@ class AnimationController : public Component {
   void Advance(float dt);
   void ApplyPose();
 
+  World* world_ = nullptr;  // world(), kept: read each frame, it would cost a walk to the scene
   std::shared_ptr<const ControllerGraph> graph_;
   std::vector<Bone> bones_;
   std::vector<PosedBone> posed_;

@@ -91,8 +91,8 @@ class alignas(64) Transform {
   // Asks for this transform's cache lines ahead of a change and a read of its world pose, so that
   // a walk over many of them waits for memory once rather than at each.
   void Prefetch() const {
+    __builtin_prefetch(&localPosition_, 1);
     __builtin_prefetch(&own_, 1);
-    __builtin_prefetch(&stamp_, 1);
     __builtin_prefetch(&localToWorld_, 1);
   }
 
@@ -133,9 +133,8 @@ class alignas(64) Transform {
   // Changes of any transform's local pose or parent, in this process.
   static inline uint64_t changes_ = 1;
 
-  // A change of the local pose touches the first cache line only; a read of the world stamp or
-  // of a world rotation already made, the second; a world matrix, the third.
-  uint64_t own_ = 0;  // changes of this transform's local pose or parent
+  // A change of the local pose touches the first two cache lines; a read of the world stamp or
+  // of a world rotation already made, the second only; a world matrix, the third.
   // SceneObject's: watched objects in this subtree, this one included, and whether all of them
   // have been told of a move (SceneObject::MarkTransformChanged).
   int watchedBelow_ = 0;
@@ -145,15 +144,16 @@ class alignas(64) Transform {
   Vec3 localScale_{1, 1, 1};
   SceneObject& owner_;
 
-  alignas(64) mutable uint64_t stamp_ = 0;  // worldStamp(), as of changes_ == stampAt_
+  alignas(64) uint64_t own_ = 0;  // changes of this transform's local pose or parent
+  mutable uint64_t stamp_ = 0;      // worldStamp(), as of changes_ == stampAt_
   mutable uint64_t stampAt_ = 0;
   Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject::LinkParent
   mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at
   mutable uint64_t rotationAt_ = ~uint64_t{0};
-  mutable uint64_t scaleAt_ = ~uint64_t{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
 
   alignas(64) mutable Mat4 localToWorld_{1};
+  mutable uint64_t scaleAt_ = ~uint64_t{0};
   mutable Vec3 worldScale_{1, 1, 1};
 };
 

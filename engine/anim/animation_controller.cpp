@@ -155,9 +155,8 @@ void AnimationController::ApplyPose() {
         track && !track->position.empty() ? pose.position[bone.track] : bone.restPosition;
     if (blend < 1) {
       const Bone& from = bones_[i];
-      t->SetLocalRotation(glm::slerp(from.fadeFromRotation,
-                                     rotates ? pose.rotation[bone.track] : from.restRotation,
-                                     blend));
+      t->SetLocalRotation(glm::slerp(
+          from.fadeFromRotation, rotates ? pose.rotation[bone.track] : from.restRotation, blend));
       t->SetLocalPosition(glm::mix(from.fadeFromPosition, position, blend));
       continue;
     }

@@ -30,9 +30,8 @@ Mat4 Product(const Vec3& p, const Quat& q, const Vec3& s) {
 void SignZeros(Vec4 (&column)[3], const Vec4 (&rotation)[3], int i) {
   if (column[0][i] != 0 && column[1][i] != 0 && column[2][i] != 0) return;
   for (const Vec4& r : rotation) {
-    const bool negative =
-        r[i] != 0 ? std::signbit(r[i])
-                  : std::signbit(r.x) && std::signbit(r.y) && std::signbit(r.z);
+    const bool negative = r[i] != 0 ? std::signbit(r[i])
+                                    : std::signbit(r.x) && std::signbit(r.y) && std::signbit(r.z);
     if (!negative) return;
   }
   for (Vec4& c : column)
@@ -103,8 +102,8 @@ Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s) {
   // to each term gives it; the other rows' zeros are worked out from the signs. Anything infinite
   // or not a number, and scales of zero or below, take the product.
   const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-  const bool positive = s.x > 0 && s.y > 0 && s.z > 0 && s.x < kInfinity && s.y < kInfinity &&
-                        s.z < kInfinity;
+  const bool positive =
+      s.x > 0 && s.y > 0 && s.z > 0 && s.x < kInfinity && s.y < kInfinity && s.z < kInfinity;
   if (!finite || !positive) return Product(p, q, s);
   // glm::mat3_cast's terms, in its order, a column to a register.
   const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xz = q.x * q.z, xy = q.x * q.y,

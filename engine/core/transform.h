@@ -145,7 +145,7 @@ class alignas(64) Transform {
   SceneObject& owner_;
 
   alignas(64) uint64_t own_ = 0;  // changes of this transform's local pose or parent
-  mutable uint64_t stamp_ = 0;      // worldStamp(), as of changes_ == stampAt_
+  mutable uint64_t stamp_ = 0;    // worldStamp(), as of changes_ == stampAt_
   mutable uint64_t stampAt_ = 0;
   Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject::LinkParent
   mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at

@@ -35,7 +35,8 @@ void AnimationController::OnCreate() {
     Log::Error("AnimationController on " + object().name() + " names no controller");
     return;
   }
-  graph_ = ControllerGraph::Load(Resources::Of(world()), controller);
+  world_ = &world();
+  graph_ = ControllerGraph::Load(Resources::Of(*world_), controller);
   if (!graph_) return;
   Bind();
   if (const AnimState* start = graph_->defaultState()) {
@@ -57,14 +58,17 @@ void AnimationController::OnDisable() { resumeWithFade_ = true; }
 
 void AnimationController::OnUpdate() {
   if (!state_) return;
-  Advance(world().time().deltaTime * speed);
+  Advance(world_->time().deltaTime * speed);
   ApplyPose();
 }
 
 void AnimationController::Bind() {
   bones_.clear();
+  posed_.clear();
   removalsSeen_ = ~uint64_t{0};
-  for (const std::string& path : graph_->BonePaths()) {
+  const std::vector<std::string> paths = graph_->BonePaths();
+  for (size_t graphBone = 0; graphBone < paths.size(); ++graphBone) {
+    const std::string& path = paths[graphBone];
     SceneObject* bone = object().Find(path);
     if (!bone) {
       Log::Error("AnimationController on " + object().name() + ": no bone at " + path + " (" +
@@ -72,9 +76,14 @@ void AnimationController::Bind() {
       continue;
     }
     const Transform& t = bone->transform();
-    bones_.push_back({path, bone, &bone->transform(), t.localPosition(), t.localRotation(),
-                      t.localPosition(), t.localRotation(), -1});
+    bones_.push_back({path, bone, t.localRotation(), t.localPosition(), t.localRotation()});
+    posed_.push_back({&bone->transform(), -1, static_cast<uint32_t>(graphBone), t.localPosition(),
+                      glm::normalize(t.localRotation())});
   }
+  parentsFirst_.resize(bones_.size());
+  for (size_t i = 0; i < bones_.size(); ++i) parentsFirst_[i] = static_cast<uint32_t>(i);
+  std::sort(parentsFirst_.begin(), parentsFirst_.end(),
+            [&](uint32_t a, uint32_t b) { return bones_[a].path < bones_[b].path; });
 }
 
 void AnimationController::Enter(const AnimState& state, float fade) {
@@ -83,7 +92,8 @@ void AnimationController::Enter(const AnimState& state, float fade) {
   time_ = 0;
   fadeTime_ = 0;
   fadeLength_ = fade;
-  for (Bone& bone : bones_) bone.track = state.clip->TrackIndex(bone.path);
+  for (size_t i = 0; i < bones_.size(); ++i)
+    posed_[i].track = state.clip->TrackIndex(bones_[i].path);
 }
 
 void AnimationController::SnapshotPose() {
@@ -121,42 +131,53 @@ void AnimationController::Advance(float dt) {
 void AnimationController::ApplyPose() {
   const KeyframeClip& clip = *state_->clip;
   float blend = fading() ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1;
-  if (uint64_t removals = world().removals(); removals != removalsSeen_) {
+  if (uint64_t removals = world_->removals(); removals != removalsSeen_) {
     removalsSeen_ = removals;
-    for (Bone& bone : bones_) {
-      SceneObject* o = bone.object.get();
-      bone.live = o ? &o->transform() : nullptr;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+      SceneObject* o = bones_[i].object.get();
+      posed_[i].live = o ? &o->transform() : nullptr;
     }
   }
   // The bones' transforms lie far from this component and from other skeletons: asked for all at
   // once, their cache lines come in while the clip is sampled.
-  for (const Bone& bone : bones_)
+  for (const PosedBone& bone : posed_)
     if (bone.live) bone.live->Prefetch();
-  for (const Bone& bone : bones_) {
+  // Figures that play this state in step share one sample of the clip.
+  const KeyframeClip::Pose& pose = clip.SamplePose(time_, state_->loop);
+  const std::vector<BoneTrack>& tracks = clip.tracks();
+  for (size_t i = 0; i < posed_.size(); ++i) {
+    const PosedBone& bone = posed_[i];
     Transform* t = bone.live;
     if (!t) continue;
-    Quat rotation = bone.restRotation;
-    Vec3 position = bone.restPosition;
-    if (bone.track >= 0) {
-      const BoneTrack& track = clip.tracks()[bone.track];
-      if (!track.rotation.empty()) rotation = clip.SampleRotation(track, time_, state_->loop);
-      if (!track.position.empty()) position = clip.SamplePosition(track, time_, state_->loop);
-    }
+    const BoneTrack* track = bone.track >= 0 ? &tracks[bone.track] : nullptr;
+    const bool rotates = track && !track->rotation.empty();
+    const Vec3& position =
+        track && !track->position.empty() ? pose.position[bone.track] : bone.restPosition;
     if (blend < 1) {
-      rotation = glm::slerp(bone.fadeFromRotation, rotation, blend);
-      position = glm::mix(bone.fadeFromPosition, position, blend);
+      const Bone& from = bones_[i];
+      t->SetLocalRotation(glm::slerp(
+          from.fadeFromRotation, rotates ? pose.rotation[bone.track] : from.restRotation, blend));
+      t->SetLocalPosition(glm::mix(from.fadeFromPosition, position, blend));
+      continue;
     }
-    t->SetLocalRotation(rotation);
+    t->SetNormalizedLocalRotation(rotates ? pose.unitRotation[bone.track] : bone.restUnitRotation);
     t->SetLocalPosition(position);
   }
   // The bones' world poses are read next by the physics and the renderer, each walking the
   // skeletons in its own order: made now, while the bones' cache lines are here, those reads
-  // find them made.
-  for (const Bone& bone : bones_)
-    if (bone.live) {
+  // find them made. Bones in the same pose as other figures' share its placement matrices. The
+  // renderer reads matrices only: the world rotation is made where the physics will read it.
+  for (uint32_t i : parentsFirst_) {
+    const PosedBone& bone = posed_[i];
+    if (!bone.live) continue;
+    if (blend < 1)
       bone.live->localToWorld();
-      bone.live->rotation();
-    }
+    else if (bone.track >= 0)
+      bone.live->localToWorld(pose.placement[bone.track]);
+    else
+      bone.live->localToWorld(graph_->RestPlacement(bone.graphBone));
+    if (bone.live->watched()) bone.live->rotation();
+  }
 }
 
 }  // namespace engine

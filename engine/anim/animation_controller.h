@@ -8,6 +8,7 @@
 // simply ignores it. While the component is disabled the bones stay wherever others put them (a
 // ragdoll, say); when it is enabled again it fades from there back into its state.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,15 +44,22 @@ class AnimationController : public Component {
   void OnUpdate() override;
 
  private:
+  // What a state change and a fade read of a bone.
   struct Bone {
     std::string path;  // as the clips name it
     Ref<SceneObject> object;
-    Transform* live = nullptr;  // object's, as of the World's removal count removalsSeen_
-    Vec3 restPosition;
     Quat restRotation;
     Vec3 fadeFromPosition;
     Quat fadeFromRotation;
-    int track = -1;  // the playing clip's track for this bone
+  };
+  // What each frame's pose reads of a bone, index for index with bones_: a few cache lines for
+  // the whole figure.
+  struct PosedBone {
+    Transform* live = nullptr;  // the bone's, as of the World's removal count removalsSeen_
+    int track = -1;             // the playing clip's track for this bone
+    uint32_t graphBone = 0;     // its index in the graph's BonePaths()
+    Vec3 restPosition;
+    Quat restUnitRotation;  // glm::normalize(Bone::restRotation), as the bone keeps it
   };
 
   void Bind();
@@ -60,8 +68,13 @@ class AnimationController : public Component {
   void Advance(float dt);
   void ApplyPose();
 
+  World* world_ = nullptr;  // world(), kept: read each frame, it would cost a walk to the scene
   std::shared_ptr<const ControllerGraph> graph_;
   std::vector<Bone> bones_;
+  std::vector<PosedBone> posed_;
+  // Indices of bones_ by path: a bone's parent bones before it, so that their world poses are
+  // made from their own pose's placement matrix before a child's needs them.
+  std::vector<uint32_t> parentsFirst_;
   const AnimState* state_ = nullptr;
   float time_ = 0;
   float fadeTime_ = 0;

@@ -48,6 +48,7 @@ ControllerGraph ControllerGraph::Parse(const json& file, std::string_view where,
   graph.fade_ = FadeOr(file, kDefaultFade, at, "");
   graph.ReadStates(file, at, resources);
   graph.ReadTriggers(file, at);
+  graph.restPlacements_.resize(graph.BonePaths().size());
   graph.default_ = TextOr(file, "default", at, "");
   bool refused = file.contains("default") && !file["default"].is_string();
   if (!refused && !graph.State(graph.default_))

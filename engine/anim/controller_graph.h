@@ -62,6 +62,9 @@ class ControllerGraph {
   const std::map<std::string, AnimTrigger, std::less<>>& triggers() const { return triggers_; }
   // Every bone path any of the clips animates, each once.
   std::vector<std::string> BonePaths() const;
+  // For the bone at BonePaths()[bone], the placement matrix of the last one placed at rest (in a
+  // state whose clip leaves it alone): the figures made from one template share it.
+  PlacementMemo& RestPlacement(size_t bone) const { return restPlacements_[bone]; }
 
  private:
   void ReadStates(const nlohmann::json& file, const std::string& where, Resources& resources);
@@ -73,6 +76,7 @@ class ControllerGraph {
   float fade_ = kDefaultFade;
   std::map<std::string, AnimState, std::less<>> states_;
   std::map<std::string, AnimTrigger, std::less<>> triggers_;
+  mutable std::vector<PlacementMemo> restPlacements_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
@@ -65,6 +66,39 @@ float LastTime(const std::vector<Keyframe<V>>& keys) {
   return keys.empty() ? 0 : keys.back().time;
 }
 
+// glm::slerp(x, y, a)'s terms that do not depend on a, made the way it makes them.
+RotationSpan SpanBetween(const Quat& x, const Quat& y) {
+  RotationSpan span;
+  span.to = y;
+  float cosTheta = glm::dot(x, y);
+  if (cosTheta < 0) {
+    span.to = -y;
+    cosTheta = -cosTheta;
+  }
+  span.linear = cosTheta > 1 - glm::epsilon<float>();
+  if (!span.linear) {
+    span.angle = glm::acos(cosTheta);
+    span.sinAngle = glm::sin(span.angle);
+  }
+  return span;
+}
+
+// glm::slerp(x, span's second key, a), bit for bit.
+Quat Slerp(const Quat& x, const RotationSpan& span, float a) {
+  const Quat& z = span.to;
+  if (span.linear)
+    return Quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a),
+                glm::mix(x.z, z.z, a));
+  return (glm::sin((1.0f - a) * span.angle) * x + glm::sin(a * span.angle) * z) / span.sinAngle;
+}
+
+std::vector<RotationSpan> SpansOf(const std::vector<Keyframe<Quat>>& keys) {
+  std::vector<RotationSpan> spans;
+  for (size_t i = 0; i < keys.size(); ++i)
+    spans.push_back(SpanBetween(keys[i].value, keys[(i + 1) % keys.size()].value));
+  return spans;
+}
+
 }  // namespace
 
 KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
@@ -95,6 +129,7 @@ KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
       track.path = path;
       track.rotation = ReadKeys<Quat>(body, "rotation", at, here, QuatFromEuler);
       track.position = ReadKeys<Vec3>(body, "position", at, here, [](const Vec3& v) { return v; });
+      track.rotationSpans = SpansOf(track.rotation);
       if (track.rotation.empty() && track.position.empty()) continue;
       last = std::max({last, LastTime(track.rotation), LastTime(track.position)});
       clip.tracks_.push_back(std::move(track));
@@ -109,6 +144,7 @@ KeyframeClip KeyframeClip::Parse(const json& file, std::string_view where) {
       Log::Error(jv::Where(at, "/length", std::string(e.what()) + "; the last key's time is used"));
     }
   }
+  clip.MakeRoomForPoses();
   return clip;
 }
 
@@ -158,12 +194,56 @@ KeyframeClip::Span KeyframeClip::Locate(const std::vector<Keyframe<V>>& keys, fl
 
 Quat KeyframeClip::SampleRotation(const BoneTrack& track, float time, bool loop) const {
   Span s = Locate(track.rotation, time, loop);
-  return glm::slerp(track.rotation[s.from].value, track.rotation[s.to].value, Ease(s.t));
+  const Quat& from = track.rotation[s.from].value;
+  // A segment to the next key, or the wrap from the last to the first, has its span made.
+  const size_t last = track.rotation.size() - 1;
+  const bool spanned = track.rotationSpans.size() == track.rotation.size() &&
+                       (s.to == s.from + 1 || (s.from == last && s.to == 0));
+  if (spanned) return Slerp(from, track.rotationSpans[s.from], Ease(s.t));
+  return glm::slerp(from, track.rotation[s.to].value, Ease(s.t));
 }
 
 Vec3 KeyframeClip::SamplePosition(const BoneTrack& track, float time, bool loop) const {
   Span s = Locate(track.position, time, loop);
   return glm::mix(track.position[s.from].value, track.position[s.to].value, Ease(s.t));
+}
+
+void KeyframeClip::MakeRoomForPoses() {
+  for (KeptPose& kept : kept_) {
+    kept.made = false;
+    kept.pose.rotation.assign(tracks_.size(), Quat(1, 0, 0, 0));
+    kept.pose.unitRotation.assign(tracks_.size(), Quat(1, 0, 0, 0));
+    kept.pose.position.assign(tracks_.size(), Vec3(0));
+    kept.pose.placement.assign(tracks_.size(), PlacementMemo());
+  }
+}
+
+const KeyframeClip::Pose& KeyframeClip::SamplePose(float time, bool loop) const {
+  uint32_t timeBits;
+  std::memcpy(&timeBits, &time, sizeof timeBits);
+  ++uses_;
+  KeptPose* oldest = &kept_[0];
+  for (KeptPose& kept : kept_) {
+    if (kept.made && kept.timeBits == timeBits && kept.loop == loop) {
+      kept.lastUse = uses_;
+      return kept.pose;
+    }
+    if (kept.lastUse < oldest->lastUse) oldest = &kept;
+  }
+  KeptPose& kept = *oldest;
+  kept.timeBits = timeBits;
+  kept.loop = loop;
+  kept.made = true;
+  kept.lastUse = uses_;
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    const BoneTrack& track = tracks_[i];
+    if (!track.rotation.empty()) {
+      kept.pose.rotation[i] = SampleRotation(track, time, loop);
+      kept.pose.unitRotation[i] = glm::normalize(kept.pose.rotation[i]);
+    }
+    if (!track.position.empty()) kept.pose.position[i] = SamplePosition(track, time, loop);
+  }
+  return kept.pose;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -88,6 +89,70 @@ TEST(KeyframeClipTest, FaultyKeysAreLoggedAndSkippedAndStrayKeysSorted) {
           "Anim/T: /tracks/a/rotation/1/0: \"x\" is not a number; the key is left out",
           "Anim/T: /tracks/a/rotation/3: [0.5,1] is not [time, x, y, z]; the key is left out",
           "Anim/T: /tracks/b: 3 is not a track of rotation and position keys; it is left out"}));
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The segments' terms are worked out once; a sample must still be glm::slerp's, bit for bit:
+// keys far apart, on opposite sides (the short way round), almost the same (on either side of
+// where slerp blends linearly) or exactly.
+TEST(KeyframeClipTest, RotationSamplesAreSlerpsOfTheirKeysBitForBit) {
+  const Vec3 pairs[][2] = {{{0, 0, 0}, {0, 90, 0}},           {{10, 170, 5}, {-10, -170, 0}},
+                           {{30, 40, 50}, {30, 40, 50.001f}}, {{0, 0, 0}, {0, 0.053f, 0}},
+                           {{0, 45, 0}, {0, 45, 0}},          {{-80, 0, 20}, {100, 30, -160}}};
+  for (const auto& pair : pairs) {
+    json file = {
+        {"easing", "linear"},
+        {"length", 2},
+        {"tracks",
+         {{"a",
+           {{"rotation",
+             {{0, pair[0].x, pair[0].y, pair[0].z}, {1, pair[1].x, pair[1].y, pair[1].z}}}}}}}};
+    KeyframeClip clip = KeyframeClip::Parse(file, "test");
+    const BoneTrack& track = clip.tracks()[0];
+    const Quat a = track.rotation[0].value, b = track.rotation[1].value;
+    for (float t = 0; t < 2; t += 0.0625f) {
+      SCOPED_TRACE(testing::Message() << "keys " << pair[1].y << " at " << t);
+      // Looping, the second second runs from the last key back to the first.
+      Quat looped = t < 1 ? glm::slerp(a, b, t) : glm::slerp(b, a, t - 1);
+      Quat held = t < 1 ? glm::slerp(a, b, t) : glm::slerp(b, b, 0.0f);
+      EXPECT_TRUE(SameBits(clip.SampleRotation(track, t, true), looped));
+      EXPECT_TRUE(SameBits(clip.SampleRotation(track, t, false), held));
+    }
+  }
+}
+
+TEST(KeyframeClipTest, ASharedPoseIsTheSampleOfItsOwnTimeHoweverTimesInterleave) {
+  json file = {{"length", 2},
+               {"tracks",
+                {{"a", {{"rotation", {{0, 10, 0, 0}, {0.7, 0, 80, 5}, {1.5, -20, 0, 40}}}}},
+                 {"b", {{"position", {{0, 0, 1, 0}, {1, 2, 3, 4}}}}},
+                 {"c", {{"rotation", {{0.3, 0, 45, 0}}}, {"position", {{0.3, 1, 1, 1}}}}}}}};
+  KeyframeClip clip = KeyframeClip::Parse(file, "test");
+  ASSERT_EQ(clip.tracks().size(), 3u);
+  // More times than the clip keeps, asked for again out of order, looping and not.
+  const float times[] = {0, 0.25f, 0.5f, 1.25f, 1.9f, 2.5f, 0.25f, 1.9f, -1};
+  for (int pass = 0; pass < 3; ++pass)
+    for (float time : times)
+      for (bool loop : {true, false}) {
+        const KeyframeClip::Pose& pose = clip.SamplePose(time, loop);
+        for (size_t i = 0; i < clip.tracks().size(); ++i) {
+          const BoneTrack& track = clip.tracks()[i];
+          SCOPED_TRACE(testing::Message()
+                       << "track " << track.path << " at " << time << (loop ? " looping" : ""));
+          if (!track.rotation.empty()) {
+            Quat q = clip.SampleRotation(track, time, loop);
+            EXPECT_TRUE(SameBits(pose.rotation[i], q));
+            EXPECT_TRUE(SameBits(pose.unitRotation[i], glm::normalize(q)));
+          }
+          if (!track.position.empty()) {
+            EXPECT_TRUE(SameBits(pose.position[i], clip.SamplePosition(track, time, loop)));
+          }
+        }
+      }
 }
 
 }  // namespace

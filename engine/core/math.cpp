@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/portable_math.h"
 
@@ -13,6 +14,28 @@ float Wrap360(float degrees) {
   if (d < 0) d += 360.0f;
   if (d >= 360.0f) d -= 360.0f;
   return d;
+}
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+Mat4 Product(const Vec3& p, const Quat& q, const Vec3& s) {
+  return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+}
+
+// The zero entries of TranslateRotateScale's rotation part, the `rotation` columns scaled by
+// factors above zero, in row `i`, that of a negative move: -0 where every term of the product is
+// -0, that is where the row's entry of translate(p) * rotation is negative in every column. That
+// entry is the rotation's where it is not zero; a zero one sums the zero, its column's other two
+// entries times +0 and the move's (negative) term.
+void SignZeros(Vec4 (&column)[3], const Vec4 (&rotation)[3], int i) {
+  if (column[0][i] != 0 && column[1][i] != 0 && column[2][i] != 0) return;
+  for (const Vec4& r : rotation) {
+    const bool negative = r[i] != 0 ? std::signbit(r[i])
+                                    : std::signbit(r.x) && std::signbit(r.y) && std::signbit(r.z);
+    if (!negative) return;
+  }
+  for (Vec4& c : column)
+    if (c[i] == 0) c[i] = -0.0f;
 }
 
 }  // namespace
@@ -72,20 +95,33 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
 
 Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s) {
   // In the product each entry is one term plus terms that are zeros of some sign. A non-zero
-  // term is the sum; the zeros decide only where the term is zero too (and turn into NaNs where
-  // something is infinite): those cases take the product.
-  glm::mat3 r = glm::mat3_cast(q);
-  Mat4 m;
-  bool plain = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  // term is the sum; a zero one gives -0 only where every term is -0 (round to nearest). With
+  // scales above zero the terms' signs are the rotation's and the move's own: the move's term
+  // (the move times +0) is -0 for a negative move only, since p + 0, the translation's own sum,
+  // is never -0. So a zero entry in the row of a move that is not negative is +0, and adding +0
+  // to each term gives it; the other rows' zeros are worked out from the signs. Anything infinite
+  // or not a number, and scales of zero or below, take the product.
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  const bool positive =
+      s.x > 0 && s.y > 0 && s.z > 0 && s.x < kInfinity && s.y < kInfinity && s.z < kInfinity;
+  if (!finite || !positive) return Product(p, q, s);
+  // glm::mat3_cast's terms, in its order, a column to a register.
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xz = q.x * q.z, xy = q.x * q.y,
+              yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const Vec4 rotation[3] = {Vec4(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0),
+                            Vec4(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0),
+                            Vec4(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0)};
+  Vec4 column[3];
+  Vec4 notFinite(0);  // NaN where an entry is not finite
   for (int j = 0; j < 3; ++j) {
-    Vec3 column = r[j] * s[j];
-    for (int i = 0; i < 3; ++i) plain = plain && column[i] != 0 && std::isfinite(column[i]);
-    // The zeros below the rotation: +0 times the scale, summed.
-    m[j] = Vec4(column, std::copysign(0.0f, s[j]));
+    column[j] = rotation[j] * s[j] + 0.0f;  // +0 times the scale below the rotation, summed
+    notFinite += column[j] - column[j];
   }
-  if (!plain) return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
-  m[3] = Vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1);  // a zero of the move is +0 there
-  return m;
+  if (!(notFinite.x == 0 && notFinite.y == 0 && notFinite.z == 0)) return Product(p, q, s);
+  for (int i = 0; i < 3; ++i)
+    if (p[i] < 0) SignZeros(column, rotation, i);
+  // A zero of the move is +0 in the last column.
+  return Mat4(column[0], column[1], column[2], Vec4(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1));
 }
 
 }  // namespace engine

@@ -27,9 +27,9 @@ Quat LookRotation(const Vec3& direction, const Vec3& up = kUp);
 float DeltaAngle(float a, float b);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 // The matrix that scales, then rotates, then moves: bit for bit the product
-// glm::translate(p) * glm::mat4_cast(q) * glm::scale(s), the signs of its zeros included, built
-// from the rotation's nine terms where those are all non-zero (and everything finite), and by the
-// product itself otherwise.
+// glm::translate(p) * glm::mat4_cast(q) * glm::scale(s), the signs of its zeros included (turns
+// about one axis have four): built from the rotation's nine terms where the scales are above zero
+// and everything is finite, and by the product itself otherwise.
 Mat4 TranslateRotateScale(const Vec3& p, const Quat& q, const Vec3& s);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -33,6 +34,7 @@ void ExpectSameBits(const Vec3& p, const Quat& q, const Vec3& s) {
 TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteIncluded) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
   const Quat turned = glm::normalize(Quat(0.8f, 0.3f, -0.4f, 0.33f));
   struct Case {
     Vec3 p;
@@ -47,6 +49,8 @@ TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteInc
       {{1, 2, 3}, QuatFromEuler({0, 90, 0}), {1, 1, 1}},  // a turn with exact zeros
       {{1, 2, 3}, Quat(-1, 0, 0, 0), {-2, -2, -2}},       // the other identity, all mirrored
       {{1, 2, 3}, turned, {1e-30f, 1e-30f, 1e-30f}},      // terms that vanish
+      // Terms that vanish in a row whose signs are all negative, with a negative move: -0 there.
+      {{-1, -1, -1}, QuatFromEuler({30, 135, 10}), {tiny, tiny, tiny}},
       {{inf, 0, 0}, turned, {1, 1, 1}},
       {{0, nan, 0}, turned, {1, 1, 1}},
       {{0, 0, 0}, turned, {inf, 1, 1}},
@@ -70,6 +74,24 @@ TEST(TranslateRotateScaleTest, TheSameBitsAsTheProductSignedZerosAndNonFiniteInc
     if (part(random) == 0) q = -q;
     ExpectSameBits({parts[part(random)], parts[part(random)], parts[part(random)]}, q,
                    {parts[part(random)], parts[part(random)], parts[part(random)]});
+  }
+  // Turns about one axis by any angle (most bones of a figure), written with zeros of either sign
+  // in the other two axes, with moves and scales of every sign and tiny scales whose terms vanish.
+  const float scales[] = {1.0f, -1.0f, 0.0f, -0.0f, 2.5f, 1e-30f, -1e-30f};
+  std::uniform_int_distribution<int> axis(0, 2), zeroSign(0, 1), scale(0, 6);
+  std::uniform_real_distribution<float> angle(-3.2f, 3.2f);
+  for (int n = 0; n < 6000; ++n) {
+    float half = angle(random) / 2;
+    Quat q(std::cos(half), 0, 0, 0);
+    for (int k = 0; k < 3; ++k) q[k] = zeroSign(random) ? -0.0f : 0.0f;
+    q[axis(random)] = std::sin(half);
+    if (part(random) == 0) q = -q;
+    Vec3 p, s;
+    for (int k = 0; k < 3; ++k) {
+      p[k] = part(random) == 3 ? any(random) : parts[part(random)];
+      s[k] = scales[scale(random)];
+    }
+    ExpectSameBits(p, q, s);
   }
 }
 

@@ -70,10 +70,11 @@ void Transform::SetLocalPosition(const Vec3& p) {
   MarkChanged();
 }
 
-void Transform::SetLocalRotation(const Quat& q) {
-  Quat n = glm::normalize(q);
-  if (Same(n, localRotation_)) return;
-  localRotation_ = n;
+void Transform::SetLocalRotation(const Quat& q) { SetNormalizedLocalRotation(glm::normalize(q)); }
+
+void Transform::SetNormalizedLocalRotation(const Quat& unit) {
+  if (Same(unit, localRotation_)) return;
+  localRotation_ = unit;
   MarkChanged();
 }
 
@@ -90,8 +91,20 @@ uint64_t Transform::ComputeStamp() const {
   return stamp_;
 }
 
-const Mat4& Transform::ComputeLocalToWorld(uint64_t s) const {
-  Mat4 local = TranslateRotateScale(localPosition_, localRotation_, localScale_);
+const Mat4& PlacementMemo::Of(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  if (made_ && Same(position, position_) && Same(rotation, rotation_) && Same(scale, scale_))
+    return matrix_;
+  position_ = position;
+  rotation_ = rotation;
+  scale_ = scale;
+  made_ = true;
+  matrix_ = TranslateRotateScale(position, rotation, scale);
+  return matrix_;
+}
+
+const Mat4& Transform::ComputeLocalToWorld(uint64_t s, PlacementMemo* memo) const {
+  const Mat4 local = memo ? memo->Of(localPosition_, localRotation_, localScale_)
+                          : TranslateRotateScale(localPosition_, localRotation_, localScale_);
   Transform* p = parent();
   localToWorld_ = p ? p->localToWorld() * local : local;
   matrixAt_ = s;

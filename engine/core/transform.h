@@ -11,6 +11,20 @@ namespace engine {
 
 class SceneObject;
 
+// The placement matrix (TranslateRotateScale) of the last local pose it was asked for: bones of
+// many figures that stand in one pose ask for the same one, and it is made once.
+class PlacementMemo {
+ public:
+  const Mat4& Of(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+ private:
+  Vec3 position_{0};
+  Quat rotation_{1, 0, 0, 0};
+  Vec3 scale_{1};
+  bool made_ = false;
+  Mat4 matrix_{1};
+};
+
 // Transforms are read and written every frame by the ten thousand: each lies in cache lines of
 // its own, grouped by what a change and a read touch, and all of them side by side in a pool of
 // their own.
@@ -31,6 +45,9 @@ class alignas(64) Transform {
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
+  // SetLocalRotation(q) for a caller that has `unit` = glm::normalize(q) already (one normalized
+  // pose set on many figures): kept as it is.
+  void SetNormalizedLocalRotation(const Quat& unit);
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
   void SetLocalScale(const Vec3& s);
 
@@ -60,6 +77,11 @@ class alignas(64) Transform {
     uint64_t s = worldStamp();
     return s == matrixAt_ ? localToWorld_ : ComputeLocalToWorld(s);
   }
+  // localToWorld(), this transform's own placement matrix taken from `memo` if it has to be made.
+  const Mat4& localToWorld(PlacementMemo& memo) const {
+    uint64_t s = worldStamp();
+    return s == matrixAt_ ? localToWorld_ : ComputeLocalToWorld(s, &memo);
+  }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 InverseTransformPoint(const Vec3& world) const {
@@ -69,10 +91,14 @@ class alignas(64) Transform {
   // Asks for this transform's cache lines ahead of a change and a read of its world pose, so that
   // a walk over many of them waits for memory once rather than at each.
   void Prefetch() const {
+    __builtin_prefetch(&localPosition_, 1);
     __builtin_prefetch(&own_, 1);
-    __builtin_prefetch(&stamp_, 1);
     __builtin_prefetch(&localToWorld_, 1);
   }
+
+  // Whether an object at or below this one is watched for moves (the physics' bodies and
+  // colliders, which read their world rotations).
+  bool watched() const { return watchedBelow_ > 0; }
 
   // Changes whenever the world pose may have changed: a change of this transform's local pose
   // or scale, an ancestor's, or a new parent. Systems compare it to notice moves made by code
@@ -90,7 +116,7 @@ class alignas(64) Transform {
   uint64_t worldStamp() const { return stampAt_ == changes_ ? stamp_ : ComputeStamp(); }
   uint64_t ComputeStamp() const;
   // The world pose from the parent's, at world stamp `s`.
-  const Mat4& ComputeLocalToWorld(uint64_t s) const;
+  const Mat4& ComputeLocalToWorld(uint64_t s, PlacementMemo* memo = nullptr) const;
   Quat ComputeRotation(uint64_t s) const;
   Vec3 ComputeScale(uint64_t s) const;
   // Moving to another parent: the world stamp goes on from where it was (detached, the object
@@ -107,9 +133,8 @@ class alignas(64) Transform {
   // Changes of any transform's local pose or parent, in this process.
   static inline uint64_t changes_ = 1;
 
-  // A change of the local pose touches the first cache line only; a read of the world stamp or
-  // of a world rotation already made, the second; a world matrix, the third.
-  uint64_t own_ = 0;  // changes of this transform's local pose or parent
+  // A change of the local pose touches the first two cache lines; a read of the world stamp or
+  // of a world rotation already made, the second only; a world matrix, the third.
   // SceneObject's: watched objects in this subtree, this one included, and whether all of them
   // have been told of a move (SceneObject::MarkTransformChanged).
   int watchedBelow_ = 0;
@@ -119,15 +144,16 @@ class alignas(64) Transform {
   Vec3 localScale_{1, 1, 1};
   SceneObject& owner_;
 
-  alignas(64) mutable uint64_t stamp_ = 0;  // worldStamp(), as of changes_ == stampAt_
+  alignas(64) uint64_t own_ = 0;  // changes of this transform's local pose or parent
+  mutable uint64_t stamp_ = 0;    // worldStamp(), as of changes_ == stampAt_
   mutable uint64_t stampAt_ = 0;
   Transform* parent_ = nullptr;  // the parent object's, kept by SceneObject::LinkParent
   mutable uint64_t matrixAt_ = ~uint64_t{0};  // the world stamps the caches were made at
   mutable uint64_t rotationAt_ = ~uint64_t{0};
-  mutable uint64_t scaleAt_ = ~uint64_t{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
 
   alignas(64) mutable Mat4 localToWorld_{1};
+  mutable uint64_t scaleAt_ = ~uint64_t{0};
   mutable Vec3 worldScale_{1, 1, 1};
 };
 

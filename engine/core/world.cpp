@@ -145,6 +145,9 @@ void World::ComponentBecameLive(Component& c) {
     c.updateList_ = this;
     c.updateSlot_ = updatables_.size();
     updatables_.push_back(&c);
+    mayUpdate_.push_back(1);
+  } else if (c.updateList_ == this) {
+    mayUpdate_[c.updateSlot_] = 1;
   }
 }
 
@@ -259,8 +262,13 @@ void World::RunUpdates() {
   size_t count = updatables_.size();  // components added during updates wait for the next frame
   bool dropped = false;
   for (size_t i = 0; i < count; ++i) {
+    if (!mayUpdate_[i]) continue;
     Component* c = updatables_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c->live_) {
+      mayUpdate_[i] = 0;  // until it comes alive again (ComponentBecameLive)
+      continue;
+    }
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
     RunHook(*c, "OnUpdate", [&] { c->OnUpdate(); });
     // The hook may have destroyed the component (a scene replaced): then its entry is empty.
     if (updatables_[i] == c && !c->updates_) {
@@ -325,12 +333,15 @@ void World::RemoveDestroyed() {
 
 void World::SweepUpdatables() {
   size_t kept = 0;
-  for (Component* c : updatables_) {
+  for (size_t i = 0; i < updatables_.size(); ++i) {
+    Component* c = updatables_[i];
     if (!c) continue;
     c->updateSlot_ = kept;
+    mayUpdate_[kept] = mayUpdate_[i];
     updatables_[kept++] = c;
   }
   updatables_.resize(kept);
+  mayUpdate_.resize(kept);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // from the accumulated scaled time; OnUpdate; routines; tweens; render; routines waiting for the
 // frame's end; removal of the objects destroyed this frame.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,7 @@ class World {
   // A component on the update list is going away: its entry is left empty.
   void ForgetUpdatable(Component& c) {
     updatables_[c.updateSlot_] = nullptr;
+    mayUpdate_[c.updateSlot_] = 0;
     c.updateList_ = nullptr;
   }
   // A cleared buffer for one activation walk, kept for reuse; walks nest when hooks activate
@@ -162,6 +164,10 @@ class World {
   // Visited every frame by the thousand: plain pointers, each component empties its own entry
   // when it goes (Component::updateSlot_), and the empty entries are swept out between frames.
   std::vector<Component*> updatables_;
+  // Beside each entry: 0 while the component is known to be switched off, so that the walk passes
+  // it without reading it (most entries of a big level are parked bullets and hidden parts). Set
+  // whenever the component comes alive, cleared by the walk when it finds it switched off.
+  std::vector<uint8_t> mayUpdate_;
   void SweepUpdatables();
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startBuffer_;

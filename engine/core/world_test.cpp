@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,46 @@ TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
       0, 1e-5);
   middle->SetParent(nullptr, true);
   expectFresh("after the middle became a root");
+}
+
+// Bones of many figures in one pose share a placement matrix; a bone whose pose differs, if only
+// in a zero's sign, must get its own.
+TEST(Transform, ASharedPlacementMatrixServesOnlyTheSamePose) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* root = w.CreateObject("root");
+  root->transform().SetPosition({1, 2, 3});
+  root->transform().SetEulerAngles({0, 30, 0});
+  const Quat bent = QuatFromEuler({40, 0, 0});
+  struct Bone {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // Each differs from the one before in one part only.
+  const Bone bones[] = {
+      {{0, 1, 0}, bent, {1, 1, 1}},
+      {{0, 1, 0}, bent, {1, 1, 1}},      // the same pose: the shared matrix
+      {{0, 1.5f, 0}, bent, {1, 1, 1}},   // moved
+      {{0, 1.5f, 0}, bent, {1, 1, 2}},   // stretched
+      {{0, 1.5f, 0}, -bent, {1, 1, 2}},  // the same turn, other bits
+      {{0, 1.5f, 0}, glm::normalize(Quat(0.9f, 0.4f, 0, 0)), {1, 1, 2}},  // turned
+      {{0, 1, 0}, bent, {1, 1, 1}},                                       // back to the first
+  };
+  PlacementMemo memo;
+  for (const Bone& b : bones) {
+    SceneObject* o = w.CreateObject("bone", root);
+    o->transform().SetLocalPosition(b.position);
+    o->transform().SetLocalRotation(b.rotation);
+    o->transform().SetLocalScale(b.scale);
+    const Transform& t = o->transform();
+    const Mat4 fresh = root->transform().localToWorld() *
+                       TranslateRotateScale(t.localPosition(), t.localRotation(), t.localScale());
+    const Mat4 shared = t.localToWorld(memo);
+    EXPECT_EQ(std::memcmp(&shared, &fresh, sizeof(Mat4)), 0)
+        << b.position.x << " " << b.rotation.w << " " << b.scale.y;
+    EXPECT_EQ(std::memcmp(&shared, &t.localToWorld(), sizeof(Mat4)), 0);
+  }
 }
 
 TEST(World, FindObjectTakesTheFirstActiveMatchDepthFirst) {
@@ -346,6 +387,46 @@ TEST(World, UpdatesRunInOrderForTheComponentsThatHaveOne) {
   stage.Tick();
   EXPECT_EQ(journal,
             (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "c", "a", "b", "c"}));
+}
+
+// An update that switches a later component off or on decides whether it runs in that frame.
+TEST(World, UpdatesFollowSwitchesMadeEarlierInTheFrame) {
+  struct Ordered : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    std::vector<std::vector<bool>> switches;  // per frame, the states to put `other` in, in turn
+    Component* other = nullptr;
+    size_t frame = 0;
+    void OnUpdate() override {
+      journal->push_back(id);
+      if (frame < switches.size())
+        for (bool on : switches[frame]) other->object().SetActive(on);
+      ++frame;
+    }
+  };
+  std::vector<std::string> journal;
+  Stage stage;
+  World& w = stage.world();
+  auto add = [&](const char* id) {
+    auto* u = w.CreateObject(id)->Add<Ordered>();
+    u->journal = &journal;
+    u->id = id;
+    return u;
+  };
+  Ordered* a = add("a");
+  Ordered* b = add("b");
+  add("c");
+  stage.Tick();
+  a->other = b;
+  a->frame = 0;
+  a->switches = {{false}, {true}, {false, true}, {true, false}, {}};
+  stage.Tick(5);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c",  // all
+                                               "a", "c",       // b off
+                                               "a", "b", "c",  // b on again before its turn
+                                               "a", "b", "c",  // off and on
+                                               "a", "c",       // on and off
+                                               "a", "c"}));    // still off
 }
 
 // Components go away from the middle of the update list: destroyed at a frame's end, or at once

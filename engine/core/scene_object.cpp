@@ -27,6 +27,11 @@ World& SceneObject::world() const {
   return scene_->world();
 }
 
+void SceneObject::SetName(std::string name) {
+  name_ = std::move(name);
+  if (scene_) world().NamedObjectMoved(name_);
+}
+
 void SceneObject::SetTag(std::string tag) {
   if (scene_ && !world().settings().HasTag(tag))
     throw std::invalid_argument("unknown tag '" + tag + "' on " + name_);
@@ -50,6 +55,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (active && scene_) world().ForgetFoundObject();
   RefreshActivation();
 }
 
@@ -74,6 +80,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   int from = siblingIndex();
   if (from < 0) return;
+  world().ForgetFoundObject();
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   auto owned = std::move(list[from]);
   list.erase(list.begin() + from);
@@ -107,6 +114,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
+  if (scene) scene->world().NamedObjectMoved(name_);
   for (auto& ch : children_) ch->SetSceneRecursive(scene);
 }
 

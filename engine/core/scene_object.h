@@ -34,7 +34,7 @@ class SceneObject : public Tracked {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
   // Tags must be listed in the settings; an unknown tag is a programming fault and throws.
   void SetTag(std::string tag);

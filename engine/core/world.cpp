@@ -125,6 +125,20 @@ void World::Destroy(Component* component) {
 }
 
 SceneObject* World::FindObject(std::string_view name) const {
+  // Matches can only have gone since (destroyed, renamed, switched off): the kept one still
+  // matching is still the first.
+  if (SceneObject* last = found_.get();
+      last && name == foundName_ && last->name() == name && last->activeInHierarchy())
+    return last;
+  SceneObject* found = Search(name);
+  if (found) {
+    foundName_.assign(name);
+    found_.Reset(found);
+  }
+  return found;
+}
+
+SceneObject* World::Search(std::string_view name) const {
   // Depth first, stopping at the first match; an inactive object hides its subtree.
   auto search = [&](const Scene& scene) -> SceneObject* {
     for (auto& root : scene.roots())

@@ -106,7 +106,16 @@ class World {
       if (T* t = search(*scene)) return t;
     return search(*persistent_);
   }
+  // The first object named `name` and active in the hierarchy, depth first through the loaded
+  // scenes, then the persistent one. The last answer is kept while nothing could have put
+  // another match before it (an object of that name joining a scene or moving in one, an object
+  // switched on, siblings reordered), so that many lookups of one name cost one search.
   SceneObject* FindObject(std::string_view name) const;
+  // Told by objects of the changes above.
+  void NamedObjectMoved(std::string_view name) {
+    if (found_ && name == foundName_) found_.Reset(nullptr);
+  }
+  void ForgetFoundObject() { found_.Reset(nullptr); }
   // Counts the removals of objects (each removed tree once): a component that holds many
   // handles checks them again only when it has changed.
   uint64_t removals() const { return removals_; }
@@ -161,6 +170,9 @@ class World {
   mutable std::vector<FoundSystem> foundSystems_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> loaded_;
+  SceneObject* Search(std::string_view name) const;
+  mutable std::string foundName_;  // FindObject's last name and answer
+  mutable Ref<SceneObject> found_;
   // Visited every frame by the thousand: plain pointers, each component empties its own entry
   // when it goes (Component::updateSlot_), and the empty entries are swept out between frames.
   std::vector<Component*> updatables_;

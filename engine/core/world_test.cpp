@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,81 @@ TEST(World, FindObjectTakesTheFirstActiveMatchDepthFirst) {
   hidden->SetActive(true);
   EXPECT_EQ(w.FindObject("Player"), deep);
   EXPECT_EQ(w.FindObject("nobody"), nullptr);
+}
+
+// The last answer is kept between lookups: each change that can put a match before it, or take
+// it away, must show in the next one.
+TEST(World, FindObjectSeesEachChangeSinceItsLastAnswer) {
+  struct Case {
+    const char* change;
+    // Changes the world after "Player" (a later root) was found; returns the expected answer.
+    std::function<SceneObject*(World&, SceneObject* early, SceneObject* player)> apply;
+  };
+  const Case cases[] = {
+      {"an earlier object renamed",
+       [](World&, SceneObject* early, SceneObject*) {
+         early->SetName("Player");
+         return early;
+       }},
+      {"a later one moved first among its siblings",
+       [](World& w, SceneObject*, SceneObject*) {
+         SceneObject* last = w.CreateObject("Player");
+         EXPECT_NE(w.FindObject("Player"), last);
+         last->SetSiblingIndex(0);
+         return last;
+       }},
+      {"a later one parented under an earlier object",
+       [](World& w, SceneObject* early, SceneObject*) {
+         SceneObject* last = w.CreateObject("Player");
+         EXPECT_NE(w.FindObject("Player"), last);
+         last->SetParent(early);
+         return last;
+       }},
+      {"an earlier one under an inactive parent switched on",
+       [](World& w, SceneObject* early, SceneObject* player) {
+         SceneObject* hider = w.CreateObject("hider", early);
+         hider->SetActive(false);
+         SceneObject* hidden = w.CreateObject("Player", hider);
+         EXPECT_EQ(w.FindObject("Player"), player);
+         hider->SetActive(true);
+         return hidden;
+       }},
+      {"an earlier one created under an earlier object",
+       [](World& w, SceneObject* early, SceneObject*) { return w.CreateObject("Player", early); }},
+      {"the answer switched off",
+       [](World&, SceneObject*, SceneObject* player) {
+         player->SetActive(false);
+         return static_cast<SceneObject*>(nullptr);
+       }},
+      {"the answer renamed",
+       [](World&, SceneObject*, SceneObject* player) {
+         player->SetName("someone");
+         return static_cast<SceneObject*>(nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Stage stage;
+    World& w = stage.world();
+    SceneObject* early = w.CreateObject("early");
+    SceneObject* player = w.CreateObject("Player");
+    ASSERT_EQ(w.FindObject("Player"), player);
+    ASSERT_EQ(w.FindObject("early"), early);  // another name asked in between
+    ASSERT_EQ(w.FindObject("Player"), player);
+    SceneObject* expected = c.apply(w, early, player);
+    EXPECT_EQ(w.FindObject("Player"), expected);
+  }
+}
+
+TEST(World, FindObjectForgetsADestroyedAnswer) {
+  Stage stage;
+  World& w = stage.world();
+  SceneObject* first = w.CreateObject("Player");
+  SceneObject* second = w.CreateObject("Player");
+  ASSERT_EQ(w.FindObject("Player"), first);
+  w.Destroy(first);
+  stage.Tick();
+  EXPECT_EQ(w.FindObject("Player"), second);
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {

@@ -5,6 +5,7 @@
 // object, one unit of its UiRect per world unit, for bars above actors. Canvases are drawn by
 // `order`, then in the order they were enabled; a later canvas lies above an earlier one.
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/assets/fields.h"
@@ -44,6 +45,9 @@ class Canvas : public Component {
   void OnDisable() override;
 
  private:
+  friend class UiSystem;
+  size_t uiSlot_ = static_cast<size_t>(-1);  // this canvas's entry in its UiSystem's list
+
   Vec2 reference() const;
   Vec2 worldSize() const;
   Vec2 worldPivot() const;

@@ -90,13 +90,33 @@ UiSystem& UiSystem::Of(World& world) {
   return *world.Install(std::make_unique<UiSystem>(size));
 }
 
+// Each canvas knows its entry, so that adding and removing one costs the same however many
+// there are: the list's order is of no account (the drawing order comes from the sequences).
 void UiSystem::AddCanvas(Canvas& canvas) {
-  RemoveCanvas(canvas);
+  if (Listed(canvas)) {
+    canvases_[canvas.uiSlot_].sequence = nextSequence_++;  // enabled again: drawn above the rest
+    return;
+  }
+  canvas.uiSlot_ = canvases_.size();
   canvases_.push_back({Ref<Canvas>(&canvas), nextSequence_++});
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-  std::erase_if(canvases_, [&](const Entry& e) { return !e.canvas || e.canvas.get() == &canvas; });
+  if (!Listed(canvas)) return;
+  Unlist(canvas.uiSlot_);
+  canvas.uiSlot_ = static_cast<size_t>(-1);
+}
+
+bool UiSystem::Listed(const Canvas& canvas) const {
+  return canvas.uiSlot_ < canvases_.size() && canvases_[canvas.uiSlot_].canvas.get() == &canvas;
+}
+
+void UiSystem::Unlist(size_t slot) const {
+  if (slot + 1 != canvases_.size()) {
+    canvases_[slot] = std::move(canvases_.back());
+    if (Canvas* moved = canvases_[slot].canvas.get()) moved->uiSlot_ = slot;
+  }
+  canvases_.pop_back();
 }
 
 std::vector<Canvas*> UiSystem::DrawOrder() const {
@@ -106,9 +126,12 @@ std::vector<Canvas*> UiSystem::DrawOrder() const {
 }
 
 void UiSystem::DrawOrder(std::vector<Canvas*>& out) const {
+  // Entries of canvases gone without being disabled leave here (the walk is made anyway).
+  for (size_t i = canvases_.size(); i-- > 0;)
+    if (!canvases_[i].canvas) Unlist(i);
   live_.clear();
   for (auto& e : canvases_)
-    if (e.canvas && e.canvas->isActiveAndEnabled()) live_.push_back(&e);
+    if (e.canvas->isActiveAndEnabled()) live_.push_back(&e);
   // Sequences are unique: the order is total, and a plain sort keeps it.
   std::sort(live_.begin(), live_.end(), [](const Entry* a, const Entry* b) {
     if (a->canvas->order != b->canvas->order) return a->canvas->order < b->canvas->order;

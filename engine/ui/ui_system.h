@@ -62,11 +62,13 @@ class UiSystem : public WorldSystem {
     uint64_t sequence;
   };
   mutable std::vector<const Entry*> live_;  // kept for reuse by DrawOrder
+  bool Listed(const Canvas& canvas) const;
+  void Unlist(size_t slot) const;
   static void WalkChildren(const SceneObject& parent, const UiBox& box, float alpha,
                            const Visitor& visit);
 
   Vec2 screenSize_;
-  std::vector<Entry> canvases_;
+  mutable std::vector<Entry> canvases_;  // in no order; each canvas holds its slot
   // Kept from frame to frame, so that drawing the UI allocates nothing once warm.
   mutable std::vector<Canvas*> order_;
   std::vector<UiDrawItem> items_;

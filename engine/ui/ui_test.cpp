@@ -2,6 +2,9 @@
 // canvas scale; colour runs; listener identity.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -186,6 +189,38 @@ TEST(UiLayout, DrawListFollowsCanvasOrderThenTreeOrderAndSkipsHiddenObjects) {
   EXPECT_EQ(items[1].color, Color(0, 1, 0, 1));
   EXPECT_EQ(items[2].color, Color(0, 0, 1, 1));
   EXPECT_EQ(items[0].max, Vec2(540, 960));  // screen pixels
+}
+
+// Canvases of one order draw in the order they were last enabled, whatever was enabled,
+// disabled or destroyed in between.
+TEST(UiLayout, CanvasesOfOneOrderDrawInTheOrderTheyWereEnabled) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<Canvas*> c;
+  for (int i = 0; i < 6; ++i) c.push_back(w.CreateObject("c" + std::to_string(i))->Add<Canvas>());
+  c[5]->order = -1;
+  auto order = [&] {
+    std::string names;
+    for (Canvas* canvas : UiSystem::Of(w).DrawOrder()) names += canvas->object().name() + " ";
+    return names;
+  };
+  EXPECT_EQ(order(), "c5 c0 c1 c2 c3 c4 ");
+  c[1]->SetEnabled(false);
+  EXPECT_EQ(order(), "c5 c0 c2 c3 c4 ");
+  c[0]->SetEnabled(false);
+  c[0]->SetEnabled(true);
+  EXPECT_EQ(order(), "c5 c2 c3 c4 c0 ");
+  c[1]->SetEnabled(true);
+  c[2]->object().SetActive(false);
+  EXPECT_EQ(order(), "c5 c3 c4 c0 c1 ");
+  w.Destroy(&c[3]->object());
+  stage.Tick();
+  c[4]->SetEnabled(false);
+  c[2]->object().SetActive(true);
+  c[4]->SetEnabled(true);
+  c[5]->SetEnabled(false);
+  c[5]->SetEnabled(true);
+  EXPECT_EQ(order(), "c5 c0 c1 c2 c4 ");
 }
 
 TEST(UiLayout, WorldCanvasesDrawThroughTheCameraBeneathTheScreenCanvases) {

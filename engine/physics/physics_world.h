@@ -197,11 +197,11 @@ class PhysicsWorld : public WorldSystem, private ChangeListener {
   OrderedSubset<JointProxy, BySeq> seenJoints_{&JointProxy::listed};
   // In the order of first registration: a figure's bones one after the other, parents first.
   OrderedSubset<BodyProxy, BySeq> followers_{&BodyProxy::followListed};
-  std::vector<BodyProxy*> mayFollow_;      // parked kinematic ones met in this step
-  std::array<uint32_t, 32> layerRows_{};   // per layer, the layers it collides with
-  std::vector<Ref<SceneObject>> changed_;  // noted since the last update
+  std::vector<BodyProxy*> mayFollow_;            // parked kinematic ones met in this step
+  std::array<uint32_t, 32> layerRows_{};         // per layer, the layers it collides with
+  std::vector<Ref<SceneObject>> changed_;        // noted since the last update
   const SceneObject* quietlyWritten_ = nullptr;  // its move is WriteBack's: not noted
-  std::vector<BodyProxy*> changedBodies_;  // kept for reuse by SyncChanged
+  std::vector<BodyProxy*> changedBodies_;        // kept for reuse by SyncChanged
   std::vector<ColliderProxy*> changedColliders_;
   std::vector<ColliderProxy*> allColliders_;  // kept for reuse by a full update
   // Buffers kept for reuse, so that a step and a ray cast allocate nothing once warm.

@@ -201,22 +201,43 @@ TEST(RaycastTest, SeesAChangeMadeAfterAStepWroteTheBodysPose) {
   };
   const Case cases[] = {
       {"nothing changed", [](SceneObject&) {}, {0, -50, 0}, {0, 1, 0}, true, "ball"},
-      {"moved by code", [](SceneObject& b) { b.transform().SetPosition({6, 0, 0}); },
-       {6, -50, 0}, {0, 1, 0}, true, "ball"},
+      {"moved by code",
+       [](SceneObject& b) {
+         b.transform().SetPosition({6, 0, 0});
+       },
+       {6, -50, 0},
+       {0, 1, 0},
+       true,
+       "ball"},
       {"moved through its parent",
-       [](SceneObject& b) { b.parent()->transform().SetPosition({0, 0, 6}); }, {0, -50, 6},
-       {0, 1, 0}, true, "ball"},
+       [](SceneObject& b) {
+         b.parent()->transform().SetPosition({0, 0, 6});
+       },
+       {0, -50, 6},
+       {0, 1, 0},
+       true,
+       "ball"},
       {"another layer",
        [](SceneObject& b) { b.SetLayer(b.world().settings().LayerIndex("IgnoreRaycast")); },
-       {0, -50, 0}, {0, 1, 0}, true, "nothing"},
-      {"made a trigger", [](SceneObject& b) { b.Get<Collider>()->SetTrigger(true); },
-       {0, -50, 0}, {0, 1, 0}, false, "nothing"},
+       {0, -50, 0},
+       {0, 1, 0},
+       true,
+       "nothing"},
+      {"made a trigger",
+       [](SceneObject& b) { b.Get<Collider>()->SetTrigger(true); },
+       {0, -50, 0},
+       {0, 1, 0},
+       false,
+       "nothing"},
       {"made kinematic and moved",
        [](SceneObject& b) {
          b.Get<RigidBody>()->SetKinematic(true);
          b.transform().SetPosition({-6, 0, 0});
        },
-       {-6, -50, 0}, {0, 1, 0}, true, "ball"},
+       {-6, -50, 0},
+       {0, 1, 0},
+       true,
+       "ball"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

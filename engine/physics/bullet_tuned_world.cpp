@@ -118,6 +118,30 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   }
 
  protected:
+  // Bullet's own prediction of each dynamic body's pose at the end of the step (into its
+  // interpolation pose), but made once only for a body asleep at rest: a sleeping body does not
+  // move, and at zero velocity the prediction is worked out from its pose alone, giving the same
+  // pose at every later step, bit for bit. A crowded level's crates sleep most of the time.
+  // Relies on: Bullet's own predictUnconstraintMotion doing just this for each body of its
+  // integration list (damping first, which leaves a zero velocity as it is; no additional
+  // damping, which the module never turns on); Bullet moving no sleeping body and giving a body
+  // no velocity without waking it (the module wakes every body it gives one); and the module
+  // setting a body's pose otherwise only while it is off that list or as it wakes it, so that
+  // the mark, cleared as a body goes on or off the list and whenever it is predicted awake,
+  // never outlives the pose it was made for.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      bool asleep = body->getActivationState() == ISLAND_SLEEPING;
+      if (asleep && HasMark(*body, kRestPredictedMark)) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      SetMark(*body, kRestPredictedMark,
+              asleep && body->getLinearVelocity().isZero() && body->getAngularVelocity().isZero());
+    }
+  }
+
   // Relies on: Bullet's own updateActivationState doing just this for each body it integrates,
   // with the time a body has been nearly at rest counted `restRate` times as fast (one rate for
   // every body: the count is the body's own, the time it is compared with Bullet's).
@@ -496,6 +520,7 @@ void TunedWorld::Unpark(btCollisionObject& object) {
 }
 
 void TunedWorld::ListForIntegration(btRigidBody& body, bool listed) {
+  SetMark(body, kRestPredictedMark, false);  // its pose may be set anew
   if (HasMark(body, kListedMark) == listed) return;
   SetMark(body, kListedMark, listed);
   // Relies on: Bullet reading this list (its own, handed out by reference) only to integrate,

@@ -201,6 +201,8 @@ class TunedWorld {
   static constexpr int kParkedMark = 1;     // parked: meets nothing, not simulated
   static constexpr int kListedMark = 2;     // a body among those Bullet integrates
   static constexpr int kForgottenMark = 4;  // taken out at the next flush
+  // Asleep, at rest, and its interpolation pose already what a step's prediction gives it.
+  static constexpr int kRestPredictedMark = 8;
   static bool HasMark(const btCollisionObject& o, int mark) {
     return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
   }

@@ -39,8 +39,7 @@ void PathEndNow(ColliderProxy& c) {
   if (SolidPart(c)) {
     const btTransform& body = c.body->rigid->getWorldTransform();
     btTransform child = c.body->ChildPose(c);
-    if (memo.childMade == c.childPose.made &&
-        std::memcmp(memo.bodyPose, &body, sizeof body) == 0)
+    if (memo.childMade == c.childPose.made && std::memcmp(memo.bodyPose, &body, sizeof body) == 0)
       return;
     btTransform now = body * child;
     c.pathToPosition = ToVec3(now.getOrigin());

@@ -44,20 +44,53 @@ class TunedWorld::PairFilter : public btOverlapFilterCallback {
   }
 };
 
-// Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
+// Bullet's pair cache walks all its pairs for each object taken out, and for each object whose
+// pairs are renewed. Each object counts the pairs it is in (on its marks), so that the walk for
+// an object in none, which would find nothing, is not made (a pooled bullet fired again, long
+// parked, has lost its pairs to the broadphase's clean-up); and a flush walks the pairs once for
 // all the objects it takes out, and has the walks for each one skipped.
-// Relies on: removeCollisionObject reaching the pair cache only through these two calls, and the
-// flush having dropped every pair of the objects it takes out before it skips them.
+// Relies on: removeCollisionObject reaching the pair cache only through these two walks, the
+// flush having dropped every pair of the objects it takes out before it skips them; and Bullet
+// making and ending pairs only through the cache's (virtual) addOverlappingPair and
+// removeOverlappingPair, the one adding a pair exactly when the number of pairs grows, the other
+// removing one exactly when it shrinks.
 class TunedWorld::PairCache : public btHashedOverlappingPairCache {
  public:
   bool walksSkipped = false;
+  bool counting = true;  // off as the world goes (its objects may be gone before it)
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (!walksSkipped) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    if (!walksSkipped && InPairs(proxy))
+      btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
   }
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                              btDispatcher* dispatcher) override {
-    if (!walksSkipped)
+    if (!walksSkipped && InPairs(proxy))
       btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() != before) Count(p0, p1, 1);
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                              btDispatcher* dispatcher) override {
+    int before = getNumOverlappingPairs();
+    void* data = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
+    if (getNumOverlappingPairs() != before) Count(p0, p1, -1);
+    return data;
+  }
+
+ private:
+  bool InPairs(btBroadphaseProxy* proxy) const {
+    return !counting || PairsOf(*static_cast<btCollisionObject*>(proxy->m_clientObject)) > 0;
+  }
+  void Count(btBroadphaseProxy* p0, btBroadphaseProxy* p1, int change) {
+    if (!counting) return;
+    for (btBroadphaseProxy* p : {p0, p1}) {
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      o->setUserIndex2(std::max(o->getUserIndex2(), 0) + change * kPairUnit);
+    }
   }
 };
 
@@ -244,6 +277,7 @@ TunedWorld::~TunedWorld() {
   FlushForgotten();
   // Whatever is left goes with the world; its pairs go first, in one walk.
   pairs_->walksSkipped = false;
+  pairs_->counting = false;
   btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
   while (pairs.size() > 0) {
     btBroadphasePair& last = pairs[pairs.size() - 1];

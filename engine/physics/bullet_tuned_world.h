@@ -22,6 +22,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -183,6 +184,8 @@ class TunedWorld {
   void SetRestBeforeSleep(float seconds);
   // Drops the object's pairs, which form anew when it is next added.
   void RenewPairs(btCollisionObject& object);
+  // The pairs of Bullet's pair cache the object is in (for tests).
+  static int PairCount(const btCollisionObject& object) { return PairsOf(object); }
 
   // Bullet asks this of every pair of compound parts, in every world of the process.
   using PartFilter = bool (*)(const btCollisionShape*, const btCollisionShape*);
@@ -203,6 +206,11 @@ class TunedWorld {
   static constexpr int kForgottenMark = 4;  // taken out at the next flush
   // Asleep, at rest, and its interpolation pose already what a step's prediction gives it.
   static constexpr int kRestPredictedMark = 8;
+  // Above the marks, the number of pairs in Bullet's pair cache the object is in.
+  static constexpr int kPairUnit = 1 << 8;
+  static int PairsOf(const btCollisionObject& o) {
+    return std::max(o.getUserIndex2(), 0) / kPairUnit;
+  }
   static bool HasMark(const btCollisionObject& o, int mark) {
     return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
   }

@@ -1,7 +1,8 @@
 // The tuned world against Bullet's own: the same bodies, driven through the same random runs of
 // adds, parks, wakes, forgets, shape changes (a part moved to another body) and steps, one world
 // parking where the other takes bodies out and puts them back. Body by body and step by step,
-// both must give the same islands, activation, poses and velocities, bit for bit.
+// both must give the same islands, activation, poses (the predicted ones too) and velocities, bit
+// for bit, and the tuned world must count each object's pairs right.
 #include "engine/physics/bullet_tuned_world.h"
 
 #include <gtest/gtest.h>
@@ -158,8 +159,14 @@ class Race {
       if (std::memcmp(&a.getLinearVelocity(), &b.getLinearVelocity(), sizeof(btVector3)) != 0 ||
           std::memcmp(&a.getAngularVelocity(), &b.getAngularVelocity(), sizeof(btVector3)) != 0)
         return at + "velocity";
+      if (PairsContaining(*a.getBroadphaseHandle()) != TunedWorld::PairCount(a))
+        return at + "pair count";
       if (t.where == Where::Parked) continue;
       if (a.getActivationState() != b.getActivationState()) return at + "activation";
+      // Read where its bounds are refreshed, asleep or awake.
+      if (std::memcmp(&a.getInterpolationWorldTransform(), &b.getInterpolationWorldTransform(),
+                      sizeof(btTransform)) != 0)
+        return at + "interpolation pose";
       // Islands are numbered by places in each world's list, which differ: compare which bodies
       // share one.
       size_t tunedFirst = tunedIslands.emplace(a.getIslandTag(), i).first->second;
@@ -167,6 +174,8 @@ class Race {
       if ((a.getIslandTag() < 0) != (b.getIslandTag() < 0) || tunedFirst != stockFirst)
         return at + "island";
     }
+    if (PairsContaining(*tunedFloor_.getBroadphaseHandle()) != TunedWorld::PairCount(tunedFloor_))
+      return "floor: pair count";
     return "";
   }
 
@@ -174,6 +183,17 @@ class Race {
   TunedWorld& tuned() { return tuned_; }
 
  private:
+  int PairsContaining(const btBroadphaseProxy& proxy) const {
+    const btBroadphasePairArray& pairs = const_cast<TunedWorld&>(tuned_)
+                                             .broadphase()
+                                             .getOverlappingPairCache()
+                                             ->getOverlappingPairArray();
+    int count = 0;
+    for (int i = 0; i < pairs.size(); ++i)
+      count += pairs[i].m_pProxy0 == &proxy || pairs[i].m_pProxy1 == &proxy;
+    return count;
+  }
+
   std::unique_ptr<btRigidBody> Make(const btVector3& at, const btQuaternion& turn, int shape) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box_);
     info.m_startWorldTransform = btTransform(turn, at);

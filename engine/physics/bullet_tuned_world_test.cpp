@@ -163,6 +163,7 @@ class Race {
         return at + "pair count";
       if (t.where == Where::Parked) continue;
       if (a.getActivationState() != b.getActivationState()) return at + "activation";
+      if (a.getActivationState() == ISLAND_SLEEPING) ++sleepers_;
       // Read where its bounds are refreshed, asleep or awake.
       if (std::memcmp(&a.getInterpolationWorldTransform(), &b.getInterpolationWorldTransform(),
                       sizeof(btTransform)) != 0)
@@ -181,6 +182,8 @@ class Race {
 
   std::vector<Twin>& twins() { return twins_; }
   TunedWorld& tuned() { return tuned_; }
+  // Bodies found asleep in play, summed over the comparisons so far.
+  int sleepers() const { return sleepers_; }
 
  private:
   int PairsContaining(const btBroadphaseProxy& proxy) const {
@@ -212,6 +215,7 @@ class Race {
   }
 
   int made_ = 0;
+  mutable int sleepers_ = 0;
   TunedWorld tuned_;
   StockWorld stock_;
   btBoxShape floorShape_{btVector3(200, 0.5f, 200)};
@@ -223,13 +227,15 @@ class Race {
   std::vector<Twin> forgotten_;
 };
 
-// One random run: `steps` steps, each after a few random changes.
-std::string RandomRun(uint32_t seed, int steps) {
+// One random run: `steps` steps, each after a few random changes (every `calm`-th step only,
+// when given, so that bodies come to rest between). `sleepers`, when given, sums the bodies
+// found asleep at each step.
+std::string RandomRun(uint32_t seed, int steps, int* sleepers = nullptr, int calm = 1) {
   Race race;
   Draw d{seed};
   for (int i = 0; i < 8; ++i) race.Add(d);
   for (int step = 0; step < steps; ++step) {
-    for (int change = d.Below(4); change > 0; --change) {
+    for (int change = step % calm == 0 ? d.Below(4) : 0; change > 0; --change) {
       std::vector<Twin>& twins = race.twins();
       int what = d.Below(10);
 
@@ -249,6 +255,7 @@ std::string RandomRun(uint32_t seed, int steps) {
     }
     race.Step();
     std::string difference = race.Difference();
+    if (sleepers) *sleepers = race.sleepers();
     if (!difference.empty()) return "step " + std::to_string(step) + ", " + difference;
   }
   return "";
@@ -262,6 +269,22 @@ TEST(TunedWorldTest, RandomRunsGiveBulletsOwnResultsBitForBit) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_EQ(RandomRun(seed, 400), "");
   }
+}
+
+// The same with bodies that come to rest and fall asleep (Bullet's time at rest before sleep, a
+// setting of the process, made short), then are parked, put back, reshaped and woken by others.
+TEST(TunedWorldTest, RandomRunsWithSleepersGiveBulletsOwnResultsBitForBit) {
+  const btScalar restBeforeSleep = gDeactivationTime;
+  gDeactivationTime = 0.1f;
+  int sleepers = 0;
+  for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    int slept = 0;
+    EXPECT_EQ(RandomRun(seed, 600, &slept, 20), "");
+    sleepers += slept;
+  }
+  gDeactivationTime = restBeforeSleep;
+  EXPECT_GT(sleepers, 1000);  // the runs do put bodies to sleep
 }
 
 // The pairs an object finds as it first comes into play, one add after another in a heap of

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/physics_allocation.h"
 
@@ -200,19 +201,43 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
     }
   }
 
-  // Relies on: Bullet's own saveKinematicState doing just this for each object.
+  // Bullet works out every kinematic body's velocity at each step from its pose at the step
+  // before and its pose now; most stand still from step to step (a crowd's figures while they
+  // aim), and for a body that stood still at the step before too, at the same pose and with the
+  // same step, the sum gives what it gave then, bit for bit: it is not made again.
+  // Relies on: Bullet's own saveKinematicState doing just this for each object; the body's sum
+  // (btRigidBody::saveKinematicState) reading only its two poses and the step, and writing only
+  // its velocities, the same to its interpolation velocities, and its interpolation pose (from
+  // its pose); and whoever else writes a velocity of a kinematic body (the solver, which writes
+  // back every velocity of its bodies) writing the body's own velocity alone, which the equal
+  // interpolation velocity then tells. The mark is cleared as a body goes on or off the list
+  // Bullet integrates (the module sets both poses of a body only then).
   void saveKinematicState(btScalar timeStep) override {
+    bool sameStep = timeStep == lastKinematicStep_;
+    lastKinematicStep_ = timeStep;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       if (parkedAt[i]) continue;
       btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
       if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
         continue;
+      bool still = SameBits(body->getWorldTransform(), body->getInterpolationWorldTransform());
+      if (still && sameStep && HasMark(*body, kStillMark) &&
+          SameBits(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
+          SameBits(body->getAngularVelocity(), body->getInterpolationAngularVelocity()))
+        continue;
       body->saveKinematicState(timeStep);
+      SetMark(*body, kStillMark, still && timeStep != 0);
     }
   }
 
  private:
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+
   ParkedIslandManager islands_{parkedAt};
+  btScalar lastKinematicStep_ = 0;
 };
 
 // Bullet's solver, its working arrays sized ahead for a number of bodies. Bullet grows them (to
@@ -554,7 +579,9 @@ void TunedWorld::Unpark(btCollisionObject& object) {
 }
 
 void TunedWorld::ListForIntegration(btRigidBody& body, bool listed) {
-  SetMark(body, kRestPredictedMark, false);  // its pose may be set anew
+  // Its poses may be set anew.
+  SetMark(body, kRestPredictedMark, false);
+  SetMark(body, kStillMark, false);
   if (HasMark(body, kListedMark) == listed) return;
   SetMark(body, kListedMark, listed);
   // Relies on: Bullet reading this list (its own, handed out by reference) only to integrate,

@@ -206,6 +206,8 @@ class TunedWorld {
   static constexpr int kForgottenMark = 4;  // taken out at the next flush
   // Asleep, at rest, and its interpolation pose already what a step's prediction gives it.
   static constexpr int kRestPredictedMark = 8;
+  // Kinematic, and its velocities the ones a step that found it unmoved worked out.
+  static constexpr int kStillMark = 16;
   // Above the marks, the number of pairs in Bullet's pair cache the object is in.
   static constexpr int kPairUnit = 1 << 8;
   static int PairsOf(const btCollisionObject& o) {

@@ -66,6 +66,7 @@ struct Twin {
   std::unique_ptr<btRigidBody> tuned, stock;
   Where where = Where::InPlay;
   int shape = 0;
+  bool kinematic = false;
 };
 
 class Race {
@@ -101,6 +102,14 @@ class Race {
     t.tuned = Make(at, turn, shape);
     t.stock = Make(at, turn, shape);
     t.shape = shape;
+    if (kinematicShare_ > 0 && d.Below(kinematicShare_) == 0) {
+      t.kinematic = true;
+      for (btRigidBody* b : {t.tuned.get(), t.stock.get()}) {
+        b->setMassProps(0, btVector3(0, 0, 0));
+        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+      }
+    }
     tuned_.Add(*t.tuned);
     stock_.world.addRigidBody(t.stock.get());
     twins_.push_back(std::move(t));
@@ -131,6 +140,19 @@ class Race {
 
   // A part moved to or from the body: a new shape and mass, and its pairs made anew, as the
   // physics world rebuilds a body out of the world.
+  // Bodies made from now on are kinematic one time in `share` (0: none).
+  void MakeKinematic(int share) { kinematicShare_ = share; }
+
+  // A kinematic body set to a new pose by code, in both worlds (or, `by` zero, to its own).
+  void Move(Twin& t, float by) {
+    for (btRigidBody* b : {t.tuned.get(), t.stock.get()}) {
+      btTransform pose = b->getWorldTransform();
+      pose.setOrigin(pose.getOrigin() + btVector3(by, 0, 0));
+      pose.setRotation(pose.getRotation() * btQuaternion(btVector3(0, 1, 0), by));
+      b->setWorldTransform(pose);
+    }
+  }
+
   void Reshape(Twin& t) {
     bool wasInPlay = t.where == Where::InPlay;
     if (wasInPlay) Park(t);
@@ -215,6 +237,7 @@ class Race {
   }
 
   int made_ = 0;
+  int kinematicShare_ = 0;
   mutable int sleepers_ = 0;
   TunedWorld tuned_;
   StockWorld stock_;
@@ -230,8 +253,10 @@ class Race {
 // One random run: `steps` steps, each after a few random changes (every `calm`-th step only,
 // when given, so that bodies come to rest between). `sleepers`, when given, sums the bodies
 // found asleep at each step.
-std::string RandomRun(uint32_t seed, int steps, int* sleepers = nullptr, int calm = 1) {
+std::string RandomRun(uint32_t seed, int steps, int* sleepers = nullptr, int calm = 1,
+                      int kinematicShare = 0) {
   Race race;
+  race.MakeKinematic(kinematicShare);
   Draw d{seed};
   for (int i = 0; i < 8; ++i) race.Add(d);
   for (int step = 0; step < steps; ++step) {
@@ -249,8 +274,10 @@ std::string RandomRun(uint32_t seed, int steps, int* sleepers = nullptr, int cal
         t.where == Where::InPlay ? race.Park(t) : race.Wake(t);
       else if (what <= 5)
         race.Forget(i);
-      else if (what == 6)
+      else if (what == 6 && !t.kinematic)
         race.Reshape(t);
+      else if (what >= 7 && t.kinematic)
+        race.Move(t, what == 7 ? 0.0f : d.Between(-0.2f, 0.2f));
       // Otherwise nothing changes before this step.
     }
     race.Step();
@@ -285,6 +312,15 @@ TEST(TunedWorldTest, RandomRunsWithSleepersGiveBulletsOwnResultsBitForBit) {
   }
   gDeactivationTime = restBeforeSleep;
   EXPECT_GT(sleepers, 1000);  // the runs do put bodies to sleep
+}
+
+// The same with kinematic bodies among them, standing still for many steps, moved by code now
+// and then (or set to the pose they have): the velocities Bullet works out from their poses.
+TEST(TunedWorldTest, RandomRunsWithKinematicBodiesGiveBulletsOwnResultsBitForBit) {
+  for (uint32_t seed : {21u, 22u, 23u, 24u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(RandomRun(seed, 400, nullptr, 10, 2), "");
+  }
 }
 
 // The pairs an object finds as it first comes into play, one add after another in a heap of

@@ -296,6 +296,7 @@ TunedWorld::TunedWorld() {
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                        config_.get());
   dynamics_ = world_.get();
+  pairsFound_.reserve(kFewPairs);
 }
 
 TunedWorld::~TunedWorld() {
@@ -515,9 +516,76 @@ unsigned TunedWorld::ParkingPoint(unsigned n) {
   return r;
 }
 
+namespace {
+
+// The places of the pairs of `self` with the objects met.
+struct PairPlaces : btBroadphaseAabbCallback {
+  btBroadphaseProxy* self = nullptr;
+  btHashedOverlappingPairCache* pairs = nullptr;
+  std::vector<int>* places = nullptr;
+  int room = 0;
+  bool more = false;  // more than counted
+  bool process(const btBroadphaseProxy* met) override {
+    if (met == self) return true;
+    btBroadphasePair* pair = pairs->findPair(self, const_cast<btBroadphaseProxy*>(met));
+    if (!pair) return true;
+    if (static_cast<int>(places->size()) == room) {
+      more = true;
+      return false;
+    }
+    places->push_back(static_cast<int>(pair - &pairs->getOverlappingPairArray()[0]));
+    return true;
+  }
+};
+
+}  // namespace
+
+// Relies on: a pair being made only while the two objects' leaves in the broadphase's trees
+// overlap, each object having one leaf (btDbvtProxy::leaf), and aabbTest meeting every leaf
+// whose bounds overlap those asked for.
+bool TunedWorld::FindPairsOf(btBroadphaseProxy& proxy, int count) {
+  if (count > kFewPairs) return false;
+  pairsFound_.clear();
+  PairPlaces places;
+  places.self = &proxy;
+  places.pairs = pairs_.get();
+  places.places = &pairsFound_;
+  places.room = count;
+  const btDbvtVolume& leaf = static_cast<btDbvtProxy&>(proxy).leaf->volume;
+  broadphase_->aabbTest(leaf.Mins(), leaf.Maxs(), places);
+  return !places.more && static_cast<int>(pairsFound_.size()) == count;
+}
+
+// Bullet's own walk over every pair (removeOverlappingPairsContainingProxy) removes the object's
+// pairs from the lowest place up; each removal moves the last pair into the hole, and the walk
+// looks at that place again. Removing the same pairs in the same order, found through the
+// object's own leaf, leaves the pair array and its hash table as the walk would.
+// Relies on: that walk (processAllOverlappingPairs) and removeOverlappingPair working so.
 void TunedWorld::RenewPairs(btCollisionObject& object) {
-  if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  int count = PairsOf(object);
+  if (count == 0) return;
+  if (!FindPairsOf(*handle, count)) {
     pairs_->removeOverlappingPairsContainingProxy(handle, dispatcher_.get());
+    return;
+  }
+  std::vector<int>& places = pairsFound_;
+  std::sort(places.begin(), places.end());
+  btBroadphasePairArray& array = pairs_->getOverlappingPairArray();
+  while (!places.empty()) {
+    int at = places.front();
+    int last = array.size() - 1;
+    btBroadphasePair& pair = array[at];
+    pairs_->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher_.get());
+    places.erase(places.begin());
+    // The last pair, now in the hole, is the next one looked at if it is one of the object's.
+    auto moved = std::find(places.begin(), places.end(), last);
+    if (moved != places.end()) {
+      places.erase(moved);
+      places.insert(places.begin(), at);
+    }
+  }
 }
 
 void TunedWorld::MarkParked(btCollisionObject& object) {

@@ -243,6 +243,13 @@ class TunedWorld {
   template <class AddToBullet>
   void FirstAdd(btCollisionObject& object, btBroadphaseAabbCallback* around, AddToBullet add);
   void Around(const btCollisionObject& object, btBroadphaseAabbCallback* around);
+  // Finds the places in Bullet's pair array of all the pairs an object in a few is in, through
+  // the objects its broadphase leaf meets: false if some are not found so (a pair whose leaves
+  // parted, which the broadphase's clean-up has not reached yet) or it is in many.
+  bool FindPairsOf(btBroadphaseProxy& proxy, int count);
+
+  static constexpr int kFewPairs = 64;
+  std::vector<int> pairsFound_;  // room for kFewPairs
   void KeepEveryObjectInTheMovingTree();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -382,6 +382,66 @@ TEST(TunedWorldTest, AnAddedObjectsPairsAreBulletsOwnInBulletsOrder) {
   stock.world.removeCollisionObject(&stockFloor);
 }
 
+// An object's pairs dropped (RenewPairs) in a heap of overlapping bodies that fall and part,
+// against the same world dropping them by Bullet's own walk over every pair: the pair arrays
+// stay the same, pair for pair and in order, whether the object's pairs are found through its
+// leaf or, where some of its pairs' leaves have parted, by the walk.
+TEST(TunedWorldTest, DroppingAnObjectsPairsLeavesThePairsAsBulletsWalkDoes) {
+  struct Heap {
+    TunedWorld tuned;
+    btBoxShape floorShape{btVector3(5, 0.5f, 5)};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject floor;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    Heap() {
+      tuned.world().setGravity(btVector3(0, -10, 0));
+      floor.setCollisionShape(&floorShape);
+      btTransform at = btTransform::getIdentity();
+      at.setOrigin(btVector3(0, -0.5f, 0));
+      floor.setWorldTransform(at);
+      tuned.Add(floor);
+      Draw d{777};
+      for (int i = 0; i < 30; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box,
+                                                      btVector3(0.2f, 0.2f, 0.2f));
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(
+            btVector3(d.Between(-1, 1), d.Between(0.3f, 3), d.Between(-1, 1)));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        tuned.Add(*bodies.back());
+      }
+    }
+    ~Heap() {
+      for (auto& b : bodies) tuned.world().removeRigidBody(b.get());
+      tuned.world().removeCollisionObject(&floor);
+    }
+    std::vector<std::pair<int, int>> Pairs() {
+      std::vector<std::pair<int, int>> out;
+      btBroadphasePairArray& pairs =
+          tuned.broadphase().getOverlappingPairCache()->getOverlappingPairArray();
+      for (int i = 0; i < pairs.size(); ++i)
+        out.emplace_back(pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId);
+      return out;
+    }
+  };
+  Heap found, walked;
+  Draw d{4242};
+  int dropped = 0;
+  for (int step = 0; step < 120; ++step) {
+    for (Heap* h : {&found, &walked}) h->tuned.Step(kStep);
+    for (int k = d.Below(3); k > 0; --k) {
+      size_t i = static_cast<size_t>(d.Below(30));
+      dropped += TunedWorld::PairCount(*found.bodies[i]);
+      found.tuned.RenewPairs(*found.bodies[i]);
+      walked.tuned.broadphase().getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+          walked.bodies[i]->getBroadphaseHandle(), &walked.tuned.dispatcher());
+    }
+    ASSERT_EQ(found.Pairs(), walked.Pairs()) << "step " << step;
+    ASSERT_EQ(TunedWorld::PairCount(found.floor), TunedWorld::PairCount(walked.floor));
+  }
+  EXPECT_GT(dropped, 100);  // the heap kept its bodies in many pairs
+}
+
 // A body parked as it goes in (AddParked) against one added and removed at once, in a crowd of
 // dynamic, kinematic and parked bodies: each figure's trigger, added with the others, goes out
 // before its body in one world and after the body came in, in the other (as the physics world

@@ -529,11 +529,13 @@ struct PairPlaces : btBroadphaseAabbCallback {
     if (met == self) return true;
     btBroadphasePair* pair = pairs->findPair(self, const_cast<btBroadphaseProxy*>(met));
     if (!pair) return true;
+    int place = static_cast<int>(pair - &pairs->getOverlappingPairArray()[0]);
+    if (std::find(places->begin(), places->end(), place) != places->end()) return true;
     if (static_cast<int>(places->size()) == room) {
       more = true;
       return false;
     }
-    places->push_back(static_cast<int>(pair - &pairs->getOverlappingPairArray()[0]));
+    places->push_back(place);
     return true;
   }
 };
@@ -553,6 +555,14 @@ bool TunedWorld::FindPairsOf(btBroadphaseProxy& proxy, int count) {
   places.room = count;
   const btDbvtVolume& leaf = static_cast<btDbvtProxy&>(proxy).leaf->volume;
   broadphase_->aabbTest(leaf.Mins(), leaf.Maxs(), places);
+  if (places.more || static_cast<int>(pairsFound_.size()) == count) return !places.more;
+  // A parked object's pairs are all from before it was parked, with what lies around its body
+  // (its leaf stands on the grid): they are looked for there too.
+  auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+  btVector3 lo, hi;
+  object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+  btVector3 around(kPairSearchMargin, kPairSearchMargin, kPairSearchMargin);
+  broadphase_->aabbTest(lo - around, hi + around, places);
   return !places.more && static_cast<int>(pairsFound_.size()) == count;
 }
 

@@ -244,11 +244,15 @@ class TunedWorld {
   void FirstAdd(btCollisionObject& object, btBroadphaseAabbCallback* around, AddToBullet add);
   void Around(const btCollisionObject& object, btBroadphaseAabbCallback* around);
   // Finds the places in Bullet's pair array of all the pairs an object in a few is in, through
-  // the objects its broadphase leaf meets: false if some are not found so (a pair whose leaves
-  // parted, which the broadphase's clean-up has not reached yet) or it is in many.
+  // the objects its broadphase leaf meets, then those around its body: false if some are not
+  // found so (a pair whose leaves parted, which the broadphase's clean-up has not reached yet)
+  // or it is in many.
   bool FindPairsOf(btBroadphaseProxy& proxy, int count);
 
   static constexpr int kFewPairs = 64;
+  // How far beyond an object's bounds the objects it may still be in pairs with are looked for
+  // (the broadphase's leaves are larger than the bounds; a pair not found is found by the walk).
+  static constexpr float kPairSearchMargin = 0.5f;
   std::vector<int> pairsFound_;  // room for kFewPairs
   void KeepEveryObjectInTheMovingTree();
 

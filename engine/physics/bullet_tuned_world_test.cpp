@@ -431,10 +431,18 @@ TEST(TunedWorldTest, DroppingAnObjectsPairsLeavesThePairsAsBulletsWalkDoes) {
     for (Heap* h : {&found, &walked}) h->tuned.Step(kStep);
     for (int k = d.Below(3); k > 0; --k) {
       size_t i = static_cast<size_t>(d.Below(30));
+      // Parked first, now and then, as the physics world rebuilds a body: its leaf stands on the
+      // grid, away from the objects it is still in pairs with.
+      bool parked = d.Below(2) == 0;
+      if (parked)
+        for (Heap* h : {&found, &walked}) h->tuned.Remove(*h->bodies[i]);
       dropped += TunedWorld::PairCount(*found.bodies[i]);
       found.tuned.RenewPairs(*found.bodies[i]);
       walked.tuned.broadphase().getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
           walked.bodies[i]->getBroadphaseHandle(), &walked.tuned.dispatcher());
+      ASSERT_EQ(TunedWorld::PairCount(*found.bodies[i]), 0);
+      if (parked)
+        for (Heap* h : {&found, &walked}) h->tuned.Add(*h->bodies[i]);
     }
     ASSERT_EQ(found.Pairs(), walked.Pairs()) << "step " << step;
     ASSERT_EQ(TunedWorld::PairCount(found.floor), TunedWorld::PairCount(walked.floor));

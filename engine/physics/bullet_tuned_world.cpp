@@ -542,9 +542,11 @@ struct PairPlaces : btBroadphaseAabbCallback {
 
 }  // namespace
 
-// Relies on: a pair being made only while the two objects' leaves in the broadphase's trees
-// overlap, each object having one leaf (btDbvtProxy::leaf), and aabbTest meeting every leaf
-// whose bounds overlap those asked for.
+// A pair is made where two objects' leaves overlap (or, for a body parked as it comes in, where
+// its bounds overlap another's leaf): most of an object's pairs are found so. Whether all are is
+// told by the object's count of its pairs alone; where one is missing, the walk does the rest.
+// Relies on: each object having one leaf in the broadphase's trees (btDbvtProxy::leaf), and
+// findPair finding a pair of two proxies given in either order.
 bool TunedWorld::FindPairsOf(btBroadphaseProxy& proxy, int count) {
   if (count > kFewPairs) return false;
   pairsFound_.clear();

@@ -336,9 +336,21 @@ void BodyProxy::ObjectPoseFromBody(Vec3& position, Quat& rotation) const {
   rotation = glm::normalize(ToQuat(object.getRotation()));
 }
 
+// The frames compared bit for bit: equal frames give the very pose worked out before.
+static_assert(sizeof(ColliderProxy::ChildFrames) == 2 * sizeof(Vec3) + 2 * sizeof(Quat),
+              "no padding in the frames compared");
+
 btTransform BodyProxy::ChildPose(const ColliderProxy& member) const {
-  return ToBt(comPosition, comRotation).inverse() *
-         ToBt(member.localPosition, member.localRotation);
+  ColliderProxy::ChildPoseMemo& memo = member.childPose;
+  const ColliderProxy::ChildFrames from{comPosition, comRotation, member.localPosition,
+                                        member.localRotation};
+  if (memo.made == 0 || std::memcmp(&memo.from, &from, sizeof from) != 0) {
+    StorePose(memo.pose, ToBt(comPosition, comRotation).inverse() *
+                             ToBt(member.localPosition, member.localRotation));
+    memo.from = from;
+    memo.made = memo.made + 1 ? memo.made + 1 : 1;
+  }
+  return StoredPose(memo.pose);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/physics_allocation.h"
 
@@ -44,20 +45,53 @@ class TunedWorld::PairFilter : public btOverlapFilterCallback {
   }
 };
 
-// Bullet's pair cache walks all its pairs for each object taken out; a flush walks them once for
+// Bullet's pair cache walks all its pairs for each object taken out, and for each object whose
+// pairs are renewed. Each object counts the pairs it is in (on its marks), so that the walk for
+// an object in none, which would find nothing, is not made (a pooled bullet fired again, long
+// parked, has lost its pairs to the broadphase's clean-up); and a flush walks the pairs once for
 // all the objects it takes out, and has the walks for each one skipped.
-// Relies on: removeCollisionObject reaching the pair cache only through these two calls, and the
-// flush having dropped every pair of the objects it takes out before it skips them.
+// Relies on: removeCollisionObject reaching the pair cache only through these two walks, the
+// flush having dropped every pair of the objects it takes out before it skips them; and Bullet
+// making and ending pairs only through the cache's (virtual) addOverlappingPair and
+// removeOverlappingPair, the one adding a pair exactly when the number of pairs grows, the other
+// removing one exactly when it shrinks.
 class TunedWorld::PairCache : public btHashedOverlappingPairCache {
  public:
   bool walksSkipped = false;
+  bool counting = true;  // off as the world goes (its objects may be gone before it)
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (!walksSkipped) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    if (!walksSkipped && InPairs(proxy))
+      btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
   }
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                              btDispatcher* dispatcher) override {
-    if (!walksSkipped)
+    if (!walksSkipped && InPairs(proxy))
       btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() != before) Count(p0, p1, 1);
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                              btDispatcher* dispatcher) override {
+    int before = getNumOverlappingPairs();
+    void* data = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
+    if (getNumOverlappingPairs() != before) Count(p0, p1, -1);
+    return data;
+  }
+
+ private:
+  bool InPairs(btBroadphaseProxy* proxy) const {
+    return !counting || PairsOf(*static_cast<btCollisionObject*>(proxy->m_clientObject)) > 0;
+  }
+  void Count(btBroadphaseProxy* p0, btBroadphaseProxy* p1, int change) {
+    if (!counting) return;
+    for (btBroadphaseProxy* p : {p0, p1}) {
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      o->setUserIndex2(std::max(o->getUserIndex2(), 0) + change * kPairUnit);
+    }
   }
 };
 
@@ -118,6 +152,30 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
   }
 
  protected:
+  // Bullet's own prediction of each dynamic body's pose at the end of the step (into its
+  // interpolation pose), but made once only for a body asleep at rest: a sleeping body does not
+  // move, and at zero velocity the prediction is worked out from its pose alone, giving the same
+  // pose at every later step, bit for bit. A crowded level's crates sleep most of the time.
+  // Relies on: Bullet's own predictUnconstraintMotion doing just this for each body of its
+  // integration list (damping first, which leaves a zero velocity as it is; no additional
+  // damping, which the module never turns on); Bullet moving no sleeping body and giving a body
+  // no velocity without waking it (the module wakes every body it gives one); and the module
+  // setting a body's pose otherwise only while it is off that list or as it wakes it, so that
+  // the mark, cleared as a body goes on or off the list and whenever it is predicted awake,
+  // never outlives the pose it was made for.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      bool asleep = body->getActivationState() == ISLAND_SLEEPING;
+      if (asleep && HasMark(*body, kRestPredictedMark)) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      SetMark(*body, kRestPredictedMark,
+              asleep && body->getLinearVelocity().isZero() && body->getAngularVelocity().isZero());
+    }
+  }
+
   // Relies on: Bullet's own updateActivationState doing just this for each body it integrates,
   // with the time a body has been nearly at rest counted `restRate` times as fast (one rate for
   // every body: the count is the body's own, the time it is compared with Bullet's).
@@ -143,19 +201,43 @@ class TunedWorld::StepWorld : public btDiscreteDynamicsWorld {
     }
   }
 
-  // Relies on: Bullet's own saveKinematicState doing just this for each object.
+  // Bullet works out every kinematic body's velocity at each step from its pose at the step
+  // before and its pose now; most stand still from step to step (a crowd's figures while they
+  // aim), and for a body that stood still at the step before too, at the same pose and with the
+  // same step, the sum gives what it gave then, bit for bit: it is not made again.
+  // Relies on: Bullet's own saveKinematicState doing just this for each object; the body's sum
+  // (btRigidBody::saveKinematicState) reading only its two poses and the step, and writing only
+  // its velocities, the same to its interpolation velocities, and its interpolation pose (from
+  // its pose); and whoever else writes a velocity of a kinematic body (the solver, which writes
+  // back every velocity of its bodies) writing the body's own velocity alone, which the equal
+  // interpolation velocity then tells. The mark is cleared as a body goes on or off the list
+  // Bullet integrates (the module sets both poses of a body only then).
   void saveKinematicState(btScalar timeStep) override {
+    bool sameStep = timeStep == lastKinematicStep_;
+    lastKinematicStep_ = timeStep;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       if (parkedAt[i]) continue;
       btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
       if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
         continue;
+      bool still = SameBits(body->getWorldTransform(), body->getInterpolationWorldTransform());
+      if (still && sameStep && HasMark(*body, kStillMark) &&
+          SameBits(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
+          SameBits(body->getAngularVelocity(), body->getInterpolationAngularVelocity()))
+        continue;
       body->saveKinematicState(timeStep);
+      SetMark(*body, kStillMark, still && timeStep != 0);
     }
   }
 
  private:
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+
   ParkedIslandManager islands_{parkedAt};
+  btScalar lastKinematicStep_ = 0;
 };
 
 // Bullet's solver, its working arrays sized ahead for a number of bodies. Bullet grows them (to
@@ -214,12 +296,14 @@ TunedWorld::TunedWorld() {
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                        config_.get());
   dynamics_ = world_.get();
+  pairsFound_.reserve(kFewPairs);
 }
 
 TunedWorld::~TunedWorld() {
   FlushForgotten();
   // Whatever is left goes with the world; its pairs go first, in one walk.
   pairs_->walksSkipped = false;
+  pairs_->counting = false;
   btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
   while (pairs.size() > 0) {
     btBroadphasePair& last = pairs[pairs.size() - 1];
@@ -432,9 +516,88 @@ unsigned TunedWorld::ParkingPoint(unsigned n) {
   return r;
 }
 
+namespace {
+
+// The places of the pairs of `self` with the objects met.
+struct PairPlaces : btBroadphaseAabbCallback {
+  btBroadphaseProxy* self = nullptr;
+  btHashedOverlappingPairCache* pairs = nullptr;
+  std::vector<int>* places = nullptr;
+  int room = 0;
+  bool more = false;  // more than counted
+  bool process(const btBroadphaseProxy* met) override {
+    if (met == self) return true;
+    btBroadphasePair* pair = pairs->findPair(self, const_cast<btBroadphaseProxy*>(met));
+    if (!pair) return true;
+    int place = static_cast<int>(pair - &pairs->getOverlappingPairArray()[0]);
+    if (std::find(places->begin(), places->end(), place) != places->end()) return true;
+    if (static_cast<int>(places->size()) == room) {
+      more = true;
+      return false;
+    }
+    places->push_back(place);
+    return true;
+  }
+};
+
+}  // namespace
+
+// A pair is made where two objects' leaves overlap (or, for a body parked as it comes in, where
+// its bounds overlap another's leaf): most of an object's pairs are found so. Whether all are is
+// told by the object's count of its pairs alone; where one is missing, the walk does the rest.
+// Relies on: each object having one leaf in the broadphase's trees (btDbvtProxy::leaf), and
+// findPair finding a pair of two proxies given in either order.
+bool TunedWorld::FindPairsOf(btBroadphaseProxy& proxy, int count) {
+  if (count > kFewPairs) return false;
+  pairsFound_.clear();
+  PairPlaces places;
+  places.self = &proxy;
+  places.pairs = pairs_.get();
+  places.places = &pairsFound_;
+  places.room = count;
+  const btDbvtVolume& leaf = static_cast<btDbvtProxy&>(proxy).leaf->volume;
+  broadphase_->aabbTest(leaf.Mins(), leaf.Maxs(), places);
+  if (places.more || static_cast<int>(pairsFound_.size()) == count) return !places.more;
+  // A parked object's pairs are all from before it was parked, with what lies around its body
+  // (its leaf stands on the grid): they are looked for there too.
+  auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+  btVector3 lo, hi;
+  object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+  btVector3 around(kPairSearchMargin, kPairSearchMargin, kPairSearchMargin);
+  broadphase_->aabbTest(lo - around, hi + around, places);
+  return !places.more && static_cast<int>(pairsFound_.size()) == count;
+}
+
+// Bullet's own walk over every pair (removeOverlappingPairsContainingProxy) removes the object's
+// pairs from the lowest place up; each removal moves the last pair into the hole, and the walk
+// looks at that place again. Removing the same pairs in the same order, found through the
+// object's own leaf, leaves the pair array and its hash table as the walk would.
+// Relies on: that walk (processAllOverlappingPairs) and removeOverlappingPair working so.
 void TunedWorld::RenewPairs(btCollisionObject& object) {
-  if (btBroadphaseProxy* handle = object.getBroadphaseHandle())
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  int count = PairsOf(object);
+  if (count == 0) return;
+  if (!FindPairsOf(*handle, count)) {
     pairs_->removeOverlappingPairsContainingProxy(handle, dispatcher_.get());
+    return;
+  }
+  std::vector<int>& places = pairsFound_;
+  std::sort(places.begin(), places.end());
+  btBroadphasePairArray& array = pairs_->getOverlappingPairArray();
+  while (!places.empty()) {
+    int at = places.front();
+    int last = array.size() - 1;
+    btBroadphasePair& pair = array[at];
+    pairs_->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher_.get());
+    places.erase(places.begin());
+    // The last pair, now in the hole, is the next one looked at if it is one of the object's.
+    auto moved = std::find(places.begin(), places.end(), last);
+    if (moved != places.end()) {
+      places.erase(moved);
+      places.insert(places.begin(), at);
+    }
+  }
 }
 
 void TunedWorld::MarkParked(btCollisionObject& object) {
@@ -496,6 +659,9 @@ void TunedWorld::Unpark(btCollisionObject& object) {
 }
 
 void TunedWorld::ListForIntegration(btRigidBody& body, bool listed) {
+  // Its poses may be set anew.
+  SetMark(body, kRestPredictedMark, false);
+  SetMark(body, kStillMark, false);
   if (HasMark(body, kListedMark) == listed) return;
   SetMark(body, kListedMark, listed);
   // Relies on: Bullet reading this list (its own, handed out by reference) only to integrate,

@@ -22,6 +22,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -183,6 +184,8 @@ class TunedWorld {
   void SetRestBeforeSleep(float seconds);
   // Drops the object's pairs, which form anew when it is next added.
   void RenewPairs(btCollisionObject& object);
+  // The pairs of Bullet's pair cache the object is in (for tests).
+  static int PairCount(const btCollisionObject& object) { return PairsOf(object); }
 
   // Bullet asks this of every pair of compound parts, in every world of the process.
   using PartFilter = bool (*)(const btCollisionShape*, const btCollisionShape*);
@@ -201,6 +204,15 @@ class TunedWorld {
   static constexpr int kParkedMark = 1;     // parked: meets nothing, not simulated
   static constexpr int kListedMark = 2;     // a body among those Bullet integrates
   static constexpr int kForgottenMark = 4;  // taken out at the next flush
+  // Asleep, at rest, and its interpolation pose already what a step's prediction gives it.
+  static constexpr int kRestPredictedMark = 8;
+  // Kinematic, and its velocities the ones a step that found it unmoved worked out.
+  static constexpr int kStillMark = 16;
+  // Above the marks, the number of pairs in Bullet's pair cache the object is in.
+  static constexpr int kPairUnit = 1 << 8;
+  static int PairsOf(const btCollisionObject& o) {
+    return std::max(o.getUserIndex2(), 0) / kPairUnit;
+  }
   static bool HasMark(const btCollisionObject& o, int mark) {
     return o.getUserIndex2() > 0 && (o.getUserIndex2() & mark) != 0;
   }
@@ -231,6 +243,17 @@ class TunedWorld {
   template <class AddToBullet>
   void FirstAdd(btCollisionObject& object, btBroadphaseAabbCallback* around, AddToBullet add);
   void Around(const btCollisionObject& object, btBroadphaseAabbCallback* around);
+  // Finds the places in Bullet's pair array of all the pairs an object in a few is in, through
+  // the objects its broadphase leaf meets, then those around its body: false if some are not
+  // found so (a pair whose leaves parted, which the broadphase's clean-up has not reached yet)
+  // or it is in many.
+  bool FindPairsOf(btBroadphaseProxy& proxy, int count);
+
+  static constexpr int kFewPairs = 64;
+  // How far beyond an object's bounds the objects it may still be in pairs with are looked for
+  // (the broadphase's leaves are larger than the bounds; a pair not found is found by the walk).
+  static constexpr float kPairSearchMargin = 0.5f;
+  std::vector<int> pairsFound_;  // room for kFewPairs
   void KeepEveryObjectInTheMovingTree();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

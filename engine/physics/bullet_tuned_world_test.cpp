@@ -1,7 +1,8 @@
 // The tuned world against Bullet's own: the same bodies, driven through the same random runs of
 // adds, parks, wakes, forgets, shape changes (a part moved to another body) and steps, one world
 // parking where the other takes bodies out and puts them back. Body by body and step by step,
-// both must give the same islands, activation, poses and velocities, bit for bit.
+// both must give the same islands, activation, poses (the predicted ones too) and velocities, bit
+// for bit, and the tuned world must count each object's pairs right.
 #include "engine/physics/bullet_tuned_world.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ struct Twin {
   std::unique_ptr<btRigidBody> tuned, stock;
   Where where = Where::InPlay;
   int shape = 0;
+  bool kinematic = false;
 };
 
 class Race {
@@ -100,6 +102,14 @@ class Race {
     t.tuned = Make(at, turn, shape);
     t.stock = Make(at, turn, shape);
     t.shape = shape;
+    if (kinematicShare_ > 0 && d.Below(kinematicShare_) == 0) {
+      t.kinematic = true;
+      for (btRigidBody* b : {t.tuned.get(), t.stock.get()}) {
+        b->setMassProps(0, btVector3(0, 0, 0));
+        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+      }
+    }
     tuned_.Add(*t.tuned);
     stock_.world.addRigidBody(t.stock.get());
     twins_.push_back(std::move(t));
@@ -130,6 +140,19 @@ class Race {
 
   // A part moved to or from the body: a new shape and mass, and its pairs made anew, as the
   // physics world rebuilds a body out of the world.
+  // Bodies made from now on are kinematic one time in `share` (0: none).
+  void MakeKinematic(int share) { kinematicShare_ = share; }
+
+  // A kinematic body set to a new pose by code, in both worlds (or, `by` zero, to its own).
+  void Move(Twin& t, float by) {
+    for (btRigidBody* b : {t.tuned.get(), t.stock.get()}) {
+      btTransform pose = b->getWorldTransform();
+      pose.setOrigin(pose.getOrigin() + btVector3(by, 0, 0));
+      pose.setRotation(pose.getRotation() * btQuaternion(btVector3(0, 1, 0), by));
+      b->setWorldTransform(pose);
+    }
+  }
+
   void Reshape(Twin& t) {
     bool wasInPlay = t.where == Where::InPlay;
     if (wasInPlay) Park(t);
@@ -158,8 +181,15 @@ class Race {
       if (std::memcmp(&a.getLinearVelocity(), &b.getLinearVelocity(), sizeof(btVector3)) != 0 ||
           std::memcmp(&a.getAngularVelocity(), &b.getAngularVelocity(), sizeof(btVector3)) != 0)
         return at + "velocity";
+      if (PairsContaining(*a.getBroadphaseHandle()) != TunedWorld::PairCount(a))
+        return at + "pair count";
       if (t.where == Where::Parked) continue;
       if (a.getActivationState() != b.getActivationState()) return at + "activation";
+      if (a.getActivationState() == ISLAND_SLEEPING) ++sleepers_;
+      // Read where its bounds are refreshed, asleep or awake.
+      if (std::memcmp(&a.getInterpolationWorldTransform(), &b.getInterpolationWorldTransform(),
+                      sizeof(btTransform)) != 0)
+        return at + "interpolation pose";
       // Islands are numbered by places in each world's list, which differ: compare which bodies
       // share one.
       size_t tunedFirst = tunedIslands.emplace(a.getIslandTag(), i).first->second;
@@ -167,13 +197,28 @@ class Race {
       if ((a.getIslandTag() < 0) != (b.getIslandTag() < 0) || tunedFirst != stockFirst)
         return at + "island";
     }
+    if (PairsContaining(*tunedFloor_.getBroadphaseHandle()) != TunedWorld::PairCount(tunedFloor_))
+      return "floor: pair count";
     return "";
   }
 
   std::vector<Twin>& twins() { return twins_; }
   TunedWorld& tuned() { return tuned_; }
+  // Bodies found asleep in play, summed over the comparisons so far.
+  int sleepers() const { return sleepers_; }
 
  private:
+  int PairsContaining(const btBroadphaseProxy& proxy) const {
+    const btBroadphasePairArray& pairs = const_cast<TunedWorld&>(tuned_)
+                                             .broadphase()
+                                             .getOverlappingPairCache()
+                                             ->getOverlappingPairArray();
+    int count = 0;
+    for (int i = 0; i < pairs.size(); ++i)
+      count += pairs[i].m_pProxy0 == &proxy || pairs[i].m_pProxy1 == &proxy;
+    return count;
+  }
+
   std::unique_ptr<btRigidBody> Make(const btVector3& at, const btQuaternion& turn, int shape) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box_);
     info.m_startWorldTransform = btTransform(turn, at);
@@ -192,6 +237,8 @@ class Race {
   }
 
   int made_ = 0;
+  int kinematicShare_ = 0;
+  mutable int sleepers_ = 0;
   TunedWorld tuned_;
   StockWorld stock_;
   btBoxShape floorShape_{btVector3(200, 0.5f, 200)};
@@ -203,13 +250,17 @@ class Race {
   std::vector<Twin> forgotten_;
 };
 
-// One random run: `steps` steps, each after a few random changes.
-std::string RandomRun(uint32_t seed, int steps) {
+// One random run: `steps` steps, each after a few random changes (every `calm`-th step only,
+// when given, so that bodies come to rest between). `sleepers`, when given, sums the bodies
+// found asleep at each step.
+std::string RandomRun(uint32_t seed, int steps, int* sleepers = nullptr, int calm = 1,
+                      int kinematicShare = 0) {
   Race race;
+  race.MakeKinematic(kinematicShare);
   Draw d{seed};
   for (int i = 0; i < 8; ++i) race.Add(d);
   for (int step = 0; step < steps; ++step) {
-    for (int change = d.Below(4); change > 0; --change) {
+    for (int change = step % calm == 0 ? d.Below(4) : 0; change > 0; --change) {
       std::vector<Twin>& twins = race.twins();
       int what = d.Below(10);
 
@@ -223,12 +274,15 @@ std::string RandomRun(uint32_t seed, int steps) {
         t.where == Where::InPlay ? race.Park(t) : race.Wake(t);
       else if (what <= 5)
         race.Forget(i);
-      else if (what == 6)
+      else if (what == 6 && !t.kinematic)
         race.Reshape(t);
+      else if (what >= 7 && t.kinematic)
+        race.Move(t, what == 7 ? 0.0f : d.Between(-0.2f, 0.2f));
       // Otherwise nothing changes before this step.
     }
     race.Step();
     std::string difference = race.Difference();
+    if (sleepers) *sleepers = race.sleepers();
     if (!difference.empty()) return "step " + std::to_string(step) + ", " + difference;
   }
   return "";
@@ -241,6 +295,31 @@ TEST(TunedWorldTest, RandomRunsGiveBulletsOwnResultsBitForBit) {
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_EQ(RandomRun(seed, 400), "");
+  }
+}
+
+// The same with bodies that come to rest and fall asleep (Bullet's time at rest before sleep, a
+// setting of the process, made short), then are parked, put back, reshaped and woken by others.
+TEST(TunedWorldTest, RandomRunsWithSleepersGiveBulletsOwnResultsBitForBit) {
+  const btScalar restBeforeSleep = gDeactivationTime;
+  gDeactivationTime = 0.1f;
+  int sleepers = 0;
+  for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    int slept = 0;
+    EXPECT_EQ(RandomRun(seed, 600, &slept, 20), "");
+    sleepers += slept;
+  }
+  gDeactivationTime = restBeforeSleep;
+  EXPECT_GT(sleepers, 1000);  // the runs do put bodies to sleep
+}
+
+// The same with kinematic bodies among them, standing still for many steps, moved by code now
+// and then (or set to the pose they have): the velocities Bullet works out from their poses.
+TEST(TunedWorldTest, RandomRunsWithKinematicBodiesGiveBulletsOwnResultsBitForBit) {
+  for (uint32_t seed : {21u, 22u, 23u, 24u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(RandomRun(seed, 400, nullptr, 10, 2), "");
   }
 }
 
@@ -301,6 +380,74 @@ TEST(TunedWorldTest, AnAddedObjectsPairsAreBulletsOwnInBulletsOrder) {
     (i % 2 == 0 ? tuned.world() : stock.world).removeRigidBody(bodies[i].get());
   tuned.world().removeCollisionObject(&tunedFloor);
   stock.world.removeCollisionObject(&stockFloor);
+}
+
+// An object's pairs dropped (RenewPairs) in a heap of overlapping bodies that fall and part,
+// against the same world dropping them by Bullet's own walk over every pair: the pair arrays
+// stay the same, pair for pair and in order, whether the object's pairs are found through its
+// leaf or, where some of its pairs' leaves have parted, by the walk.
+TEST(TunedWorldTest, DroppingAnObjectsPairsLeavesThePairsAsBulletsWalkDoes) {
+  struct Heap {
+    TunedWorld tuned;
+    btBoxShape floorShape{btVector3(5, 0.5f, 5)};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject floor;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    Heap() {
+      tuned.world().setGravity(btVector3(0, -10, 0));
+      floor.setCollisionShape(&floorShape);
+      btTransform at = btTransform::getIdentity();
+      at.setOrigin(btVector3(0, -0.5f, 0));
+      floor.setWorldTransform(at);
+      tuned.Add(floor);
+      Draw d{777};
+      for (int i = 0; i < 30; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box,
+                                                      btVector3(0.2f, 0.2f, 0.2f));
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(
+            btVector3(d.Between(-1, 1), d.Between(0.3f, 3), d.Between(-1, 1)));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        tuned.Add(*bodies.back());
+      }
+    }
+    ~Heap() {
+      for (auto& b : bodies) tuned.world().removeRigidBody(b.get());
+      tuned.world().removeCollisionObject(&floor);
+    }
+    std::vector<std::pair<int, int>> Pairs() {
+      std::vector<std::pair<int, int>> out;
+      btBroadphasePairArray& pairs =
+          tuned.broadphase().getOverlappingPairCache()->getOverlappingPairArray();
+      for (int i = 0; i < pairs.size(); ++i)
+        out.emplace_back(pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId);
+      return out;
+    }
+  };
+  Heap found, walked;
+  Draw d{4242};
+  int dropped = 0;
+  for (int step = 0; step < 120; ++step) {
+    for (Heap* h : {&found, &walked}) h->tuned.Step(kStep);
+    for (int k = d.Below(3); k > 0; --k) {
+      size_t i = static_cast<size_t>(d.Below(30));
+      // Parked first, now and then, as the physics world rebuilds a body: its leaf stands on the
+      // grid, away from the objects it is still in pairs with.
+      bool parked = d.Below(2) == 0;
+      if (parked)
+        for (Heap* h : {&found, &walked}) h->tuned.Remove(*h->bodies[i]);
+      dropped += TunedWorld::PairCount(*found.bodies[i]);
+      found.tuned.RenewPairs(*found.bodies[i]);
+      walked.tuned.broadphase().getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+          walked.bodies[i]->getBroadphaseHandle(), &walked.tuned.dispatcher());
+      ASSERT_EQ(TunedWorld::PairCount(*found.bodies[i]), 0);
+      if (parked)
+        for (Heap* h : {&found, &walked}) h->tuned.Add(*h->bodies[i]);
+    }
+    ASSERT_EQ(found.Pairs(), walked.Pairs()) << "step " << step;
+    ASSERT_EQ(TunedWorld::PairCount(found.floor), TunedWorld::PairCount(walked.floor));
+  }
+  EXPECT_GT(dropped, 100);  // the heap kept its bodies in many pairs
 }
 
 // A body parked as it goes in (AddParked) against one added and removed at once, in a crowd of

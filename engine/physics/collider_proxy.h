@@ -70,6 +70,28 @@ class ColliderProxy {
   bool onPath = false;       // has taken part in a step
   bool needsPlacing = true;  // membership not decided yet
 
+  // The shape's pose in its body's centre-of-mass frame (BodyProxy::ChildPose) as last worked
+  // out, with the frames it was worked out from: most parts keep theirs from step to step.
+  struct ChildFrames {
+    Vec3 comPosition;
+    Quat comRotation;
+    Vec3 localPosition;
+    Quat localRotation;
+  };
+  struct alignas(16) ChildPoseMemo {
+    unsigned char pose[64];  // a Bullet pose (StorePose, bullet_tuned_world.h)
+    ChildFrames from;
+    unsigned made = 0;  // how many times it was worked out (0: never)
+  };
+  mutable ChildPoseMemo childPose = {};
+  // The body's Bullet pose and the child pose (its `made`) that the end of the path was last
+  // worked out from, for a solid part: the same two give the same end.
+  struct alignas(16) PathMemo {
+    unsigned char bodyPose[64];
+    unsigned childMade = 0;  // 0: the end was not worked out so
+  };
+  PathMemo pathMemo = {};
+
   TouchSide side() const { return {body, trigger, layer, collidesWith}; }
 
   // Whether the collider's shape, or (when its transform changed) its object's scale, differ

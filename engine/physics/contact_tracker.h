@@ -40,10 +40,11 @@ class ContactTracker {
     bool trigger;
     auto operator<=>(const Key&) const = default;
   };
+  // What the sort of a step's reports moves about: the pair itself stays in `found`.
   struct Report {
     Key key;
-    size_t order;  // in `found`: of two equally close reports the first counts
-    TouchingPair pair;
+    float separation;
+    uint32_t order;  // in `found`: of two equally close reports the first counts
   };
 
   std::vector<Key> touching_;  // sorted

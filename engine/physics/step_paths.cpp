@@ -1,6 +1,7 @@
 #include "engine/physics/step_paths.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/body_proxy.h"
 #include "engine/physics/bullet_convert.h"
@@ -20,11 +21,37 @@ float Thickness(const ScaledShape& s) {
   return s.radius;
 }
 
+bool SolidPart(const ColliderProxy& c) {
+  return !c.ownObject() && c.body && (c.childIndex >= 0 || c.body->single == &c);
+}
+
 btTransform PoseNow(const ColliderProxy& c) {
   if (const btCollisionObject* own = c.ownObject()) return own->getWorldTransform();
-  if (c.body && (c.childIndex >= 0 || c.body->single == &c))
-    return c.body->rigid->getWorldTransform() * c.body->ChildPose(c);
+  if (SolidPart(c)) return c.body->rigid->getWorldTransform() * c.body->ChildPose(c);
   return c.ScenePose();
+}
+
+// Where the path of a solid part ends now, worked out again only when its body's pose or its
+// pose on the body changed since the last end (a resting body's parts keep theirs): the same
+// poses give the same end, bit for bit.
+void PathEndNow(ColliderProxy& c) {
+  ColliderProxy::PathMemo& memo = c.pathMemo;
+  if (SolidPart(c)) {
+    const btTransform& body = c.body->rigid->getWorldTransform();
+    btTransform child = c.body->ChildPose(c);
+    if (memo.childMade == c.childPose.made && std::memcmp(memo.bodyPose, &body, sizeof body) == 0)
+      return;
+    btTransform now = body * child;
+    c.pathToPosition = ToVec3(now.getOrigin());
+    c.pathToRotation = ToQuat(now.getRotation());
+    std::memcpy(memo.bodyPose, &body, sizeof body);
+    memo.childMade = c.childPose.made;
+    return;
+  }
+  memo.childMade = 0;
+  btTransform now = PoseNow(c);
+  c.pathToPosition = ToVec3(now.getOrigin());
+  c.pathToRotation = ToQuat(now.getRotation());
 }
 
 btTransform PathFrom(const ColliderProxy& c) {
@@ -47,13 +74,13 @@ void BeginPaths(const std::vector<ColliderProxy*>& colliders,
       c->onPath = false;
       continue;
     }
-    btTransform now = PoseNow(*c);
     // A collider that jumped, has no body or is new starts its path where it is now.
     bool follows = c->onPath && c->body && !c->body->jumped;
-    c->pathFromPosition = follows ? c->pathToPosition : ToVec3(now.getOrigin());
-    c->pathFromRotation = follows ? c->pathToRotation : ToQuat(now.getRotation());
-    c->pathToPosition = ToVec3(now.getOrigin());
-    c->pathToRotation = ToQuat(now.getRotation());
+    Vec3 lastPosition = c->pathToPosition;
+    Quat lastRotation = c->pathToRotation;
+    PathEndNow(*c);
+    c->pathFromPosition = follows ? lastPosition : c->pathToPosition;
+    c->pathFromRotation = follows ? lastRotation : c->pathToRotation;
     c->onPath = true;
   }
   for (const auto& b : bodies) b->jumped = false;

@@ -20,8 +20,8 @@ std::size_t ClassBytes(int cls) { return SizeClassHeap::kSmallest << cls; }
 }  // namespace
 
 int SizeClassHeap::ClassOf(std::size_t size) {
+  if (size > kLargest - kHeader) return -1;  // compared before the header is added: no wrap
   std::size_t need = size + kHeader;
-  if (need > kLargest) return -1;
   int cls = 0;
   while (ClassBytes(cls) < need) ++cls;
   return cls;

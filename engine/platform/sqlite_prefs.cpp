@@ -76,13 +76,28 @@ int SqliteRoundup(int n) {
 int SqliteHeapInit(void*) { return SQLITE_OK; }
 void SqliteHeapShutdown(void*) {}
 
-void UseRecyclingHeap() {
-  [[maybe_unused]] static const bool set = [] {
+// Under the address sanitizer SQLite keeps the C library's allocator, which the sanitizer checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+bool UseRecyclingHeap() {
+  static const bool set = [] {
+    if (!kRecycle) return false;
     static const sqlite3_mem_methods methods = {SqliteMalloc,  SqliteFree,     SqliteRealloc,
                                                 SqliteSize,    SqliteRoundup,  SqliteHeapInit,
                                                 SqliteHeapShutdown, nullptr};
     return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
   }();
+  return set;
 }
 
 std::string ErrorOf(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
@@ -173,6 +188,11 @@ bool PlainlyNotADatabase(const std::string& path, std::string* reason) {
 }
 
 }  // namespace
+
+std::optional<uint64_t> SqlitePrefs::HeapCalls() {
+  if (!UseRecyclingHeap()) return std::nullopt;
+  return sqliteHeap.heapCalls();
+}
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error) {
   UseRecyclingHeap();

@@ -37,6 +37,7 @@ void* SizeClassHeap::Take(int cls, bool* heapCall) {
   void* raw = std::malloc(ClassBytes(cls));
   if (!raw) return nullptr;
   ++heapCalls_;
+  wentShort_ |= uint32_t{1} << cls;
   *static_cast<uint64_t*>(raw) = static_cast<uint64_t>(cls);
   return static_cast<char*>(raw) + kHeader;
 }
@@ -94,22 +95,34 @@ void* SizeClassHeap::Resize(void* block, std::size_t size) {
   return moved;
 }
 
+void SizeClassHeap::Fill(int cls, int count) {
+  while (freeCount_[cls] < count) {
+    void* raw = std::malloc(ClassBytes(cls));
+    if (!raw) return;
+    ++heapCalls_;
+    *static_cast<uint64_t*>(raw) = static_cast<uint64_t>(cls);
+    auto* b = reinterpret_cast<FreeBlock*>(static_cast<char*>(raw) + kHeader);
+    b->next = free_[cls];
+    free_[cls] = b;
+    ++freeCount_[cls];
+  }
+}
+
 void SizeClassHeap::Reserve(std::size_t upTo, int count) {
   int last = ClassOf(upTo);
   if (last < 0) last = kClasses - 1;
   std::lock_guard lock(mutex_);
-  for (int cls = 0; cls <= last; ++cls) {
-    while (freeCount_[cls] < count) {
-      void* raw = std::malloc(ClassBytes(cls));
-      if (!raw) return;
-      ++heapCalls_;
-      *static_cast<uint64_t*>(raw) = static_cast<uint64_t>(cls);
-      auto* b = reinterpret_cast<FreeBlock*>(static_cast<char*>(raw) + kHeader);
-      b->next = free_[cls];
-      free_[cls] = b;
-      ++freeCount_[cls];
-    }
-  }
+  for (int cls = 0; cls <= last; ++cls) Fill(cls, count);
+}
+
+void SizeClassHeap::TopUp(std::size_t upTo, int spare) {
+  int last = ClassOf(upTo);
+  if (last < 0) last = kClasses - 1;
+  std::lock_guard lock(mutex_);
+  if (!wentShort_) return;
+  for (int cls = 0; cls <= last; ++cls)
+    if (wentShort_ & (uint32_t{1} << cls)) Fill(cls, spare);
+  wentShort_ = 0;
 }
 
 uint64_t SizeClassHeap::heapCalls() const {

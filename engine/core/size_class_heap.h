@@ -43,6 +43,12 @@ class SizeClassHeap {
   // `upTo` bytes holds at least `count` free blocks.
   void Reserve(std::size_t upTo, int count);
 
+  // For each class up to the one of `upTo` bytes that had to go to the C library since the
+  // last top-up, puts blocks on its free list until it holds `spare`. Called at a frame's end,
+  // it leaves room after the frames that load a level (which fill the lists exactly), for the
+  // arrays that grow in the fight that follows.
+  void TopUp(std::size_t upTo, int spare);
+
   // Blocks taken from the C library so far (each a heap call), for tests and reports.
   uint64_t heapCalls() const;
 
@@ -52,11 +58,13 @@ class SizeClassHeap {
   };
   static int ClassOf(std::size_t size);  // -1 above the largest class
   void* Take(int cls, bool* heapCall);  // with the mutex held
+  void Fill(int cls, int count);         // with the mutex held
 
   mutable std::mutex mutex_;
   FreeBlock* free_[kClasses] = {};
   int freeCount_[kClasses] = {};
   uint64_t heapCalls_ = 0;
+  uint32_t wentShort_ = 0;  // a bit per class that went to the C library since the last top-up
 };
 
 }  // namespace engine

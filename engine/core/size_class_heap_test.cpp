@@ -95,5 +95,24 @@ TEST(SizeClassHeap, AReserveServesLaterRequestsWithoutHeapCalls) {
   EXPECT_EQ(heap.heapCalls(), before);
 }
 
+// A top-up refills only the classes that went to the C library since the last one: a level's
+// load empties a list, the frame's end fills it again, and the next growth finds room.
+TEST(SizeClassHeap, ATopUpRefillsTheClassesThatWentShort) {
+  SizeClassHeap heap;
+  std::vector<void*> load;
+  for (int i = 0; i < 5; ++i) load.push_back(heap.Allocate(700));
+  const uint64_t loaded = heap.heapCalls();
+  heap.TopUp(64 * 1024, 3);
+  EXPECT_EQ(heap.heapCalls(), loaded + 3);  // three spare blocks of that class, no other class
+  bool heapCall = true;
+  for (int i = 0; i < 3; ++i) {
+    load.push_back(heap.Allocate(600, &heapCall));
+    EXPECT_FALSE(heapCall);
+  }
+  heap.TopUp(64 * 1024, 3);  // nothing went short since: nothing to do
+  EXPECT_EQ(heap.heapCalls(), loaded + 3);
+  for (void* p : load) heap.Release(p);
+}
+
 }  // namespace
 }  // namespace engine

@@ -49,6 +49,8 @@ void FreeForPhysics(void* p) { physicsHeap.Release(p); }
   // The solver's per-island arrays reach the size of the largest awake crowd only in the
   // fight (a level won by rushing through every enemy): blocks for them wait from the start.
   physicsHeap.Reserve(kPhysicsReserveUpTo, kPhysicsReserveBlocks);
+  // A frame that emptied a list (a level's load) leaves it as full again at its end.
+  engine::SetHeapUpkeep([] { physicsHeap.TopUp(kPhysicsReserveUpTo, kPhysicsReserveBlocks); });
   engine::RoutePhysicsAllocations(AllocateForPhysics, FreeForPhysics);
   engine::allocation_detail::counting = true;
   return true;

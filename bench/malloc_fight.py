@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Heap calls of the real game over a fight, counted from outside the program.
 
-  malloc_fight.py GAME COUNTER_LIB [--window] [--frames 600,1200,2400,6000] [--print-input]
+  malloc_fight.py GAME COUNTER_LIB [--window] [--frames 600,1200,2400,6000] [--print-input] [--check]
 
 Runs GAME (build-release/app/shieldrush) with COUNTER_LIB (libmalloc_counter.so, from
 bench/malloc_counter.c) preloaded, on a fight at fixed 1/60 s frames that a 1,400-frame cycle
@@ -12,7 +12,8 @@ sent running. The routes are the shipped plays of app/plays (recorded at 30 fram
 every frame number is doubled). Each frame count runs in a process of its own (headless, or with
 --window in a window on the display); equal totals mean that the frames between make no heap
 call at all, whatever the fight did in them. Prints one Markdown table row per frame count and
-the calls a frame between the first and the last count."""
+the calls a frame between the first and the last count. --check fails (exit status 1) unless the
+main thread's totals are all equal: the test that no frame of the fight makes a heap call."""
 import os
 import pathlib
 import re
@@ -96,6 +97,9 @@ def main():
         (n0, a0, m0), (n1, a1, m1) = totals[0], totals[-1]
         print(f"| per frame, {n0}..{n1} | {(a1 - a0) / (n1 - n0):.4f} | "
               f"{(m1 - m0) / (n1 - n0):.4f} |")
+        if "--check" in args and len({m for _, _, m in totals}) != 1:
+            sys.exit("malloc_fight: the main thread's heap calls grow between "
+                     f"{n0} and {n1} frames")
 
 
 if __name__ == "__main__":

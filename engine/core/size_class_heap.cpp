@@ -46,7 +46,7 @@ void* SizeClassHeap::Allocate(std::size_t size, bool* heapCall) {
   int cls = ClassOf(size);
   if (cls < 0) {
     if (heapCall) *heapCall = true;
-    if (size > (kLargeBit - 1) - kHeader) return nullptr;
+    if (static_cast<uint64_t>(size) > (kLargeBit - 1) - kHeader) return nullptr;
     void* raw = std::malloc(size + kHeader);
     if (!raw) return nullptr;
     std::lock_guard lock(mutex_);
@@ -123,6 +123,17 @@ void SizeClassHeap::TopUp(std::size_t upTo, int spare) {
   for (int cls = 0; cls <= last; ++cls)
     if (wentShort_ & (uint32_t{1} << cls)) Fill(cls, spare);
   wentShort_ = 0;
+}
+
+void SizeClassHeap::Trim() {
+  std::lock_guard lock(mutex_);
+  for (int cls = 0; cls < kClasses; ++cls) {
+    while (FreeBlock* b = free_[cls]) {
+      free_[cls] = b->next;
+      std::free(reinterpret_cast<char*>(b) - kHeader);
+    }
+    freeCount_[cls] = 0;
+  }
 }
 
 uint64_t SizeClassHeap::heapCalls() const {

@@ -49,6 +49,10 @@ class SizeClassHeap {
   // arrays that grow in the fight that follows.
   void TopUp(std::size_t upTo, int spare);
 
+  // Gives every free block back to the C library (a heap that ends before the program does:
+  // tests); blocks still held stay the holder's, to be released to this heap.
+  void Trim();
+
   // Blocks taken from the C library so far (each a heap call), for tests and reports.
   uint64_t heapCalls() const;
 

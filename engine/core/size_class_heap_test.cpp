@@ -11,10 +11,15 @@ namespace {
 
 bool Aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % 16 == 0; }
 
+// A heap of a test, whose free blocks go back to the C library at the test's end.
+struct TestHeap : SizeClassHeap {
+  ~TestHeap() { Trim(); }
+};
+
 // Blocks given back are handed out again: after the first round of a pattern of sizes, the
 // same round takes nothing from the C library, whatever sizes it mixes.
 TEST(SizeClassHeap, ABlockGivenBackServesTheNextRequestOfItsClass) {
-  SizeClassHeap heap;
+  TestHeap heap;
   const std::vector<size_t> sizes = {1, 16, 17, 100, 1000, 4096, 70000, SizeClassHeap::kLargest / 2};
   auto round = [&] {
     std::vector<void*> held;
@@ -38,7 +43,7 @@ TEST(SizeClassHeap, ABlockGivenBackServesTheNextRequestOfItsClass) {
 }
 
 TEST(SizeClassHeap, BlocksAboveTheLargestClassGoToTheCLibraryEachTime) {
-  SizeClassHeap heap;
+  TestHeap heap;
   const size_t big = SizeClassHeap::kLargest + 1;
   for (int i = 0; i < 3; ++i) {
     bool heapCall = false;
@@ -55,7 +60,7 @@ TEST(SizeClassHeap, BlocksAboveTheLargestClassGoToTheCLibraryEachTime) {
 }
 
 TEST(SizeClassHeap, ResizeKeepsTheBytesAndTheBlockWhileItHasRoom) {
-  SizeClassHeap heap;
+  TestHeap heap;
   auto* p = static_cast<unsigned char*>(heap.Resize(nullptr, 40));
   ASSERT_NE(p, nullptr);
   for (int i = 0; i < 40; ++i) p[i] = static_cast<unsigned char>(i);
@@ -74,7 +79,7 @@ TEST(SizeClassHeap, ResizeKeepsTheBytesAndTheBlockWhileItHasRoom) {
 }
 
 TEST(SizeClassHeap, AReserveServesLaterRequestsWithoutHeapCalls) {
-  SizeClassHeap heap;
+  TestHeap heap;
   heap.Reserve(64 * 1024, 2);
   const uint64_t reserved = heap.heapCalls();
   EXPECT_GT(reserved, 0u);
@@ -98,7 +103,7 @@ TEST(SizeClassHeap, AReserveServesLaterRequestsWithoutHeapCalls) {
 // A top-up refills only the classes that went to the C library since the last one: a level's
 // load empties a list, the frame's end fills it again, and the next growth finds room.
 TEST(SizeClassHeap, ATopUpRefillsTheClassesThatWentShort) {
-  SizeClassHeap heap;
+  TestHeap heap;
   std::vector<void*> load;
   for (int i = 0; i < 5; ++i) load.push_back(heap.Allocate(700));
   const uint64_t loaded = heap.heapCalls();

@@ -24,6 +24,14 @@ PrefsSlot& SlotOf(World& world) {
 }  // namespace
 
 struct PrefsBatch::Room {
+  // Room from the start for the batches a level's end writes (its rewards and its tasks'
+  // progress, under keys of some length), so that the first of them made in play, after a
+  // first life ended otherwise, takes nothing from the heap.
+  static constexpr size_t kWrites = 16;
+  static constexpr size_t kKeyBytes = 64;
+  Room() : writes(kWrites) {
+    for (Write& w : writes) w.key.reserve(kKeyBytes);
+  }
   std::vector<Write> writes;  // the first used_ are the batch's; the rest wait for reuse
 };
 

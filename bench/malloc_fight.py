@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Heap calls of the real game over a fight, counted from outside the program.
 
-  malloc_fight.py GAME COUNTER_LIB [--window] [--frames 600,1200,2400,6000] [--print-input]
+  malloc_fight.py GAME COUNTER_LIB [--window] [--frames 600,1200,2400,6000] [--print-input] [--check]
+                  [--scene PATH]
 
 Runs GAME (build-release/app/shieldrush) with COUNTER_LIB (libmalloc_counter.so, from
 bench/malloc_counter.c) preloaded, on a fight at fixed 1/60 s frames that a 1,400-frame cycle
@@ -12,7 +13,9 @@ sent running. The routes are the shipped plays of app/plays (recorded at 30 fram
 every frame number is doubled). Each frame count runs in a process of its own (headless, or with
 --window in a window on the display); equal totals mean that the frames between make no heap
 call at all, whatever the fight did in them. Prints one Markdown table row per frame count and
-the calls a frame between the first and the last count."""
+the calls a frame between the first and the last count. --check fails (exit status 1) unless the
+main thread's totals are all equal: the test that no frame of the fight makes a heap call.
+--scene runs the fight on another level (a generated one: scenes/Generated100)."""
 import os
 import pathlib
 import re
@@ -55,13 +58,15 @@ def fight(frames):
     return "\n".join(lines) + "\n"
 
 
-def run(game, lib, frames, window, fight_file):
+def run(game, lib, frames, window, fight_file, scene=None):
     with tempfile.TemporaryDirectory() as data, tempfile.NamedTemporaryFile("r") as counts:
         env = dict(os.environ, LD_PRELOAD=lib, MALLOC_COUNTER_FILE=counts.name)
         cmd = [game, "--fixed-dt", "0.0166667", "--frames", str(frames), "--data-dir", data,
                "--input", fight_file, "--seed", "7"]
         if not window:
             cmd.insert(1, "--headless")
+        if scene:
+            cmd += ["--scene", scene]
         subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         m = re.search(r"all threads (\d+), main thread (\d+)", counts.read())
@@ -79,6 +84,7 @@ def main():
     frames = [600, 1200, 2400, 6000]
     if "--frames" in args:
         frames = [int(f) for f in args[args.index("--frames") + 1].split(",")]
+    scene = args[args.index("--scene") + 1] if "--scene" in args else None
     text = fight(max(frames))
     if "--print-input" in args:
         print(text, end="")
@@ -90,12 +96,15 @@ def main():
         print(f"| frames, {where} | heap calls, all threads | main thread |\n|---|---|---|")
         totals = []
         for n in frames:
-            all_threads, main_thread = run(game, lib, n, window, f.name)
+            all_threads, main_thread = run(game, lib, n, window, f.name, scene)
             totals.append((n, all_threads, main_thread))
             print(f"| {n} | {all_threads} | {main_thread} |", flush=True)
         (n0, a0, m0), (n1, a1, m1) = totals[0], totals[-1]
         print(f"| per frame, {n0}..{n1} | {(a1 - a0) / (n1 - n0):.4f} | "
               f"{(m1 - m0) / (n1 - n0):.4f} |")
+        if "--check" in args and len({m for _, _, m in totals}) != 1:
+            sys.exit("malloc_fight: the main thread's heap calls grow between "
+                     f"{n0} and {n1} frames")
 
 
 if __name__ == "__main__":

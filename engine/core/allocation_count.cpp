@@ -7,3 +7,17 @@ constinit std::atomic<uint64_t> count{0};
 constinit bool counting = false;
 
 }  // namespace engine::allocation_detail
+
+namespace engine {
+namespace {
+using Upkeep = void (*)();
+constinit Upkeep heapUpkeep = nullptr;
+}  // namespace
+
+void SetHeapUpkeep(void (*upkeep)()) { heapUpkeep = upkeep; }
+
+void RunHeapUpkeep() {
+  if (heapUpkeep) heapUpkeep();
+}
+
+}  // namespace engine

@@ -23,4 +23,10 @@ inline bool AllocationsCounted() { return allocation_detail::counting; }
 // One more allocation; the counting allocator calls it.
 inline void CountAllocation() { allocation_detail::count.fetch_add(1, std::memory_order_relaxed); }
 
+// What the program's own heaps do at the end of every frame (the counting allocator's heap of
+// the physics library tops up the free lists that a frame emptied). Set once, before the first
+// World; the engine's runtime runs it.
+void SetHeapUpkeep(void (*upkeep)());
+void RunHeapUpkeep();
+
 }  // namespace engine

@@ -297,7 +297,9 @@ void World::RunUpdates() {
 void World::DestroyNow(SceneObject* object) {
   destroyedSinceSweep_ = true;
   ++removals_;
-  std::vector<SceneObject*> all;
+  // The list is kept between destructions (a destruction from a hook of this one gets its own).
+  std::vector<SceneObject*> all = std::move(doomed_);
+  all.clear();
   CollectDepthFirst(*object, all);
   for (SceneObject* o : all) {
     o->destroyPending_ = o->destroying_ = true;
@@ -314,6 +316,8 @@ void World::DestroyNow(SceneObject* object) {
       if (c->created_) RunHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
   auto owned = object->Detach();
   owned.reset();
+  all.clear();
+  if (all.capacity() > doomed_.capacity()) doomed_ = std::move(all);
 }
 
 void World::RemoveDestroyed() {

@@ -190,6 +190,7 @@ class World {
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool destroyedSinceSweep_ = false;
+  std::vector<SceneObject*> doomed_;  // DestroyNow's list of the objects it takes down
   uint64_t removals_ = 0;  // objects went outside RemoveDestroyed's queues
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;

@@ -13,6 +13,7 @@
 // folder that cannot be written). PrefsFolder picks one for a World; Prefs::Of reaches it.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,7 +24,9 @@ namespace engine {
 class World;
 
 // Values to be stored together by Prefs::Commit, in the order they were set; a key set twice
-// keeps its last value.
+// keeps its last value. A batch takes its room from the ones given back on the same thread
+// before it (keys and texts keep their capacity), so that the writes of a level's end or a
+// restart, once made, make no heap call when they are made again.
 class PrefsBatch {
  public:
   using Value = std::variant<int, float, std::string>;
@@ -32,17 +35,25 @@ class PrefsBatch {
     Value value;
   };
 
-  PrefsBatch& SetInt(std::string_view key, int value) { return Set(key, value); }
-  PrefsBatch& SetFloat(std::string_view key, float value) { return Set(key, value); }
-  PrefsBatch& SetString(std::string_view key, std::string_view value) {
-    return Set(key, std::string(value));
-  }
-  const std::vector<Write>& writes() const { return writes_; }
-  bool empty() const { return writes_.empty(); }
+  PrefsBatch();
+  ~PrefsBatch();
+  PrefsBatch(const PrefsBatch& other);
+  PrefsBatch& operator=(const PrefsBatch& other);
+
+  PrefsBatch& SetInt(std::string_view key, int value);
+  PrefsBatch& SetFloat(std::string_view key, float value);
+  PrefsBatch& SetString(std::string_view key, std::string_view value);
+  std::span<const Write> writes() const;
+  bool empty() const { return used_ == 0; }
 
  private:
-  PrefsBatch& Set(std::string_view key, Value value);
-  std::vector<Write> writes_;
+  struct Room;
+  // Rooms given back by the batches of this thread, for the next ones.
+  static std::vector<std::unique_ptr<Room>>& SpareRooms();
+  // The write of `key`: the one already in the batch, or a new one at the end.
+  Write& Slot(std::string_view key);
+  std::unique_ptr<Room> room_;
+  size_t used_ = 0;
 };
 
 class Prefs {

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/memory_prefs.h"
 #ifdef SR_WEB
@@ -95,6 +98,38 @@ TEST_P(PrefsContract, ABatchStoresEveryValueAndTheLastOfAKeySetTwice) {
   EXPECT_TRUE(prefs_->Commit(PrefsBatch()));
   EXPECT_EQ(prefs_->GetInt("Gold", 0), 250);
   EXPECT_EQ(prefs_->GetString("LastSignedTime", ""), "2026-12-23 00:00:00");
+}
+
+// Batches reuse the room of the ones before them: a new batch holds only its own writes, and a
+// copy holds the same writes as its original, apart from it.
+TEST(PrefsBatch, ABatchHoldsOnlyItsOwnWritesWhateverRoomItReuses) {
+  using Values = std::vector<std::pair<std::string, PrefsBatch::Value>>;
+  auto writes = [](const PrefsBatch& b) {
+    Values out;
+    for (const PrefsBatch::Write& w : b.writes()) out.emplace_back(w.key, w.value);
+    return out;
+  };
+  {
+    PrefsBatch first;
+    first.SetString("AVeryLongKeyThatNoShortStringHolds", "a text of some length, kept in room")
+        .SetInt("Gold", 1)
+        .SetFloat("Volume", 0.5f);
+  }
+  PrefsBatch second;
+  EXPECT_TRUE(second.empty());
+  second.SetInt("AVeryLongKeyThatNoShortStringHolds", 7).SetString("Gold", "g").SetInt("Gold", 2);
+  EXPECT_EQ(writes(second), (Values{{"AVeryLongKeyThatNoShortStringHolds", 7}, {"Gold", 2}}));
+  {
+    PrefsBatch nested;  // alive beside `second`: a room of its own
+    nested.SetInt("Grade", 3);
+    EXPECT_EQ(writes(nested), (Values{{"Grade", 3}}));
+    EXPECT_EQ(writes(second).size(), 2u);
+  }
+  PrefsBatch copy = second;
+  second.SetInt("Gold", 5);
+  EXPECT_EQ(writes(copy), (Values{{"AVeryLongKeyThatNoShortStringHolds", 7}, {"Gold", 2}}));
+  copy = PrefsBatch();
+  EXPECT_TRUE(copy.empty());
 }
 
 TEST_P(PrefsContract, DeleteOneAndDeleteAll) {

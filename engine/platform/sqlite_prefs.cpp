@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/size_class_heap.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -55,6 +56,48 @@ bool ReadableHere(const std::string& path) {
   bool read = ::read(fd, head, sizeof head) >= 0;
   ::close(fd);
   return read;
+}
+
+// SQLite allocates for every statement it runs (its parser, the values bound and read, the
+// pages of a transaction). Its memory comes from a heap that keeps what SQLite gives back, so
+// that the writes and reads of a restart or a level's end, made once, are no heap call again.
+// Set once per process, before SQLite first initialises; a process that had SQLite running
+// already keeps SQLite's own allocator.
+constinit SizeClassHeap sqliteHeap;
+
+void* SqliteMalloc(int n) { return sqliteHeap.Allocate(static_cast<size_t>(n)); }
+void SqliteFree(void* p) { sqliteHeap.Release(p); }
+void* SqliteRealloc(void* p, int n) { return sqliteHeap.Resize(p, static_cast<size_t>(n)); }
+int SqliteSize(void* p) { return static_cast<int>(SizeClassHeap::UsableSize(p)); }
+int SqliteRoundup(int n) {
+  size_t rounded = SizeClassHeap::RoundUp(static_cast<size_t>(n));
+  return rounded > INT_MAX ? n : static_cast<int>(rounded);
+}
+int SqliteHeapInit(void*) { return SQLITE_OK; }
+void SqliteHeapShutdown(void*) {}
+
+// Under the address sanitizer SQLite keeps the C library's allocator, which the sanitizer checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+bool UseRecyclingHeap() {
+  static const bool set = [] {
+    if (!kRecycle) return false;
+    static const sqlite3_mem_methods methods = {SqliteMalloc,  SqliteFree,     SqliteRealloc,
+                                                SqliteSize,    SqliteRoundup,  SqliteHeapInit,
+                                                SqliteHeapShutdown, nullptr};
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+  }();
+  return set;
 }
 
 std::string ErrorOf(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
@@ -146,7 +189,13 @@ bool PlainlyNotADatabase(const std::string& path, std::string* reason) {
 
 }  // namespace
 
+std::optional<uint64_t> SqlitePrefs::HeapCalls() {
+  if (!UseRecyclingHeap()) return std::nullopt;
+  return sqliteHeap.heapCalls();
+}
+
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error) {
+  UseRecyclingHeap();
   bool unusable = false;
   std::string reason;
   if (PlainlyNotADatabase(path, &reason)) {
@@ -353,6 +402,7 @@ bool SqlitePrefs::Failed(std::string_view key) {
 }
 
 bool SqlitePrefs::ReadSnapshot(const std::string& path, MemoryPrefs& into, std::string* error) {
+  UseRecyclingHeap();
   // A read-only open of a save in WAL mode makes the log's index (and an empty log) beside it,
   // with the save's own mode: after a run on a 0444 save a read-only "-shm" would stay behind
   // and fail every write once the save's mode is mended. What this read made, it takes away.

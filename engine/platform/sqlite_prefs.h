@@ -12,7 +12,9 @@
 // A save locked by another program makes a write wait a few milliseconds at most, never a frozen
 // frame; the write then fails like any other.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +47,12 @@ class SqlitePrefs : public Prefs {
   // Copies every value of the database at `path` into `into` without writing to the file or its
   // folder. False, with the reason in `error`, when it cannot be read.
   static bool ReadSnapshot(const std::string& path, MemoryPrefs& into, std::string* error);
+
+  // The blocks SQLite has taken from the C library so far in this process. SQLite's memory
+  // comes from a heap that keeps what SQLite gives back, so that a store's reads and writes,
+  // made once, make no heap call again; nullopt where SQLite keeps its own allocator (under
+  // the address sanitizer, or when SQLite was running before the first store opened).
+  static std::optional<uint64_t> HeapCalls();
 
   // How long a write waits for a lock another program holds on the save.
   static constexpr int kBusyTimeoutMs = 5;

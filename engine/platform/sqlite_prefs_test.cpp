@@ -82,6 +82,32 @@ TEST_F(SqlitePrefsFile, ValuesOutliveTheStore) {
   EXPECT_EQ(stage_.log().Count(LogLevel::Error), 0u);
 }
 
+// A level's end and a restart write a batch, set and read single values and delete one: once
+// made, the same round makes no heap call, however often it comes again.
+TEST_F(SqlitePrefsFile, ARoundOfReadsAndWritesMadeOnceMakesNoHeapCallAgain) {
+  auto prefs = OpenStore();
+  if (!SqlitePrefs::HeapCalls()) GTEST_SKIP() << "SQLite keeps its own allocator here";
+  auto round = [&](int n) {
+    PrefsBatch batch;
+    batch.SetInt("Gold", n).SetInt("TaskProgress_Kill_Enemies_In_Level", n * 3);
+    batch.SetString("LastSignedTime", "2026-12-23 00:00:" + std::to_string(10 + n % 50));
+    ASSERT_TRUE(prefs->Commit(batch));
+    ASSERT_TRUE(prefs->SetInt("LevelReached", n));
+    EXPECT_EQ(prefs->GetInt("Gold", -1), n);
+    EXPECT_EQ(prefs->GetString("LastSignedTime", "").size(), 19u);
+    EXPECT_TRUE(prefs->HasKey("TaskProgress_Kill_Enemies_In_Level"));
+    ASSERT_TRUE(prefs->DeleteKey("LevelReached"));
+  };
+  for (int n = 0; n < 3; ++n) round(n);
+  const uint64_t warm = *SqlitePrefs::HeapCalls();
+  EXPECT_GT(warm, 0u);  // SQLite's memory does come from the heap
+  for (int n = 3; n < 40; ++n) round(n);
+  EXPECT_EQ(*SqlitePrefs::HeapCalls(), warm);
+  // And the values are what the last round stored, in the file.
+  prefs.reset();
+  EXPECT_EQ(OpenStore()->GetInt("TaskProgress_Kill_Enemies_In_Level", 0), 39 * 3);
+}
+
 // Values put in by hand with the sqlite3 shell: a number that an integer key can hold is read
 // as that number, anything else as the default, each with one warning naming the key.
 TEST_F(SqlitePrefsFile, HandEditedValuesReadAsTheirNumberOrTheDefault) {

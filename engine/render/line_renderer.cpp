@@ -102,9 +102,17 @@ void LineRenderer::DrawnPoints(const Camera* camera, std::vector<Vec3>& out) con
   }
 }
 
+void LineRenderer::OnCreate() { MakeRoom(); }
+
 void LineRenderer::OnEnable() {
-  renderer_ = &Renderer::Of(world());
+  MakeRoom();
   renderer_->Add(*this);
+}
+
+void LineRenderer::MakeRoom() {
+  if (renderer_) return;
+  renderer_ = &Renderer::Of(world());
+  renderer_->MakeRoomFor(*this);
 }
 
 void LineRenderer::OnDisable() {

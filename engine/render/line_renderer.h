@@ -41,10 +41,13 @@ class LineRenderer : public Component {
   // The same into `out` (cleared first), for callers that keep a buffer from frame to frame.
   void DrawnPoints(const Camera* camera, std::vector<Vec3>& out) const;
 
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  // Finds the renderer and has it keep room for this line, once.
+  void MakeRoom();
   std::optional<Vec3> DirectionToward(size_t index) const;
 
   // A direction given to SetPositionAtInfinity, valid while the point still holds what was

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/stage.h"
 
 namespace engine {
@@ -95,6 +97,36 @@ TEST_F(LineRendererTest, PositionsOutsideTheCountAreProgrammingFaults) {
   line_->SetPositionCount(3);
   EXPECT_EQ(line_->positionCount(), 3);
   EXPECT_NO_THROW(line_->SetPosition(2, {0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Lines made switched off (an enemy's aim ray) and switched on in play, all at once, never grow
+// the renderer's list: it kept room for them when they were made.
+TEST(LineRendererList, LinesSwitchedOnInPlayFitTheRoomKeptAtTheirMaking) {
+  Stage stage;
+  World& w = stage.world();
+  std::vector<LineRenderer*> lines;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* o = w.CreateObject("enemy");
+    LineRenderer* line = o->Add<LineRenderer>();
+    line->SetEnabled(false);
+    lines.push_back(line);
+  }
+  stage.Tick();
+  const Renderer& renderer = Renderer::Of(w);
+  EXPECT_TRUE(renderer.lines().empty());
+  const size_t room = renderer.lines().capacity();
+  EXPECT_GE(room, lines.size());
+  for (LineRenderer* line : lines) line->SetEnabled(true);
+  EXPECT_EQ(renderer.lines().size(), lines.size());
+  EXPECT_EQ(renderer.lines().capacity(), room);
+  for (LineRenderer* line : lines) line->SetEnabled(false);
+  EXPECT_TRUE(renderer.lines().empty());
 }
 
 }  // namespace

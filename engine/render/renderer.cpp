@@ -26,6 +26,12 @@ Renderer::~Renderer() {
                  std::to_string(o.screenshotFrame));
 }
 
+void Renderer::MakeRoomFor(LineRenderer&) {
+  ++linesSeen_;
+  if (lines_.capacity() < 2 * linesSeen_)
+    lines_.reserve(std::max(2 * linesSeen_, 2 * lines_.capacity()));
+}
+
 void Renderer::MakeRoomFor(MeshDrawer&) {
   ++drawersSeen_;
   if (meshes_.capacity() < 2 * drawersSeen_)

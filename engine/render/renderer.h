@@ -60,6 +60,9 @@ class Renderer : public WorldSystem {
   // Called once per drawer, at its first enabling (when its object is made): the list keeps
   // room for twice the drawers it has seen, so enabling one in play never grows it.
   void MakeRoomFor(MeshDrawer& drawer);
+  // Called once per line, at its creation or first enabling: the list keeps room for twice the
+  // lines it has seen, so that enabling one in play (an enemy taking aim) never grows it.
+  void MakeRoomFor(LineRenderer& line);
   void Add(LineRenderer& line) { lines_.push_back(&line); }
   void Remove(LineRenderer& line) { std::erase(lines_, &line); }
   void Add(DirectionalLight& light) { lights_.push_back(&light); }
@@ -97,6 +100,7 @@ class Renderer : public WorldSystem {
   mutable size_t meshGaps_ = 0;
   size_t drawersSeen_ = 0;
   std::vector<LineRenderer*> lines_;
+  size_t linesSeen_ = 0;
   std::vector<DirectionalLight*> lights_;
   std::vector<std::string> screenshots_;
   bool optionShotTaken_ = false;  // the one the run's options ask for

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/core/allocation_count.h"
+#include "engine/core/size_class_heap.h"
 #include "engine/physics/physics_allocation.h"
 
 namespace {
@@ -25,16 +26,31 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   throw std::bad_alloc();
 }
 
-// The physics library allocates through malloc, past operator new; it is routed here to count.
+// The physics library allocates past operator new; it is routed here, to a heap that keeps the
+// blocks it gives back (its island and solver arrays grow to the largest awake crowd seen, and
+// a body's parts come and go with deaths and restarts). A block that comes from the C library
+// is counted.
+constinit engine::SizeClassHeap physicsHeap;
+// Four free blocks of every class up to 64 KiB: about half a megabyte.
+constexpr std::size_t kPhysicsReserveUpTo = 64 * 1024;
+constexpr int kPhysicsReserveBlocks = 4;
+
 void* AllocateForPhysics(std::size_t size) {
-  engine::CountAllocation();
-  return std::malloc(size);
+  bool heapCall = false;
+  void* p = physicsHeap.Allocate(size, &heapCall);
+  if (heapCall) engine::CountAllocation();
+  return p;
 }
 
-void FreeForPhysics(void* p) { std::free(p); }
+void FreeForPhysics(void* p) { physicsHeap.Release(p); }
 
 // Set before main, so that every physics allocation that a frame can make is counted.
 [[maybe_unused]] const bool installed = [] {
+  // The solver's per-island arrays reach the size of the largest awake crowd only in the
+  // fight (a level won by rushing through every enemy): blocks for them wait from the start.
+  physicsHeap.Reserve(kPhysicsReserveUpTo, kPhysicsReserveBlocks);
+  // A frame that emptied a list (a level's load) leaves it as full again at its end.
+  engine::SetHeapUpkeep([] { physicsHeap.TopUp(kPhysicsReserveUpTo, kPhysicsReserveBlocks); });
   engine::RoutePhysicsAllocations(AllocateForPhysics, FreeForPhysics);
   engine::allocation_detail::counting = true;
   return true;

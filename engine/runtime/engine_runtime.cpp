@@ -4,7 +4,9 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_setup.h"
+#include "engine/core/allocation_count.h"
 #include "engine/core/world.h"
+#include "engine/core/world_system.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/prefs_folder.h"
 #include "engine/platform/vibration.h"
@@ -17,6 +19,15 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine {
+namespace {
+
+// The program's heaps' work at each frame's end (allocation_count.h).
+class HeapUpkeep : public WorldSystem {
+ public:
+  void FrameEnd(World&) override { RunHeapUpkeep(); }
+};
+
+}  // namespace
 
 void InstallEngine(World& world) {
   Resources::Of(world);
@@ -40,6 +51,7 @@ void InstallEngine(World& world) {
   InstallVibration(world);
   // prefs.sqlite in the data folder; in memory when there is no folder or it cannot be written.
   PrefsFolder::Install(world);
+  world.Install(std::make_unique<HeapUpkeep>());
 }
 
 }  // namespace engine

@@ -12,6 +12,15 @@ Scheduler& Scheduler::Of(World& world) {
   return *world.Install(std::make_unique<Scheduler>(world));
 }
 
+// Room for the tasks of a busy fight from the start: the lists only grow past it, so that the
+// first crowd of effects or the first victory in play does not grow them.
+constexpr size_t kTasksReserved = 256;
+
+Scheduler::Scheduler(World& world) : world_(world) {
+  tasks_.reserve(kTasksReserved);
+  passHandles_.reserve(kTasksReserved);
+}
+
 TaskHandle Scheduler::Start(Routine routine, Component* owner) {
   TaskHandle handle{nextId_++};
   if (!routine.valid()) return handle;

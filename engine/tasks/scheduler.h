@@ -17,7 +17,7 @@ class World;
 
 class Scheduler : public WorldSystem {
  public:
-  explicit Scheduler(World& world) : world_(world) {}
+  explicit Scheduler(World& world);
   // The World's scheduler, installed on first use.
   static Scheduler& Of(World& world);
 

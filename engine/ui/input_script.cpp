@@ -342,8 +342,14 @@ void InputScript::Run(const Action& a) {
     case Kind::Size:
       break;  // taken before the frame (FrameDelta, BeginFrame)
     case Kind::Click:
-      if (!Click(a.name))
-        Log::Error("input: line " + std::to_string(a.line) + ": no visible button named " + a.name);
+      if (!Click(a.name)) {
+        // Written on the stack: a long run whose script clicks a hidden button every round
+        // makes no heap call for the line.
+        char line[192];
+        std::snprintf(line, sizeof line, "input: line %d: no visible button named %.*s", a.line,
+                      static_cast<int>(std::min<size_t>(a.name.size(), 120)), a.name.data());
+        Log::Error(line);
+      }
       break;
     case Kind::Screenshot:
       if (screenshot)

@@ -61,7 +61,7 @@ class SizeClassHeap {
     FreeBlock* next;
   };
   static int ClassOf(std::size_t size);  // -1 above the largest class
-  void* Take(int cls, bool* heapCall);  // with the mutex held
+  void* Take(int cls, bool* heapCall);   // with the mutex held
   void Fill(int cls, int count);         // with the mutex held
 
   mutable std::mutex mutex_;

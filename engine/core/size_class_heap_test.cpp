@@ -20,7 +20,8 @@ struct TestHeap : SizeClassHeap {
 // same round takes nothing from the C library, whatever sizes it mixes.
 TEST(SizeClassHeap, ABlockGivenBackServesTheNextRequestOfItsClass) {
   TestHeap heap;
-  const std::vector<size_t> sizes = {1, 16, 17, 100, 1000, 4096, 70000, SizeClassHeap::kLargest / 2};
+  const std::vector<size_t> sizes = {1,    16,   17,    100,
+                                     1000, 4096, 70000, SizeClassHeap::kLargest / 2};
   auto round = [&] {
     std::vector<void*> held;
     for (size_t size : sizes) {

@@ -191,7 +191,7 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool destroyedSinceSweep_ = false;
   std::vector<SceneObject*> doomed_;  // DestroyNow's list of the objects it takes down
-  uint64_t removals_ = 0;  // objects went outside RemoveDestroyed's queues
+  uint64_t removals_ = 0;             // objects went outside RemoveDestroyed's queues
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   FrameTimings timing_;

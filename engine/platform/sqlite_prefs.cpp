@@ -92,8 +92,8 @@ constexpr bool kRecycle = true;
 bool UseRecyclingHeap() {
   static const bool set = [] {
     if (!kRecycle) return false;
-    static const sqlite3_mem_methods methods = {SqliteMalloc,  SqliteFree,     SqliteRealloc,
-                                                SqliteSize,    SqliteRoundup,  SqliteHeapInit,
+    static const sqlite3_mem_methods methods = {SqliteMalloc,       SqliteFree,    SqliteRealloc,
+                                                SqliteSize,         SqliteRoundup, SqliteHeapInit,
                                                 SqliteHeapShutdown, nullptr};
     return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
   }();

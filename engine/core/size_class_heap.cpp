@@ -46,7 +46,10 @@ void* SizeClassHeap::Allocate(std::size_t size, bool* heapCall) {
   int cls = ClassOf(size);
   if (cls < 0) {
     if (heapCall) *heapCall = true;
-    if (static_cast<uint64_t>(size) > (kLargeBit - 1) - kHeader) return nullptr;
+    // Checked before the header is added, in size_t itself: on a 32-bit target (the page) a
+    // size near its top would wrap into a tiny block.
+    if (size > SIZE_MAX - kHeader || static_cast<uint64_t>(size) > (kLargeBit - 1) - kHeader)
+      return nullptr;
     void* raw = std::malloc(size + kHeader);
     if (!raw) return nullptr;
     std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -9,7 +10,10 @@
 namespace engine {
 namespace {
 
-bool Aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % 16 == 0; }
+// As the C library's malloc aligns: 16 bytes on a 64-bit desktop, 8 in the page.
+bool Aligned(const void* p) {
+  return reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t) == 0;
+}
 
 // A heap of a test, whose free blocks go back to the C library at the test's end.
 struct TestHeap : SizeClassHeap {

@@ -86,7 +86,9 @@ TEST_F(SqlitePrefsFile, ValuesOutliveTheStore) {
 // made, the same round makes no heap call, however often it comes again.
 TEST_F(SqlitePrefsFile, ARoundOfReadsAndWritesMadeOnceMakesNoHeapCallAgain) {
   auto prefs = OpenStore();
-  if (!SqlitePrefs::HeapCalls()) GTEST_SKIP() << "SQLite keeps its own allocator here";
+  // Under the address sanitizer SQLite keeps the C library's allocator (the sanitizer checks
+  // it): the rounds still store what they write, and there is no heap of ours to look at.
+  const bool ownHeap = SqlitePrefs::HeapCalls().has_value();
   auto round = [&](int n) {
     PrefsBatch batch;
     batch.SetInt("Gold", n).SetInt("TaskProgress_Kill_Enemies_In_Level", n * 3);
@@ -99,10 +101,14 @@ TEST_F(SqlitePrefsFile, ARoundOfReadsAndWritesMadeOnceMakesNoHeapCallAgain) {
     ASSERT_TRUE(prefs->DeleteKey("LevelReached"));
   };
   for (int n = 0; n < 3; ++n) round(n);
-  const uint64_t warm = *SqlitePrefs::HeapCalls();
-  EXPECT_GT(warm, 0u);  // SQLite's memory does come from the heap
+  const uint64_t warm = ownHeap ? *SqlitePrefs::HeapCalls() : 0;
+  if (ownHeap) {
+    EXPECT_GT(warm, 0u);  // SQLite's memory does come from the heap
+  }
   for (int n = 3; n < 40; ++n) round(n);
-  EXPECT_EQ(*SqlitePrefs::HeapCalls(), warm);
+  if (ownHeap) {
+    EXPECT_EQ(*SqlitePrefs::HeapCalls(), warm);
+  }
   // And the values are what the last round stored, in the file.
   prefs.reset();
   EXPECT_EQ(OpenStore()->GetInt("TaskProgress_Kill_Enemies_In_Level", 0), 39 * 3);

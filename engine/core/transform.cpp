@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/slot_pool.h"
 
@@ -12,17 +13,7 @@ namespace engine {
 namespace {
 
 // Under the address sanitizer every transform comes from the heap, so that it sees misuse.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kUnderAddressSanitizer;
 
 // Never destroyed: transforms of objects that outlive main's end give their slots back to it.
 SlotPool& Pool() {

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/log.h"
 #include "engine/core/size_class_heap.h"
 
@@ -77,17 +78,7 @@ int SqliteHeapInit(void*) { return SQLITE_OK; }
 void SqliteHeapShutdown(void*) {}
 
 // Under the address sanitizer SQLite keeps the C library's allocator, which the sanitizer checks.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRecycle = false;
-#else
-constexpr bool kRecycle = true;
-#endif
-#else
-constexpr bool kRecycle = true;
-#endif
+constexpr bool kRecycle = !kUnderAddressSanitizer;
 
 bool UseRecyclingHeap() {
   static const bool set = [] {

@@ -3,14 +3,14 @@
 #include <array>
 #include <new>
 
+#include "engine/core/address_sanitizer.h"
+
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
+// Under the address sanitizer (GCC's or clang's) every frame comes from the heap, so that it
+// sees misuse.
+constexpr bool kPooled = !kUnderAddressSanitizer;
 
 // One free list per size class; a free block holds the link to the next.
 struct FreeLists {

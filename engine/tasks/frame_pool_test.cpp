@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/tasks/routine.h"
 
 namespace engine {
@@ -26,9 +27,9 @@ TEST(FramePool, ReleasedBlocksServeTheirSizeClassAgain) {
   FramePool::Release(small, 100);
   FramePool::Release(large, FramePool::kMaxBlock + 1);
   void* again = FramePool::Allocate(120);  // the same class of 128 bytes
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_EQ(again, small);
-#endif
+  if (!kUnderAddressSanitizer) {
+    EXPECT_EQ(again, small);
+  }
   FramePool::Release(again, 120);
 }
 
@@ -42,11 +43,11 @@ TEST(FramePool, RoutinesThatEndLendTheirMemoryToTheNext) {
     seen.insert(&r.wait());  // inside the frame
   }
   EXPECT_EQ(counter, 150);
-#if !defined(__SANITIZE_ADDRESS__)
   // Where the frame shares its size class with the routine's handle (clang's smaller frames),
   // the two blocks take turns; either way a few blocks serve every round.
-  EXPECT_LE(seen.size(), 2u);
-#endif
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LE(seen.size(), 2u);
+  }
 }
 
 }  // namespace

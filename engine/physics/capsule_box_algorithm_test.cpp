@@ -2,15 +2,12 @@
 // step makes of them: capsules and balls landing on a box floor, lying still and going to sleep.
 #include "engine/physics/capsule_box_algorithm.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "engine/physics/physics_test_scene.h"
+#include "engine/physics/time_of_impact.h"
 #include "engine/testing/stage.h"
 
 namespace engine {
@@ -25,21 +22,6 @@ struct Draw {
     return lo + (hi - lo) * static_cast<float>(state % 100000) / 100000.0f;
   }
 };
-
-// Bullet's GJK (and EPA where they overlap) between the two shapes: the distance, and the normal
-// from the box towards the capsule.
-btPointCollector Gjk(const btConvexShape& capsule, const btTransform& capsulePose,
-                     const btConvexShape& box, const btTransform& boxPose) {
-  btVoronoiSimplexSolver simplex;
-  btGjkEpaPenetrationDepthSolver epa;
-  btGjkPairDetector gjk(&capsule, &box, &simplex, &epa);
-  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-  input.m_transformA = capsulePose;
-  input.m_transformB = boxPose;
-  btPointCollector out;
-  gjk.getClosestPoints(input, out, nullptr);
-  return out;
-}
 
 // Random boxes and capsules (spheres among them) near and touching one another, turned every
 // way: the nearest contact has Bullet's distance and normal.
@@ -64,7 +46,8 @@ TEST(CapsuleBoxAlgorithmTest, NearestContactAgreesWithBulletsConvexTest) {
     at[side] = (i % 2 ? 1 : -1) * (half[side] + radius + draw.Between(-0.6f, 1.0f) * radius);
     btTransform capsulePose(capsuleTurn.normalized(), boxPose(at));
 
-    btPointCollector bullet = Gjk(capsule, capsulePose, box, boxPose);
+    // Bullet's GJK: the distance, and the normal from the box towards the capsule.
+    btPointCollector bullet = ClosestPoints(capsule, capsulePose, box, boxPose);
     btVector3 a = boxPose.invXform(capsulePose(btVector3(0, segment / 2, 0)));
     btVector3 b = boxPose.invXform(capsulePose(btVector3(0, -segment / 2, 0)));
     CapsuleBoxAlgorithm::Touch touches[3];

@@ -3,7 +3,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
@@ -11,10 +10,9 @@
 #include "engine/physics/bullet_convert.h"
 
 namespace engine {
-namespace {
 
-bool Touching(const btConvexShape& a, const btTransform& aPose, const btConvexShape& b,
-              const btTransform& bPose) {
+btPointCollector ClosestPoints(const btConvexShape& a, const btTransform& aPose,
+                               const btConvexShape& b, const btTransform& bPose) {
   btVoronoiSimplexSolver simplex;
   btGjkEpaPenetrationDepthSolver depth;
   btGjkPairDetector detector(&a, &b, &simplex, &depth);
@@ -23,6 +21,14 @@ bool Touching(const btConvexShape& a, const btTransform& aPose, const btConvexSh
   input.m_transformB = bPose;
   btPointCollector closest;
   detector.getClosestPoints(input, closest, nullptr);
+  return closest;
+}
+
+namespace {
+
+bool Touching(const btConvexShape& a, const btTransform& aPose, const btConvexShape& b,
+              const btTransform& bPose) {
+  btPointCollector closest = ClosestPoints(a, aPose, b, bPose);
   return closest.m_hasResult && closest.m_distance <= 0;
 }
 

@@ -2,6 +2,7 @@
 // plays as input files, the in-game screen's labels and buttons, the end-of-level panel, the
 // shop's buttons and the hero's shield.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,10 @@ class PlayRewards : public testing::Test {
   }
 
   LevelStage level;
-  std::string script_ = testing::TempDir() + "play_rewards_input.txt";
+  // A file of this process's own: ctest runs the tests of this fixture side by side.
+  std::string script_ = testing::TempDir() + "play_rewards_input." + std::to_string(getpid()) +
+                        "." + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                        ".txt";
 };
 
 TEST_F(PlayRewards, AWonLevelShowsItsRewardsAndTheShieldItUnlocksIsWornFromTheShop) {
